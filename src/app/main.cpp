@@ -1,0 +1,19 @@
+#include "shell/Forms.h"
+#include "shell/UComon.h"
+#include "shell/UTessalyFirmWare.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("SW58302"));
+    // The program folder is the executable's folder; nothing else asks where the program lives.
+    App().Prog_Path = QApplication::applicationDirPath();
+
+    Create_Forms();
+    FTessalyFirmWare->show();
+    const int result = QApplication::exec();
+    Destroy_Forms();
+    return result;
+}

@@ -1,0 +1,20 @@
+#include "common/AtomicFile.h"
+
+#include <QSaveFile>
+
+Write_Result Write_File_Atomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {false, QStringLiteral("Cannot open %1 for writing: %2").arg(path, file.errorString())};
+    }
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, reason)};
+    }
+    if (!file.commit()) {
+        return {false, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString())};
+    }
+    return {true, {}};
+}

@@ -1,0 +1,121 @@
+#include "common/Look.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+
+namespace Look {
+
+QColor Background()
+{
+    return QColor(248, 247, 237);
+}
+
+QColor Pressed()
+{
+    return QColor(255, 128, 0);
+}
+
+QColor Grey_Text()
+{
+    return QColor(128, 128, 128);
+}
+
+QColor Sky_Blue()
+{
+    return QColor(166, 202, 240);
+}
+
+QColor Yellow()
+{
+    return QColor(255, 255, 160);
+}
+
+QFont Font(int pixel_size, bool bold)
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& wanted : {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")}) {
+            if (installed.contains(wanted, Qt::CaseInsensitive)) {
+                return wanted;
+            }
+        }
+        return QStringLiteral("Sans Serif");
+    }();
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+void Apply_Window(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Background());
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(Font());
+}
+
+QLabel* Make_Label(QWidget* parent, const QString& object_name, int pixel_size, bool bold)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(object_name);
+    label->setFont(Font(pixel_size, bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Grey_Text());
+    label->setPalette(palette);
+    return label;
+}
+
+QIcon Glyph(const QString& name)
+{
+    return QIcon(QStringLiteral(":/glyphs/%1.svg").arg(name));
+}
+
+Title_Strip Make_Title_Strip(QWidget* parent)
+{
+    Title_Strip strip;
+    strip.P_Title = new QWidget(parent);
+    strip.P_Title->setObjectName(QStringLiteral("P_Title"));
+    strip.P_Title->setFixedHeight(Title_Strip_Height);
+    strip.L_SW_Code = Make_Label(strip.P_Title, QStringLiteral("L_SW_Code"), 32);
+    strip.L_SW_Code->move(16, 8);
+    strip.L_SW_Desc = Make_Label(strip.P_Title, QStringLiteral("L_SW_Desc"), 11, true);
+    strip.L_SW_Desc->move(16, 46);
+    return strip;
+}
+
+QWidget* Make_Button_Strip(QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("P_Button"));
+    strip->setFixedHeight(Button_Strip_Height);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setSpacing(6);
+    layout->addStretch();
+    return strip;
+}
+
+} // namespace Look
+
+TLbButton::TLbButton(QWidget* parent, const QString& object_name, const QString& glyph_name, Hot_Track hot_track)
+    : QPushButton(parent)
+{
+    setObjectName(object_name);
+    setIcon(Look::Glyph(glyph_name));
+    setIconSize(QSize(24, 24));
+    setFont(Look::Font());
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    const QColor hot = hot_track == Hot_Track::Sky_Blue ? Look::Sky_Blue() : Look::Yellow();
+    setStyleSheet(QStringLiteral("TLbButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
+                                 " text-align: left; padding: 2px 6px; color: #505050; }"
+                                 "TLbButton:hover { background-color: %3; }"
+                                 "TLbButton:pressed { background-color: %4; }")
+                      .arg(Look::Background().name(), QColor(Qt::lightGray).name(), hot.name(),
+                           Look::Pressed().name()));
+}

@@ -1,0 +1,85 @@
+#include "common/XmlDocument.h"
+
+#include <QFile>
+
+#include <sstream>
+
+namespace {
+
+constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
+                                       | pugi::parse_pi | pugi::parse_doctype;
+
+QString Node_Text(const pugi::xml_node& node)
+{
+    // An element's text is the text of its first text child; a text node is its own value.
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        return QString::fromUtf8(node.value());
+    }
+    return QString::fromUtf8(node.text().get());
+}
+
+} // namespace
+
+bool Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document, QString& error)
+{
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions);
+    if (!result) {
+        error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
+        return false;
+    }
+    return true;
+}
+
+bool Load_Xml_File(const QString& path, pugi::xml_document& document, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (!Load_Xml_Bytes(file.readAll(), document, error)) {
+        error = QStringLiteral("%1: %2").arg(path, error);
+        return false;
+    }
+    return true;
+}
+
+pugi::xml_node Xml_Root(const pugi::xml_document& document)
+{
+    return document.first_child();
+}
+
+std::optional<QString> Xml_Child_Text(const pugi::xml_node& parent, const char* name)
+{
+    const pugi::xml_node child = parent.child(name);
+    if (!child) {
+        return std::nullopt;
+    }
+    return Node_Text(child);
+}
+
+QStringList Xml_Child_List(const pugi::xml_node& parent, const char* name)
+{
+    QStringList texts;
+    for (const pugi::xml_node& item : parent.child(name).children()) {
+        texts.append(Node_Text(item));
+    }
+    return texts;
+}
+
+void Xml_Append_Text_Element(pugi::xml_node& parent, const char* name, const QString& text)
+{
+    pugi::xml_node element = parent.append_child(name);
+    if (!text.isEmpty()) {
+        element.text().set(text.toUtf8().constData());
+    }
+}
+
+QByteArray Xml_Raw_Bytes(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string bytes = out.str();
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// How a language file is turned into entries of the text table: decoding of the bytes and the
+// rule for one line. Kept apart from the table itself so that the language-file checker reports
+// exactly what the loader does.
+
+// Decodes a whole file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one
+// the bytes are read in the system's 8-bit code page (Windows-1252 where there is none).
+QString Decode_Language_Bytes(const QByteArray& bytes);
+
+// Splits decoded text at CR LF, LF or CR.
+QStringList Split_Language_Lines(const QString& text);
+
+// Removes every character with a code from 0 to 32 at both ends.
+QString Trim_Control(const QString& text);
+
+struct Language_Line
+{
+    enum class Outcome
+    {
+        Set,             // index and text are valid; the entry is replaced
+        Not_A_Str_Line,  // does not begin with "STR" after trimming
+        Bad_Index,       // index field empty or not a whole integer
+        Index_Out_Of_Range,
+        Empty_Text,      // nothing after "=" once trimmed
+        Remark_Only,     // nothing before the "/#/" remark
+    };
+
+    Outcome outcome = Outcome::Not_A_Str_Line;
+    int index = -1;
+    QString text;
+    // For "STR12=Info": the index field lost the character before "=", which was a digit.
+    bool separator_was_digit = false;
+};
+
+// Applies the line rules to one line, for a table of text_count entries.
+Language_Line Parse_Language_Line(const QString& line, int text_count);

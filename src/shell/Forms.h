@@ -1,0 +1,13 @@
+#pragma once
+
+// The single instances of the program's windows. The program entry creates them once, in a
+// fixed order (the main window first, because the others read the texts it loads), and they
+// live until the program ends.
+class TFTessalyFirmWare;
+
+extern TFTessalyFirmWare* FTessalyFirmWare;
+
+// Creates every window in the program's order.
+void Create_Forms();
+// Destroys them again, the main window last.
+void Destroy_Forms();

@@ -1,0 +1,88 @@
+#include "shell/ProgramSettings.h"
+
+#include "common/XmlDocument.h"
+#include "shell/UComon.h"
+
+namespace {
+
+struct Flag_Leaf
+{
+    const char* name;
+    bool TApplication_State::*value;
+};
+
+constexpr Flag_Leaf kFlags[] = {
+    {"enable_internet", &TApplication_State::Enable_Internet},
+    {"enable_update", &TApplication_State::Enable_Update},
+    {"enable_jump_field_tables", &TApplication_State::Enable_Jump_Field_Tables},
+    {"Double_Click_Auto_Size", &TApplication_State::Double_Click_Auto_Size},
+};
+
+std::optional<QString> Leaf_Text(const pugi::xml_node& root, const char* group, const char* leaf)
+{
+    return Xml_Child_Text(root.child(group), leaf);
+}
+
+// The first element at the top of the document: a declaration, comment or processing
+// instruction that a hand-edited file puts before the root is passed over.
+pugi::xml_node First_Element(const pugi::xml_document& document)
+{
+    for (const pugi::xml_node& node : document.children()) {
+        if (node.type() == pugi::node_element) {
+            return node;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void Apply_Settings_Defaults(TApplication_State& app)
+{
+    app.Conf_Name.clear();
+    app.Conf_Path.clear();
+    app.Last_IP_Address = QStringLiteral("192.168.2.205");
+    app.Language_Name = QStringLiteral("English");
+    for (const Flag_Leaf& flag : kFlags) {
+        app.*flag.value = false;
+    }
+}
+
+void Read_Program_Settings(const QString& path, TApplication_State& app)
+{
+    Apply_Settings_Defaults(app);
+    pugi::xml_document document;
+    QString error;
+    if (!Load_Xml_File(path, document, error)) {
+        return;
+    }
+    const pugi::xml_node root = First_Element(document);
+    app.Conf_Name = Leaf_Text(root, "lastproj", "projectname").value_or(QString());
+    app.Last_IP_Address = Leaf_Text(root, "lastipadd", "ipaddress").value_or(app.Last_IP_Address);
+    app.Language_Name = Leaf_Text(root, "lastlang", "language").value_or(app.Language_Name);
+    for (const Flag_Leaf& flag : kFlags) {
+        app.*flag.value = Leaf_Text(root, "lastinternet", flag.name) == QStringLiteral("1");
+    }
+}
+
+QByteArray Program_Settings_Bytes(const TApplication_State& app)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("Conf_Settings");
+    pugi::xml_node project = root.append_child("lastproj");
+    Xml_Append_Text_Element(project, "projectname", app.Conf_Name);
+    pugi::xml_node address = root.append_child("lastipadd");
+    Xml_Append_Text_Element(address, "ipaddress", app.Last_IP_Address);
+    pugi::xml_node language = root.append_child("lastlang");
+    Xml_Append_Text_Element(language, "language", app.Language_Name);
+    pugi::xml_node flags = root.append_child("lastinternet");
+    for (const Flag_Leaf& flag : kFlags) {
+        Xml_Append_Text_Element(flags, flag.name, app.*flag.value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return Xml_Raw_Bytes(document);
+}
+
+Write_Result Write_Program_Settings(const QString& path, const TApplication_State& app)
+{
+    return Write_File_Atomically(path, Program_Settings_Bytes(app));
+}

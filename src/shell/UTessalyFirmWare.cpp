@@ -1,0 +1,321 @@
+#include "shell/UTessalyFirmWare.h"
+
+#include "common/Look.h"
+#include "common/MakerSite.h"
+#include "common/MessageBox.h"
+#include "common/PathNames.h"
+#include "common/ErrorReport.h"
+#include "common/ShellOpen.h"
+#include "language/ULanguage.h"
+#include "shell/ProgramSettings.h"
+#include "shell/UComon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int kClientWidth = 694;
+
+QFrame* Make_Rectangle(QWidget* parent, const QString& name, const QRect& geometry, const QColor& frame)
+{
+    auto* shape = new QFrame(parent);
+    shape->setObjectName(name);
+    shape->setGeometry(geometry);
+    shape->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; background: transparent; }")
+                             .arg(name, frame.name()));
+    return shape;
+}
+
+} // namespace
+
+TFTessalyFirmWare::TFTessalyFirmWare(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FTessalyFirmWare"));
+    FormCreate();
+}
+
+void TFTessalyFirmWare::FormCreate()
+{
+    // The table exists, empty, before anything else of the window.
+    Text_Table().Clear();
+    Create_Controls();
+    Prepare_Folders();
+
+    TApplication_State& app = App();
+    app.Conf_Name.clear();
+    app.Last_Read_Back = true;
+    Read_Program_Settings(Settings_File(), app);
+    Enable_Timer_By_Options();
+
+    app.Main_Caption = QStringLiteral("Norvex - Configurator SW58302 - Modbus Master / Modbus MultiSlave ");
+    app.SW_Code = QStringLiteral("SW58302");
+    app.SW_Desc = QStringLiteral("Modbus Master / Modbus MultiSlave - Converter");
+    setWindowTitle(app.Main_Caption);
+    L_SW_Code->setText(app.SW_Code);
+    L_SW_Desc->setText(app.SW_Desc);
+
+    Load_Language();
+
+    // A remembered name that is not a plain folder name (a hand-edited settings file) is not
+    // reopened: it could point outside PROJECTS.
+    const QDir projects(app.Projects_Path);
+    if (Is_Single_Path_Component(app.Conf_Name) && QFileInfo(projects.filePath(app.Conf_Name)).isDir()) {
+        app.Conf_Path = projects.filePath(app.Conf_Name);
+    } else {
+        app.Conf_Name.clear();
+        app.Conf_Path.clear();
+    }
+    Set_Lang();
+    Set_Files();
+}
+
+void TFTessalyFirmWare::Create_Controls()
+{
+    Look::Apply_Window(this);
+    resize(kClientWidth, 352);
+
+    L_SW_Code = Look::Make_Label(this, QStringLiteral("L_SW_Code"), 32);
+    L_SW_Code->move(16, 8);
+    L_SW_Desc = Look::Make_Label(this, QStringLiteral("L_SW_Desc"), 11, true);
+    L_SW_Desc->move(16, 42);
+    L_Begin = Look::Make_Label(this, QStringLiteral("L_Begin"), 11, true);
+    L_Begin->move(16, 84);
+    Shape2 = Make_Rectangle(this, QStringLiteral("Shape2"), QRect(80, 70, 348, 36), QColor(Qt::lightGray));
+    L_Name_Conf = Look::Make_Label(this, QStringLiteral("L_Name_Conf"));
+    L_Name_Conf->move(87, 75);
+    L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
+    L_Name_Conf_L2->move(87, 88);
+
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
+        L_Step[i]->move(16, 128 + 44 * i);
+        L_Step[i]->setVisible(i < 3);
+    }
+
+    using Hot = TLbButton::Hot_Track;
+    const auto make_step_button = [this](const QString& name, const QString& glyph, Hot hot, int left, int top) {
+        auto* button = new TLbButton(this, name, glyph, hot);
+        button->setGeometry(left, top, 170, 36);
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        return button;
+    };
+    Btn_New = make_step_button(QStringLiteral("Btn_New"), QStringLiteral("new"), Hot::Sky_Blue, 80, 112);
+    Btn_Open = make_step_button(QStringLiteral("Btn_Open"), QStringLiteral("open"), Hot::Sky_Blue, 258, 112);
+    Btn_Prm_Gen = make_step_button(QStringLiteral("Btn_Prm_Gen"), QStringLiteral("settings"), Hot::Yellow, 80, 156);
+    Btn_CreateBin = make_step_button(QStringLiteral("Btn_CreateBin"), QStringLiteral("update"), Hot::Sky_Blue, 80, 200);
+
+    const auto make_icon_button = [this](const QString& name, const QString& glyph, int left) {
+        auto* button = new TLbButton(this, name, glyph, TLbButton::Hot_Track::Yellow);
+        button->setGeometry(left, 8, 50, 50);
+        button->setIconSize(QSize(32, 32));
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        return button;
+    };
+    Btn_Info = make_icon_button(QStringLiteral("Btn_Info"), QStringLiteral("info"), 516);
+    Btn_Opz = make_icon_button(QStringLiteral("Btn_Opz"), QStringLiteral("options"), 574);
+    Btn_Close = make_icon_button(QStringLiteral("Btn_Close"), QStringLiteral("close"), 632);
+
+    // The maker's address sits in the bottom right corner, inside the window's first size.
+    L_Norvex = Look::Make_Label(this, QStringLiteral("L_Norvex"), 11, true);
+    L_Norvex->setText(Maker_Host);
+    L_Norvex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_Norvex->setGeometry(kClientWidth - 16 - 250, 352 - 30, 250, 17);
+    L_Norvex->setCursor(Qt::PointingHandCursor);
+    L_Norvex->installEventFilter(this);
+
+    LL_Update = new QLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFTessalyFirmWare::LL_UpdateLinkClick);
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(10, 200 + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60000);
+
+    // Centred on the screen, ordinary sizeable frame; the controls keep their places.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void TFTessalyFirmWare::Prepare_Folders()
+{
+    TApplication_State& app = App();
+    const QDir program(app.Prog_Path);
+    app.Master_Path = program.filePath(QStringLiteral("MASTER"));
+    app.Projects_Path = program.filePath(QStringLiteral("PROJECTS"));
+    app.Language_Path = program.filePath(QStringLiteral("LANGUAGE"));
+    // One level only; a folder that cannot be created shows up where it is used.
+    for (const QString& folder : {app.Master_Path, app.Projects_Path, app.Language_Path}) {
+        if (!QFileInfo(folder).isDir()) {
+            QDir().mkdir(folder);
+        }
+    }
+}
+
+QString TFTessalyFirmWare::Settings_File() const
+{
+    return QDir(App().Prog_Path).filePath(QStringLiteral("Tessaly.xml"));
+}
+
+void TFTessalyFirmWare::Enable_Timer_By_Options()
+{
+    const TApplication_State& app = App();
+    if (app.Enable_Internet && app.Enable_Update) {
+        Timer_Update->start();
+    } else {
+        Timer_Update->stop();
+    }
+}
+
+void TFTessalyFirmWare::Show_Configuration_Box()
+{
+    const TApplication_State& app = App();
+    if (app.Conf_Path.isEmpty()) {
+        L_Name_Conf->setText(Text_Table()[9]);
+        L_Name_Conf_L2->setText(Text_Table()[10]);
+    } else {
+        L_Name_Conf->setText(Text_Table()[11]);
+        L_Name_Conf_L2->setText(app.Conf_Name);
+    }
+    L_Name_Conf->adjustSize();
+    L_Name_Conf_L2->adjustSize();
+}
+
+void TFTessalyFirmWare::Set_Lang()
+{
+    const TText_Table& texts = Text_Table();
+    L_Begin->setText(texts[0]);
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i]->setText(texts[1 + i]);
+        L_Step[i]->adjustSize();
+    }
+    L_Begin->adjustSize();
+    Btn_Info->setToolTip(texts[12]);
+    Btn_Opz->setToolTip(texts[13]);
+    Btn_Close->setToolTip(texts[14]);
+    Btn_New->setText(texts[15]);
+    Btn_Open->setText(texts[16]);
+    Btn_CreateBin->setText(texts[17]);
+    Btn_Prm_Gen->setText(texts[20]);
+    Btn_New->setToolTip(texts[22]);
+    Btn_Open->setToolTip(texts[23]);
+    Btn_Prm_Gen->setToolTip(texts[24]);
+    Btn_CreateBin->setToolTip(texts[26]);
+    Show_Configuration_Box();
+    L_SW_Code->adjustSize();
+    L_SW_Desc->adjustSize();
+}
+
+void TFTessalyFirmWare::Set_Files()
+{
+    TApplication_State& app = App();
+    app.ParGen_File = app.Conf_Path.isEmpty() ? QString() : QDir(app.Conf_Path).filePath(QStringLiteral("ParGen.xml"));
+    Show_Configuration_Box();
+}
+
+void TFTessalyFirmWare::Btn_Click(QObject* sender)
+{
+    if (sender == Btn_New) {
+        Create_New_Project();
+        return;
+    }
+    if (sender == Btn_Open) {
+        Open_Project();
+        return;
+    }
+    if (sender == Btn_Close) {
+        close();
+        return;
+    }
+    if (sender == Btn_Info) {
+        return;
+    }
+    if (sender == Btn_Opz) {
+        return;
+    }
+    if (App().Conf_Path.isEmpty()) {
+        Message_Box::Error(this, Text_Table()[18]);
+        return;
+    }
+    if (sender == Btn_Prm_Gen) {
+        return;
+    }
+    if (sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFTessalyFirmWare::L_NorvexClick()
+{
+    Shell_Open(Maker_Home_Page());
+}
+
+void TFTessalyFirmWare::LL_UpdateLinkClick(const QString& link)
+{
+    Shell_Open(QUrl(link));
+}
+
+void TFTessalyFirmWare::Save_Setting()
+{
+    const Write_Result written = Write_Program_Settings(Settings_File(), App());
+    if (!written.ok) {
+        Show_Error_Report(this, written.error);
+    }
+}
+
+void TFTessalyFirmWare::Create_New_Project() {}
+
+void TFTessalyFirmWare::Open_Project() {}
+
+void TFTessalyFirmWare::Change_Language()
+{
+    Set_Lang();
+}
+
+void TFTessalyFirmWare::Update_Device() {}
+
+void TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo, int wait_limit_ms)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Run_Program_And_Wait(NomeSW, Parameter, tipo, wait_limit_ms);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFTessalyFirmWare::FormClose()
+{
+    Save_Setting();
+}
+
+void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+bool TFTessalyFirmWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Norvex && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        L_NorvexClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QFrame;
+class QTimer;
+class TLbButton;
+
+// The main window: product identity, the open configuration, and the three steps.
+class TFTessalyFirmWare : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFTessalyFirmWare(QWidget* parent = nullptr);
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_Begin = nullptr;
+    QFrame* Shape2 = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    QLabel* L_Step[8] = {};
+    TLbButton* Btn_New = nullptr;
+    TLbButton* Btn_Open = nullptr;
+    TLbButton* Btn_Prm_Gen = nullptr;
+    TLbButton* Btn_CreateBin = nullptr;
+    TLbButton* Btn_Info = nullptr;
+    TLbButton* Btn_Opz = nullptr;
+    TLbButton* Btn_Close = nullptr;
+    QLabel* L_Norvex = nullptr;
+    QLabel* LL_Update = nullptr;
+    QFrame* Shape1 = nullptr;
+    QTimer* Timer_Update = nullptr;
+
+    void Btn_Click(QObject* sender);
+    void L_NorvexClick();
+    void LL_UpdateLinkClick(const QString& link);
+    void Set_Files();
+    void Set_Lang();
+    void Save_Setting();
+    void Create_New_Project();
+    void Open_Project();
+    void Change_Language();
+    void Update_Device();
+
+    // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
+    // windows painted but taking no user input, with a busy cursor.
+    void Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
+                       int wait_limit_ms = 150000);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void Create_Controls();
+    void Prepare_Folders();
+    void Show_Configuration_Box();
+    QString Settings_File() const;
+    void Enable_Timer_By_Options();
+};
