@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace Look {
@@ -112,10 +113,18 @@ TLbButton::TLbButton(QWidget* parent, const QString& object_name, const QString&
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     const QColor hot = hot_track == Hot_Track::Sky_Blue ? Look::Sky_Blue() : Look::Yellow();
-    setStyleSheet(QStringLiteral("TLbButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
-                                 " text-align: left; padding: 2px 6px; color: #505050; }"
-                                 "TLbButton:hover { background-color: %3; }"
-                                 "TLbButton:pressed { background-color: %4; }")
-                      .arg(Look::Background().name(), QColor(Qt::lightGray).name(), hot.name(),
-                           Look::Pressed().name()));
+    setStyleSheet(
+        QStringLiteral("TLbButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
+                       " text-align: left; padding: 2px 6px; color: #505050; }"
+                       "TLbButton:hover { background-color: %3; }"
+                       "TLbButton:pressed { background-color: %4; }")
+            .arg(Look::Background().name(), QColor(Qt::lightGray).name(), hot.name(), Look::Pressed().name()));
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
 }

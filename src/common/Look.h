@@ -3,21 +3,21 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
-class QLabel;
 class QWidget;
 
 // The program's look, in one place: every window takes its colours, fonts, strips and glyph
 // buttons from here.
 namespace Look {
 
-QColor Background();   // 248, 247, 237
-QColor Pressed();      // orange, while a glyph button is held down
-QColor Grey_Text();    // labels
-QColor Sky_Blue();     // hot-track colour of some glyph buttons
-QColor Yellow();       // hot-track colour of the others
+QColor Background(); // 248, 247, 237
+QColor Pressed();    // orange, while a glyph button is held down
+QColor Grey_Text();  // labels
+QColor Sky_Blue();   // hot-track colour of some glyph buttons
+QColor Yellow();     // hot-track colour of the others
 
 // Verdana where the system has it, else a close sans-serif. Sizes are in pixels.
 QFont Font(int pixel_size = 11, bool bold = false);
@@ -48,6 +48,21 @@ constexpr int Button_Strip_Height = 40;
 QWidget* Make_Button_Strip(QWidget* parent);
 
 } // namespace Look
+
+// A label that reports a left click, for texts and pictures that open a web page.
+class TClickLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 // A push button with a glyph, flat in the window's background, orange while pressed, and
 // tinted by its hot-track colour under the mouse.

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
-                                       | pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned int kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 QString Node_Text(const pugi::xml_node& node)
 {

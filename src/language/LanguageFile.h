@@ -22,12 +22,12 @@ struct Language_Line
 {
     enum class Outcome
     {
-        Set,             // index and text are valid; the entry is replaced
-        Not_A_Str_Line,  // does not begin with "STR" after trimming
-        Bad_Index,       // index field empty or not a whole integer
+        Set,            // index and text are valid; the entry is replaced
+        Not_A_Str_Line, // does not begin with "STR" after trimming
+        Bad_Index,      // index field empty or not a whole integer
         Index_Out_Of_Range,
-        Empty_Text,      // nothing after "=" once trimmed
-        Remark_Only,     // nothing before the "/#/" remark
+        Empty_Text,  // nothing after "=" once trimmed
+        Remark_Only, // nothing before the "/#/" remark
     };
 
     Outcome outcome = Outcome::Not_A_Str_Line;

@@ -1,16 +1,39 @@
 #include "shell/Forms.h"
 
+#include "shell/UAbout.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 
 TFTessalyFirmWare* FTessalyFirmWare = nullptr;
+TFNew_Project* FNew_Project = nullptr;
+TFOpenConf* FOpenConf = nullptr;
+TFAbout* FAbout = nullptr;
+
+namespace {
+
+template <typename Form> void Destroy(Form*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
+} // namespace
 
 void Create_Forms()
 {
+    // The dialogs are parented to the main window so that they are centred on it and share its
+    // task-bar entry.
     FTessalyFirmWare = new TFTessalyFirmWare;
+    FNew_Project = new TFNew_Project(FTessalyFirmWare);
+    FOpenConf = new TFOpenConf(FTessalyFirmWare);
+    FAbout = new TFAbout(FTessalyFirmWare);
 }
 
 void Destroy_Forms()
 {
-    delete FTessalyFirmWare;
-    FTessalyFirmWare = nullptr;
+    Destroy(FAbout);
+    Destroy(FOpenConf);
+    Destroy(FNew_Project);
+    Destroy(FTessalyFirmWare);
 }

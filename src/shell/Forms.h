@@ -4,8 +4,14 @@
 // fixed order (the main window first, because the others read the texts it loads), and they
 // live until the program ends.
 class TFTessalyFirmWare;
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
 
 extern TFTessalyFirmWare* FTessalyFirmWare;
+extern TFNew_Project* FNew_Project;
+extern TFOpenConf* FOpenConf;
+extern TFAbout* FAbout;
 
 // Creates every window in the program's order.
 void Create_Forms();

@@ -104,8 +104,7 @@ QString Serial_Device_Path(const QString& port)
 #endif
 }
 
-Program_Run Run_Program_And_Wait(const QString& program, const QStringList& arguments, bool hidden,
-                                 int wait_limit_ms)
+Program_Run Run_Program_And_Wait(const QString& program, const QStringList& arguments, bool hidden, int wait_limit_ms)
 {
     auto* process = new QProcess;
     process->setProgram(program);

@@ -7,13 +7,13 @@
 // A configuration is open exactly when Conf_Path is not empty.
 struct TApplication_State
 {
-    QString Prog_Path;      // folder of the executable
-    QString Master_Path;    // Prog_Path/MASTER: firmware files for the updaters
-    QString Projects_Path;  // Prog_Path/PROJECTS: one folder per configuration
-    QString Language_Path;  // Prog_Path/LANGUAGE: language files and flag pictures
-    QString Conf_Name;      // name of the open configuration, empty when none is open
-    QString Conf_Path;      // Projects_Path/Conf_Name while a configuration is open, else empty
-    QString ParGen_File;    // Conf_Path/ParGen.xml
+    QString Prog_Path;     // folder of the executable
+    QString Master_Path;   // Prog_Path/MASTER: firmware files for the updaters
+    QString Projects_Path; // Prog_Path/PROJECTS: one folder per configuration
+    QString Language_Path; // Prog_Path/LANGUAGE: language files and flag pictures
+    QString Conf_Name;     // name of the open configuration, empty when none is open
+    QString Conf_Path;     // Projects_Path/Conf_Name while a configuration is open, else empty
+    QString ParGen_File;   // Conf_Path/ParGen.xml
     QString Main_Caption;
     QString SW_Code;
     QString SW_Desc;

@@ -1,21 +1,25 @@
 #include "shell/UTessalyFirmWare.h"
 
+#include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MakerSite.h"
 #include "common/MessageBox.h"
 #include "common/PathNames.h"
-#include "common/ErrorReport.h"
 #include "common/ShellOpen.h"
 #include "language/ULanguage.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/Forms.h"
 #include "shell/ProgramSettings.h"
+#include "shell/UAbout.h"
 #include "shell/UComon.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -28,8 +32,8 @@ QFrame* Make_Rectangle(QWidget* parent, const QString& name, const QRect& geomet
     auto* shape = new QFrame(parent);
     shape->setObjectName(name);
     shape->setGeometry(geometry);
-    shape->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; background: transparent; }")
-                             .arg(name, frame.name()));
+    shape->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border: 1px solid %2; background: transparent; }").arg(name, frame.name()));
     return shape;
 }
 
@@ -124,12 +128,15 @@ void TFTessalyFirmWare::Create_Controls()
     Btn_Close = make_icon_button(QStringLiteral("Btn_Close"), QStringLiteral("close"), 632);
 
     // The maker's address sits in the bottom right corner, inside the window's first size.
-    L_Norvex = Look::Make_Label(this, QStringLiteral("L_Norvex"), 11, true);
+    L_Norvex = new TClickLabel(this);
+    L_Norvex->setObjectName(QStringLiteral("L_Norvex"));
+    L_Norvex->setFont(Look::Font(11, true));
+    L_Norvex->setStyleSheet(QStringLiteral("color: %1;").arg(Look::Grey_Text().name()));
     L_Norvex->setText(Maker_Host);
     L_Norvex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     L_Norvex->setGeometry(kClientWidth - 16 - 250, 352 - 30, 250, 17);
     L_Norvex->setCursor(Qt::PointingHandCursor);
-    L_Norvex->installEventFilter(this);
+    connect(L_Norvex, &TClickLabel::clicked, this, &TFTessalyFirmWare::L_NorvexClick);
 
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
@@ -226,8 +233,7 @@ void TFTessalyFirmWare::Set_Lang()
 
 void TFTessalyFirmWare::Set_Files()
 {
-    TApplication_State& app = App();
-    app.ParGen_File = app.Conf_Path.isEmpty() ? QString() : QDir(app.Conf_Path).filePath(QStringLiteral("ParGen.xml"));
+    Set_Conf_Files(App());
     Show_Configuration_Box();
 }
 
@@ -246,6 +252,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Info) {
+        FAbout->exec();
         return;
     }
     if (sender == Btn_Opz) {
@@ -281,16 +288,33 @@ void TFTessalyFirmWare::Save_Setting()
     }
 }
 
-void TFTessalyFirmWare::Create_New_Project() {}
+void TFTessalyFirmWare::Create_New_Project()
+{
+    // The dialog itself opens the configuration it created.
+    if (FNew_Project->exec() == QDialog::Accepted) {
+        Show_Configuration_Box();
+    }
+}
 
-void TFTessalyFirmWare::Open_Project() {}
+void TFTessalyFirmWare::Open_Project()
+{
+    if (FOpenConf->exec() != QDialog::Accepted) {
+        return;
+    }
+    Set_Open_Configuration(App(), FOpenConf->Name_Conf);
+    Set_Files();
+}
 
 void TFTessalyFirmWare::Change_Language()
 {
     Set_Lang();
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
 }
 
-void TFTessalyFirmWare::Update_Device() {}
+void TFTessalyFirmWare::Update_Device()
+{
+}
 
 void TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo, int wait_limit_ms)
 {
@@ -308,14 +332,4 @@ void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
-}
-
-bool TFTessalyFirmWare::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == L_Norvex && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        L_NorvexClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

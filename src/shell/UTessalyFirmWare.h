@@ -6,6 +6,7 @@
 class QLabel;
 class QFrame;
 class QTimer;
+class TClickLabel;
 class TLbButton;
 
 // The main window: product identity, the open configuration, and the three steps.
@@ -30,7 +31,7 @@ public:
     TLbButton* Btn_Info = nullptr;
     TLbButton* Btn_Opz = nullptr;
     TLbButton* Btn_Close = nullptr;
-    QLabel* L_Norvex = nullptr;
+    TClickLabel* L_Norvex = nullptr;
     QLabel* LL_Update = nullptr;
     QFrame* Shape1 = nullptr;
     QTimer* Timer_Update = nullptr;
@@ -48,12 +49,10 @@ public:
 
     // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
     // windows painted but taking no user input, with a busy cursor.
-    void Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
-                       int wait_limit_ms = 150000);
+    void Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo, int wait_limit_ms = 150000);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -1,6 +1,10 @@
 list(APPEND SW58302_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UComon.cpp)
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UAbout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UNew_Project.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UOpenConf.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UTessalyFirmWare.cpp)

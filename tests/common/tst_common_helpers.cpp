@@ -55,8 +55,8 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("plain") << "192.168.2.205" << true << QStringList{"192", "168", "2", "205"};
-        QTest::newRow("blanks around dots and ends")
-            << "  192 . 168 .\t2 . 205 \r\n" << true << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("blanks around dots and ends") << "  192 . 168 .\t2 . 205 \r\n"
+                                                     << true << QStringList{"192", "168", "2", "205"};
         QTest::newRow("lowest") << "0.0.0.0" << true << QStringList{"0", "0", "0", "0"};
         QTest::newRow("highest") << "255.255.255.255" << true << QStringList{"255", "255", "255", "255"};
         QTest::newRow("plus sign allowed") << "+1.2.3.4" << true << QStringList{"+1", "2", "3", "4"};

@@ -78,7 +78,8 @@ private slots:
         QTest::addColumn<QString>("text"); // expected entry afterwards
         const QString pilcrow = QString(QChar(0x00B6));
         QTest::newRow("canonical") << "STR15 = New" << 15 << "New";
-        QTest::newRow("blanks, tab, remark") << "\t  STR 15 = New Configuration /#/ step 1" << 15 << "New Configuration";
+        QTest::newRow("blanks, tab, remark")
+            << "\t  STR 15 = New Configuration /#/ step 1" << 15 << "New Configuration";
         QTest::newRow("pilcrow keeps trailing blank") << "STR305 = " + pilcrow + "Page " + pilcrow << 305 << "Page ";
         QTest::newRow("pilcrow keeps both blanks") << "STR12 = " + pilcrow + " text " + pilcrow << 12 << " text ";
         QTest::newRow("two pilcrows: empty") << "STR12 = " + pilcrow + pilcrow << 12 << "";
@@ -128,9 +129,9 @@ private slots:
         QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE") + QByteArray(le.encode("STR15 = " + greek)) << greek;
         QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF") + QByteArray(be.encode("STR15 = " + greek)) << greek;
         // Without a mark the bytes are Windows-1252: 0x80 is the euro sign, 0xE4 a-umlaut.
-        QTest::newRow("windows-1252") << line + QByteArray("\x80 \xE4\xF6\xFC \x93q\x94") << QString::fromUtf8("€ äöü “q”");
-        QTest::newRow("utf-8 without bom read as 1252")
-            << line + QByteArray("\xC3\xA4") << QString::fromUtf8("Ã¤");
+        QTest::newRow("windows-1252") << line + QByteArray("\x80 \xE4\xF6\xFC \x93q\x94")
+                                      << QString::fromUtf8("€ äöü “q”");
+        QTest::newRow("utf-8 without bom read as 1252") << line + QByteArray("\xC3\xA4") << QString::fromUtf8("Ã¤");
     }
 
     void encodings()

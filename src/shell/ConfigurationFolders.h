@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TApplication_State;
+
+// Rules of the configuration folders under PROJECTS, kept apart from the dialogs.
+
+// Sets ParGen_File from Conf_Path (empty while no configuration is open).
+void Set_Conf_Files(TApplication_State& app);
+
+// Opens the configuration called name (or, with an empty name, closes the open one).
+void Set_Open_Configuration(TApplication_State& app, const QString& name);
+
+enum class New_Configuration_Outcome
+{
+    Created,
+    Empty_Name,     // message 107
+    Already_Exists, // message 106
+    Not_Valid,      // message 105: not a plain folder name, or the folder cannot be created
+};
+
+// Creates Projects_Path/name with an empty "bin" folder inside. The name is taken as typed.
+New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name);
+
+// The configurations under projects_path: its subfolders, not hidden ones, in the order the file
+// system lists them. A missing folder gives an empty list.
+QStringList Existing_Configurations(const QString& projects_path);
+
+// Index of the first entry equal to name with the ASCII letters taken as upper case, or -1.
+int Search_Configuration(const QStringList& names, const QString& name);
+
+// The open configuration's name as it stands in Conf_Path (the part after Projects_Path).
+QString Open_Configuration_Name(const TApplication_State& app);

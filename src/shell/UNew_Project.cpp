@@ -1,0 +1,106 @@
+#include "shell/UNew_Project.h"
+
+#include "common/Look.h"
+#include "common/MessageBox.h"
+#include "language/ULanguage.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/Forms.h"
+#include "shell/UComon.h"
+#include "shell/UTessalyFirmWare.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+
+TFNew_Project::TFNew_Project(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FNew_Project"));
+    FormCreate();
+}
+
+void TFNew_Project::FormCreate()
+{
+    Look::Apply_Window(this);
+    setFixedSize(331, 162);
+
+    const Look::Title_Strip title = Look::Make_Title_Strip(this);
+    title.P_Title->setGeometry(0, 0, 331, Look::Title_Strip_Height);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Code->setText(App().SW_Code);
+    L_SW_Code->adjustSize();
+
+    Label1 = Look::Make_Label(this, QStringLiteral("Label1"));
+    Label1->setGeometry(16, 74, 299, 16);
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(16, 92, 299, 22);
+    // Enter in the edit confirms, exactly like the OK button.
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+
+    QWidget* strip = Look::Make_Button_Strip(this);
+    strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
+    Btn_OK = new TLbButton(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_Cancel = new TLbButton(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
+    for (TLbButton* button : {Btn_OK, Btn_Cancel}) {
+        button->setAutoDefault(false);
+        button->setFixedSize(90, 30);
+        strip->layout()->addWidget(button);
+    }
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    const TText_Table& texts = Text_Table();
+    setWindowTitle(texts[100]);
+    L_SW_Desc->setText(texts[101]);
+    L_SW_Desc->adjustSize();
+    Label1->setText(texts[102]);
+    Btn_OK->setText(texts[103]);
+    Btn_Cancel->setText(texts[104]);
+    E_New_Proj->setToolTip(texts[108]);
+    Btn_OK->setToolTip(texts[109]);
+    Btn_Cancel->setToolTip(texts[110]);
+}
+
+void TFNew_Project::FormShow()
+{
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFNew_Project::Btn_OKClick()
+{
+    const QString name = E_New_Proj->text();
+    TApplication_State& app = App();
+    switch (Create_Configuration_Folder(app.Projects_Path, name)) {
+    case New_Configuration_Outcome::Empty_Name:
+        Message_Box::Error(this, Text_Table()[107]);
+        return;
+    case New_Configuration_Outcome::Already_Exists:
+        Message_Box::Error(this, Text_Table()[106]);
+        return;
+    case New_Configuration_Outcome::Not_Valid:
+        Message_Box::Error(this, Text_Table()[105]);
+        return;
+    case New_Configuration_Outcome::Created:
+        break;
+    }
+    Set_Open_Configuration(app, name);
+    if (FTessalyFirmWare) {
+        FTessalyFirmWare->Set_Files();
+    }
+    accept();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class TLbButton;
+
+// Lists the configurations under PROJECTS and answers with the chosen one.
+class TFOpenConf : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFOpenConf(QWidget* parent = nullptr);
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+
+    QStringList SL;    // configuration names found, in the file system's order
+    QString Name_Conf; // the name the dialog answers with; empty closes the open configuration
+
+    void Set_Lang();
+    void Load_Existing_Configuration();
+    int Search_Open_Conf(const QString& snc) const;
+    void ListBox1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+};

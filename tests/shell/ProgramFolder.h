@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/MessageBox.h"
+#include "common/ShellOpen.h"
+#include "shell/Forms.h"
+#include "shell/UComon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A fresh program folder for one test: the windows are created in it as at program start and
+// destroyed again at the end. Message boxes are recorded and web pages are not opened.
+class Program_Folder
+{
+public:
+    Program_Folder()
+    {
+        m_dir.setAutoRemove(true);
+        Reset_App_State();
+        App().Prog_Path = m_dir.path();
+        Message_Box::Start_Recording();
+        Set_Shell_Open_Handler([this](const QUrl& url) { opened.append(url); });
+    }
+
+    ~Program_Folder()
+    {
+        Destroy_Forms();
+        Set_Shell_Open_Handler({});
+        Message_Box::Stop_Recording();
+        m_dir.setAutoRemove(!QTest::currentTestFailed());
+    }
+
+    QString Path(const QString& relative = {}) const
+    {
+        return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
+    }
+
+    void Write(const QString& relative, const QByteArray& bytes) const
+    {
+        QDir(m_dir.path()).mkpath(QFileInfo(Path(relative)).path());
+        QFile file(Path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray Read(const QString& relative) const
+    {
+        QFile file(Path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Start() const { Create_Forms(); }
+
+    QList<QUrl> opened;
+
+private:
+    QTemporaryDir m_dir;
+};
