@@ -48,11 +48,12 @@ bool Is_Octet(const QString& part)
 }
 
 // Programs still running after their wait ended. Kept here so that they are neither killed
-// nor lost: each removes itself when it ends.
+// nor lost: each removes itself when it ends. The list is never destroyed, so a program that
+// outlives the configurator is not killed by its exit.
 QList<QProcess*>& Programs_Left_Running()
 {
-    static QList<QProcess*> programs;
-    return programs;
+    static auto* programs = new QList<QProcess*>;
+    return *programs;
 }
 
 } // namespace
