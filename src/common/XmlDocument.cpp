@@ -6,8 +6,10 @@
 
 namespace {
 
-constexpr unsigned int kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+// A value of blanks only ("<ipaddress> </ipaddress>") is a value too: keep it when it is the
+// element's only content, so that what was written reads back the same.
+constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
+                                       | pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
 QString Node_Text(const pugi::xml_node& node)
 {

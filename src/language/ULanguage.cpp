@@ -43,6 +43,11 @@ void Load_Language_File(const QString& path)
     if (file.error() != QFileDevice::NoError) {
         return;
     }
+    Load_Language_Bytes(bytes);
+}
+
+void Load_Language_Bytes(const QByteArray& bytes)
+{
     TText_Table& table = Text_Table();
     for (const QString& line : Split_Language_Lines(Decode_Language_Bytes(bytes))) {
         const Language_Line parsed = Parse_Language_Line(line, table.Text_Count);

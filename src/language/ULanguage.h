@@ -31,6 +31,8 @@ void Load_Default_Texts();
 
 // Replaces the entries that the file defines. A file that cannot be read changes nothing.
 void Load_Language_File(const QString& path);
+// The same for the bytes of a language file already in memory.
+void Load_Language_Bytes(const QByteArray& bytes);
 
 // Defaults, then the file of Language_Name in Language_Path; without that file Language_Name
 // becomes "English" and English.lng is loaded when it exists.

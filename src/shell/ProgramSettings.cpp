@@ -3,6 +3,8 @@
 #include "common/XmlDocument.h"
 #include "shell/UComon.h"
 
+#include <QFile>
+
 namespace {
 
 struct Flag_Leaf
@@ -50,10 +52,16 @@ void Apply_Settings_Defaults(TApplication_State& app)
 
 void Read_Program_Settings(const QString& path, TApplication_State& app)
 {
+    QFile file(path);
+    Read_Program_Settings_Bytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), app);
+}
+
+void Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app)
+{
     Apply_Settings_Defaults(app);
     pugi::xml_document document;
     QString error;
-    if (!Load_Xml_File(path, document, error)) {
+    if (!Load_Xml_Bytes(bytes, document, error)) {
         return;
     }
     const pugi::xml_node root = First_Element(document);

@@ -16,6 +16,7 @@ void Apply_Settings_Defaults(TApplication_State& app);
 // Reads the file into app. Every value is looked up on its own and takes its default when
 // missing; a missing or unreadable (not well-formed) file gives all defaults.
 void Read_Program_Settings(const QString& path, TApplication_State& app);
+void Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app);
 
 // The file's bytes: root Conf_Settings, the eight leaves in their fixed order, raw UTF-8.
 QByteArray Program_Settings_Bytes(const TApplication_State& app);

@@ -1,0 +1,27 @@
+// The settings-file reader: any bytes give a state, and that state survives a write and a
+// second read unchanged.
+#include "FuzzCheck.h"
+#include "shell/ProgramSettings.h"
+#include "shell/UComon.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TApplication_State first;
+    Read_Program_Settings_Bytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), first);
+    const QByteArray written = Program_Settings_Bytes(first);
+    TApplication_State second;
+    Read_Program_Settings_Bytes(written, second);
+    FUZZ_CHECK(second.Conf_Name == first.Conf_Name);
+    FUZZ_CHECK(second.Last_IP_Address == first.Last_IP_Address);
+    FUZZ_CHECK(second.Language_Name == first.Language_Name);
+    FUZZ_CHECK(second.Enable_Internet == first.Enable_Internet);
+    FUZZ_CHECK(second.Enable_Update == first.Enable_Update);
+    FUZZ_CHECK(second.Enable_Jump_Field_Tables == first.Enable_Jump_Field_Tables);
+    FUZZ_CHECK(second.Double_Click_Auto_Size == first.Double_Click_Auto_Size);
+    FUZZ_CHECK(Program_Settings_Bytes(second) == written);
+    return 0;
+}
