@@ -68,12 +68,12 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     Echo_Result result;
     quint32 address = 0;
     if (!Resolve_Echo_Host(host, address, result.Error_Text)) {
-        result.Status = Echo_Result::Status::Error;
+        result.Status = Echo_Status::Error;
         return result;
     }
     const HANDLE icmp = IcmpCreateFile();
     if (icmp == INVALID_HANDLE_VALUE) {
-        result.Status = Echo_Result::Status::Error;
+        result.Status = Echo_Status::Error;
         result.Error_Text = QStringLiteral("The ICMP service cannot be opened (error %1)").arg(GetLastError());
         return result;
     }
@@ -84,7 +84,7 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     if (count > 0) {
         const auto* echo = reinterpret_cast<const ICMP_ECHO_REPLY*>(reply.data());
         if (echo->Status == IP_SUCCESS) {
-            result.Status = Echo_Result::Status::Reply;
+            result.Status = Echo_Status::Reply;
             result.Bytes_Received = echo->DataSize;
         }
     }
@@ -151,7 +151,7 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     Echo_Result result;
     quint32 address = 0;
     if (!Resolve_Echo_Host(host, address, result.Error_Text)) {
-        result.Status = Echo_Result::Status::Error;
+        result.Status = Echo_Status::Error;
         return result;
     }
 
@@ -165,7 +165,7 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     const Socket socket(opened);
     const int descriptor = socket.Descriptor();
     if (descriptor < 0) {
-        result.Status = Echo_Result::Status::Error;
+        result.Status = Echo_Status::Error;
         result.Error_Text =
             QStringLiteral("No ICMP socket can be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return result;
@@ -239,7 +239,7 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
         if (icmp[0] != kEchoReply || reply_identifier != identifier || reply_sequence != sequence) {
             continue;
         }
-        result.Status = Echo_Result::Status::Reply;
+        result.Status = Echo_Status::Reply;
         result.Bytes_Received = static_cast<int>(static_cast<size_t>(size) - offset);
         return result;
     }

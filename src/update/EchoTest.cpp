@@ -39,15 +39,14 @@ Ping_Outcome Send_Ping(const QString& host, Echo_Client& client, Ping_Clock& clo
         const quint32 attempt_start = clock.Tick_Ms();
         ++outcome.Attempts;
         const Echo_Result reply = client.Send_Echo(host, Echo_Payload, Echo_Timeout_Ms);
-        if (reply.Status == Echo_Result::Status::Error) {
+        if (reply.Status == Echo_Status::Error) {
             // The test ends here; ping_res keeps what the earlier replies left.
             outcome.Error_Text = reply.Error_Text;
             outcome.Ok = false;
             return outcome;
         }
-        outcome.ping_res = (reply.Status == Echo_Result::Status::Reply && reply.Bytes_Received > 0)
-                               ? Ping_Reply_Data
-                               : Ping_Reply_No_Data;
+        outcome.ping_res =
+            (reply.Status == Echo_Status::Reply && reply.Bytes_Received > 0) ? Ping_Reply_Data : Ping_Reply_No_Data;
         do {
             clock.Pause(Echo_Poll_Ms);
         } while (outcome.ping_res == Ping_No_Reply_Yet

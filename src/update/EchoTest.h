@@ -9,16 +9,17 @@
 // interfaces, so the timing rules are tested with a scripted client and a fake clock.
 
 // What one echo request came to.
+enum class Echo_Status
+{
+    Reply,    // an echo reply arrived; Bytes_Received tells how much it carried
+    No_Reply, // nothing within the time-out
+    Error,    // the request could not be made: the host is no address and cannot be resolved,
+              // or no socket could be opened
+};
+
 struct Echo_Result
 {
-    enum class Status
-    {
-        Reply,    // an echo reply arrived; Bytes_Received tells how much it carried
-        No_Reply, // nothing within the time-out
-        Error,    // the request could not be made: the host is no address and cannot be resolved,
-                  // or no socket could be opened
-    };
-    Status Status = Status::No_Reply;
+    Echo_Status Status = Echo_Status::No_Reply;
     int Bytes_Received = 0;
     QString Error_Text;
 };
