@@ -87,7 +87,8 @@ private slots:
     void Layout_Per_Mode_data();
     void Layout_Per_Mode();
     void Second_Showing_Shows_Only_Its_Mode();
-    void Serial_Tab_Order();
+    void Tab_Order_data();
+    void Tab_Order();
     void Port_List();
     void Dot_Moves_To_Next_Address_Field();
     void Remembered_Address_data();
@@ -252,20 +253,42 @@ void Test_Update_Dialog::Second_Showing_Shows_Only_Its_Mode()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Update Device by Serial"));
 }
 
-void Test_Update_Dialog::Serial_Tab_Order()
+void Test_Update_Dialog::Tab_Order_data()
 {
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("serial") << 0 << "CB_COM_Port"
+                            << QStringList{"Btn_COM_List", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                                           "Btn_Update", "Btn_Cancel"};
+    QTest::newRow("Ethernet")
+        << 1 << "E_IP1"
+        << QStringList{"E_IP2",      "E_IP3",     "E_IP4", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                       "Btn_Update", "Btn_Cancel"};
+}
+
+void Test_Update_Dialog::Tab_Order()
+{
+    QFETCH(int, form_type);
+    QFETCH(QString, first);
+    QFETCH(QStringList, order);
+
     TFBoot* dialog = Make_Dialog();
-    dialog->Form_Type = 0;
+    // Shown once in the other mode first: the order must follow the mode of this showing.
+    dialog->Form_Type = 1 - form_type;
+    dialog->show();
+    dialog->hide();
+    dialog->Form_Type = form_type;
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
-    QCOMPARE(QApplication::focusWidget(), Control<QComboBox>(dialog, "CB_COM_Port"));
-    QStringList order;
-    for (int i = 0; i < 5; ++i) {
+    QCOMPARE(QApplication::focusWidget()->objectName(), first);
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        order << QApplication::focusWidget()->objectName();
+        visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"Btn_COM_List", "CB_Update_Options", "CB_Update_Option_Read_Back", "Btn_Update",
-                                 "Btn_Cancel"}));
+    QCOMPARE(visited, order);
 }
 
 void Test_Update_Dialog::Port_List()
