@@ -4,6 +4,7 @@
 #include "update/EchoTest.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -91,6 +92,7 @@ private slots:
     void Requests_Go_Out_About_Every_410_Ms();
     void Numeric_Address_Parsing_data();
     void Numeric_Address_Parsing();
+    void System_Clock_Pause_Handles_Events();
     void Real_Client_Loopback();
 };
 
@@ -193,6 +195,18 @@ void Test_Echo_Test::Numeric_Address_Parsing()
     } else {
         QVERIFY(!error.isEmpty());
     }
+}
+
+void Test_Echo_Test::System_Clock_Pause_Handles_Events()
+{
+    // Between attempts the pending events are handled, so the windows repaint.
+    System_Ping_Clock clock;
+    bool handled = false;
+    QTimer::singleShot(0, this, [&handled] { handled = true; });
+    const quint32 before = clock.Tick_Ms();
+    clock.Pause(10);
+    QVERIFY(handled);
+    QVERIFY(clock.Tick_Ms() - before >= 10);
 }
 
 void Test_Echo_Test::Real_Client_Loopback()
