@@ -1,0 +1,17 @@
+#pragma once
+
+#include "update/EchoTest.h"
+
+// The real ICMP echo client (IPv4). On Linux it opens the unprivileged datagram ping socket and
+// falls back to a raw socket; on Windows it uses the system's ICMP service. Only an echo reply
+// to this very request (our identifier and sequence number, from the target) counts as a reply.
+class Icmp_Echo_Client : public Echo_Client
+{
+public:
+    Echo_Result Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms) override;
+};
+
+// The IPv4 address (host byte order) that host names: four decimal parts 0 to 255 (leading zeros
+// stay decimal, "010" is 10), else whatever the name service gives for it. False when it gives
+// no IPv4 address.
+bool Resolve_Echo_Host(const QString& host, quint32& address, QString& error);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "common/AtomicFile.h"
+#include "shell/UComon.h"
+#include "update/EchoTest.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TLbButton;
+
+// The update dialog: sends firmware and/or configuration to the converter through the external
+// updater, over a serial port (Form_Type 0) or over Ethernet (Form_Type 1). The update button
+// leaves the dialog open, so several updates can follow each other.
+class TFBoot : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFBoot(QWidget* parent = nullptr);
+    ~TFBoot() override;
+
+    // Set by the main window before each showing.
+    int Form_Type = 0; // 0 serial, 1 Ethernet (UDP)
+    int DevType = 0;   // Device_Type_Type of the configuration
+    // Result of the last echo test (Ping_Result).
+    int ping_res = Ping_No_Reply_Yet;
+
+    // Sets the mode and the device type (as Get_DevideType gives them) and shows the dialog modally.
+    int Show_For_Mode(int form_type, int dev_type);
+
+    // How the updater is started and waited for. The main window points this at its own
+    // Start_Program; by default the program runs through Run_Program_And_Wait.
+    using Start_Program_Type =
+        std::function<Program_Run(const QString& program, const QStringList& arguments, bool hidden)>;
+    Start_Program_Type Start_Program_Function;
+    // The serial ports present (Get_COM_Ports by default).
+    std::function<QStringList()> Get_COM_Ports_Function;
+    // The echo client and the clock of the echo test (the real ICMP client and clock by default).
+    void Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<Ping_Clock> clock);
+
+    QWidget* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QWidget* P_IP_Address = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    QLineEdit* E_IP1 = nullptr;
+    QLineEdit* E_IP2 = nullptr;
+    QLineEdit* E_IP3 = nullptr;
+    QLineEdit* E_IP4 = nullptr;
+    QWidget* P_Serial = nullptr;
+    QLabel* L_COM_Port = nullptr;
+    QComboBox* CB_COM_Port = nullptr;
+    TLbButton* Btn_COM_List = nullptr;
+    QWidget* P_Options = nullptr;
+    QLabel* L_Update_Option = nullptr;
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QWidget* P_Eth_Search = nullptr;
+    QLabel* L_Eth_Search = nullptr;
+    TLbButton* Btn_Eth_Search = nullptr;
+    QTableWidget* G_Eth_Devices = nullptr;
+    QCheckBox* CB_Find_All_NVX = nullptr;
+    QWidget* P_Button = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+    TLbButton* Btn_Update = nullptr;
+
+    void FormShow();
+    void Set_Lang();
+    void update_ComPort();
+    void Btn_COM_ListClick();
+    void Btn_UpdateClick();
+    // The echo test of the address in E_IP1 .. E_IP4; sets ping_res.
+    bool Send_Ping();
+    // s_opt followed by the operation codes of the current option and read-back choice.
+    QString Update_Options(const QString& s_opt) const;
+    // Writes Ethernet_Update.xml beside the program from the controls and DevType.
+    Write_Result Compile_XML_Parameter_New_Boot();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Create_Controls();
+    void Stack_Panels(const QList<QWidget*>& stacked);
+    void Set_Panel_Tab_Order(const QList<QWidget*>& panels);
+    void Restore_Remembered_Choices();
+    void Remember_Choices();
+    QString Typed_IP_Address() const;
+    void Serial_Update();
+    void Ethernet_Update();
+    void Run_Updater(const QString& program, const QStringList& arguments);
+
+    std::unique_ptr<Echo_Client> m_echo_client;
+    std::unique_ptr<Ping_Clock> m_clock;
+};

@@ -1,0 +1,608 @@
+// The update dialog driven through its named controls: layout per mode, remembered choices, the
+// address fields, the port list, and whole updates against fake updater programs installed under
+// the updaters' names in a temporary program folder.
+#include "common/MessageBox.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+#include "update/UBoot.h"
+#include "update/UpdateParameters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers every echo request the same way and counts them; never touches the network.
+class Fake_Echo_Client : public Echo_Client
+{
+public:
+    Fake_Echo_Client(Echo_Status status, int* calls, QString* host)
+        : m_status(status)
+        , m_calls(calls)
+        , m_host(host)
+    {
+    }
+    Echo_Result Send_Echo(const QString& host, const QByteArray&, int) override
+    {
+        ++*m_calls;
+        *m_host = host;
+        Echo_Result result;
+        result.Status = m_status;
+        result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
+        return result;
+    }
+
+private:
+    Echo_Status m_status;
+    int* m_calls;
+    QString* m_host;
+};
+
+// Time passes only by the pauses, so a test of a silent device ends at once.
+class Fake_Clock : public Ping_Clock
+{
+public:
+    quint32 Tick_Ms() override { return m_now; }
+    void Pause(int ms) override { m_now += static_cast<quint32>(ms) + 400; }
+
+private:
+    quint32 m_now = 0;
+};
+
+// A control of the dialog by its name; fails the test when it is missing.
+template <class T> T* Control(QWidget* dialog, const char* name)
+{
+    T* control = dialog->findChild<T*>(QLatin1String(name));
+    if (control == nullptr) {
+        qFatal("No control %s", name);
+    }
+    return control;
+}
+
+QByteArray Read_File(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class Test_Update_Dialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void Layout_Per_Mode_data();
+    void Layout_Per_Mode();
+    void Second_Showing_Shows_Only_Its_Mode();
+    void Tab_Order_data();
+    void Tab_Order();
+    void Port_List();
+    void Dot_Moves_To_Next_Address_Field();
+    void Remembered_Address_data();
+    void Remembered_Address();
+    void Serial_Update_Arguments_data();
+    void Serial_Update_Arguments();
+    void Choices_Remembered_By_Update_Not_By_Cancel();
+    void Ethernet_Update_Writes_File_Before_Start_data();
+    void Ethernet_Update_Writes_File_Before_Start();
+    void Failed_Echo_Test_Writes_And_Starts_Nothing_data();
+    void Failed_Echo_Test_Writes_And_Starts_Nothing();
+    void Missing_Updater_Is_Reported_data();
+    void Missing_Updater_Is_Reported();
+    void Unwritable_Parameter_File_Is_Reported();
+    void Modal_Serial_Update_End_To_End();
+
+private:
+    TFBoot* Make_Dialog(Echo_Status echo = Echo_Status::Reply);
+    void Install_Updater(const QString& name);
+    QString Record_Path() const { return m_program->filePath(QStringLiteral("record.txt")); }
+    QStringList Recorded_Arguments() const;
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TFBoot> m_dialog;
+    QStringList m_ports;
+    int m_echo_calls = 0;
+    QString m_echo_host;
+    QList<QStringList> m_started;
+};
+
+void Test_Update_Dialog::initTestCase()
+{
+    // The glyphs live in the static window library; pull them in.
+    Q_INIT_RESOURCE(resources);
+}
+
+void Test_Update_Dialog::init()
+{
+    Load_Default_Texts();
+    Reset_App_State();
+    m_program = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_program->isValid());
+    TApplication_State& app = App();
+    app.Prog_Path = m_program->path();
+    app.Master_Path = m_program->filePath(QStringLiteral("MASTER"));
+    app.Conf_Path = m_program->filePath(QStringLiteral("PROJECTS/Plant \"North\" 1"));
+    app.SW_Code = QStringLiteral("SW58302");
+    app.Last_Read_Back = true;
+    app.Last_IP_Address = QStringLiteral("192.168.2.205");
+    QDir().mkpath(app.Master_Path);
+    QDir().mkpath(app.Conf_Path + QStringLiteral("/bin"));
+    qputenv("SW58302_HELPER_RECORD", Record_Path().toLocal8Bit());
+    m_ports = {QStringLiteral("4")};
+    m_echo_calls = 0;
+    m_echo_host.clear();
+    Message_Box::Start_Recording();
+}
+
+void Test_Update_Dialog::cleanup()
+{
+    m_dialog.reset();
+    Message_Box::Stop_Recording();
+    qunsetenv("SW58302_HELPER_RECORD");
+    m_program->setAutoRemove(!QTest::currentTestFailed());
+    m_program.reset();
+}
+
+TFBoot* Test_Update_Dialog::Make_Dialog(Echo_Status echo)
+{
+    m_dialog = std::make_unique<TFBoot>();
+    m_dialog->Get_COM_Ports_Function = [this] {
+        return m_ports;
+    };
+    m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo, &m_echo_calls, &m_echo_host),
+                            std::make_unique<Fake_Clock>());
+    return m_dialog.get();
+}
+
+void Test_Update_Dialog::Install_Updater(const QString& name)
+{
+    const QString target = QDir(App().Prog_Path).filePath(name);
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_FAKE_UPDATER), target));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QStringList Test_Update_Dialog::Recorded_Arguments() const
+{
+    const QByteArray recorded = Read_File(Record_Path());
+    QStringList arguments = QString::fromUtf8(recorded).split(u'\n');
+    arguments.removeLast(); // after the last line break
+    return arguments;
+}
+
+void Test_Update_Dialog::Layout_Per_Mode_data()
+{
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<QStringList>("stacked"); // visible panels from the top
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("serial") << 0 << QStringList{"P_Title", "P_Serial", "P_Options", "P_Button"} << 232
+                            << "Update Device by Serial"
+                            << "Update Device Using the Serial Port";
+    QTest::newRow("Ethernet") << 1 << QStringList{"P_Title", "P_IP_Address", "P_Options", "P_Button"} << 230
+                              << "Update Device by Ethernet (UDP)"
+                              << "Update Device Using the Ethernet Port";
+}
+
+void Test_Update_Dialog::Layout_Per_Mode()
+{
+    QFETCH(int, form_type);
+    QFETCH(QStringList, stacked);
+    QFETCH(int, height);
+    QFETCH(QString, caption);
+    QFETCH(QString, description);
+
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = form_type;
+    dialog->show();
+    QCOMPARE(dialog->size(), QSize(449, height));
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(Control<QLabel>(dialog, "L_SW_Desc")->text(), description);
+    QCOMPARE(Control<QLabel>(dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
+
+    int top = 0;
+    for (const QString& name : stacked) {
+        auto* panel = dialog->findChild<QWidget*>(name);
+        QVERIFY2(panel != nullptr, qPrintable(name));
+        QVERIFY2(panel->isVisible(), qPrintable(name));
+        QCOMPARE(panel->y(), top);
+        top += panel->height();
+    }
+    QCOMPARE(top, height);
+    for (const char* name : {"P_IP_Address", "P_Serial", "P_Eth_Search"}) {
+        if (!stacked.contains(QLatin1String(name))) {
+            QVERIFY2(!dialog->findChild<QWidget*>(name)->isVisible(), name);
+        }
+    }
+    // Texts that do not depend on the mode.
+    auto* options = dialog->findChild<QComboBox*>("CB_Update_Options");
+    QCOMPARE(options->count(), 3);
+    QCOMPARE(options->itemText(0), QStringLiteral("Firmware + Configuration"));
+    QCOMPARE(options->itemText(2), QStringLiteral("Configuration"));
+    QCOMPARE(dialog->findChild<QPushButton*>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(dialog->findChild<QLineEdit*>("E_IP3")->toolTip(), QStringLiteral("Insert third byte of IP Address"));
+}
+
+void Test_Update_Dialog::Second_Showing_Shows_Only_Its_Mode()
+{
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 1;
+    dialog->show();
+    QVERIFY(Control<QWidget>(dialog, "P_IP_Address")->isVisible());
+    dialog->hide();
+    dialog->Form_Type = 0;
+    dialog->show();
+    QVERIFY(!Control<QWidget>(dialog, "P_IP_Address")->isVisible());
+    QVERIFY(Control<QWidget>(dialog, "P_Serial")->isVisible());
+    QCOMPARE(Control<QWidget>(dialog, "P_Serial")->y(), 69);
+    QCOMPARE(dialog->height(), 232);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Update Device by Serial"));
+}
+
+void Test_Update_Dialog::Tab_Order_data()
+{
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("serial") << 0 << "CB_COM_Port"
+                            << QStringList{"Btn_COM_List", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                                           "Btn_Update", "Btn_Cancel"};
+    QTest::newRow("Ethernet")
+        << 1 << "E_IP1"
+        << QStringList{"E_IP2",      "E_IP3",     "E_IP4", "CB_Update_Options", "CB_Update_Option_Read_Back",
+                       "Btn_Update", "Btn_Cancel"};
+}
+
+void Test_Update_Dialog::Tab_Order()
+{
+    QFETCH(int, form_type);
+    QFETCH(QString, first);
+    QFETCH(QStringList, order);
+
+    TFBoot* dialog = Make_Dialog();
+    // Shown once in the other mode first: the order must follow the mode of this showing.
+    dialog->Form_Type = 1 - form_type;
+    dialog->show();
+    dialog->hide();
+    dialog->Form_Type = form_type;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QApplication::focusWidget()->objectName(), first);
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+}
+
+void Test_Update_Dialog::Port_List()
+{
+    TFBoot* dialog = Make_Dialog();
+    auto* ports = dialog->findChild<QComboBox*>("CB_COM_Port");
+    // No serial port on the machine: empty list, nothing selected.
+    m_ports.clear();
+    dialog->show();
+    QCOMPARE(ports->count(), 0);
+    QCOMPARE(ports->currentIndex(), -1);
+
+    // The refresh button reads the ports again; the first is selected.
+    m_ports = {QStringLiteral("3"), QStringLiteral("12")};
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_COM_List"), Qt::LeftButton);
+    QCOMPARE(ports->count(), 2);
+    QCOMPARE(ports->currentIndex(), 0);
+    QCOMPARE(ports->currentData().toString(), QStringLiteral("3"));
+#ifdef Q_OS_WIN
+    QCOMPARE(ports->itemText(1), QStringLiteral("COM12"));
+#else
+    QCOMPARE(ports->itemText(1), QStringLiteral("12"));
+#endif
+}
+
+void Test_Update_Dialog::Dot_Moves_To_Next_Address_Field()
+{
+    App().Last_IP_Address.clear();
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 1;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(dialog, "E_IP1"));
+    for (QLineEdit* field : {Control<QLineEdit>(dialog, "E_IP1"), Control<QLineEdit>(dialog, "E_IP2"),
+                             Control<QLineEdit>(dialog, "E_IP3"), Control<QLineEdit>(dialog, "E_IP4")}) {
+        field->clear();
+    }
+    for (const QChar c : QStringLiteral("192.168.0.10.")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    QCOMPARE(Control<QLineEdit>(dialog, "E_IP1")->text(), QStringLiteral("192"));
+    QCOMPARE(Control<QLineEdit>(dialog, "E_IP2")->text(), QStringLiteral("168"));
+    QCOMPARE(Control<QLineEdit>(dialog, "E_IP3")->text(), QStringLiteral("0"));
+    // In the last field the dot is simply dropped.
+    QCOMPARE(Control<QLineEdit>(dialog, "E_IP4")->text(), QStringLiteral("10"));
+    QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(dialog, "E_IP4"));
+}
+
+void Test_Update_Dialog::Remembered_Address_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("valid") << "10.1.2.3" << QStringList{"10", "1", "2", "3"};
+    QTest::newRow("blanks") << " 10 . 1 .2. 3 " << QStringList{"10", "1", "2", "3"};
+    // Not an address: the fields keep what they held.
+    QTest::newRow("octet too big") << "10.0.0.256" << QStringList{"7", "7", "7", "7"};
+    QTest::newRow("empty") << "" << QStringList{"7", "7", "7", "7"};
+}
+
+void Test_Update_Dialog::Remembered_Address()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, fields);
+
+    TFBoot* dialog = Make_Dialog();
+    QCOMPARE(Control<QLineEdit>(dialog, "E_IP1")->text(), QStringLiteral("0"));
+    for (QLineEdit* field : {Control<QLineEdit>(dialog, "E_IP1"), Control<QLineEdit>(dialog, "E_IP2"),
+                             Control<QLineEdit>(dialog, "E_IP3"), Control<QLineEdit>(dialog, "E_IP4")}) {
+        field->setText(QStringLiteral("7"));
+    }
+    App().Last_IP_Address = remembered;
+    dialog->Form_Type = 1;
+    dialog->show();
+    QCOMPARE((QStringList{Control<QLineEdit>(dialog, "E_IP1")->text(), Control<QLineEdit>(dialog, "E_IP2")->text(),
+                          Control<QLineEdit>(dialog, "E_IP3")->text(), Control<QLineEdit>(dialog, "E_IP4")->text()}),
+             fields);
+}
+
+void Test_Update_Dialog::Serial_Update_Arguments_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("read_back");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::newRow("firmware, COM4") << 1 << false << "4" << QStringList{"FW", "NO", "NO", "NO"};
+    QTest::newRow("configuration, read back") << 2 << true << "3" << QStringList{"NO", "NO", "PW", "PR"};
+    QTest::newRow("both, read back") << 0 << true << "3" << QStringList{"FW", "FR", "PW", "PR"};
+}
+
+void Test_Update_Dialog::Serial_Update_Arguments()
+{
+    QFETCH(int, option);
+    QFETCH(bool, read_back);
+    QFETCH(QString, port);
+    QFETCH(QStringList, codes);
+
+    Install_Updater(Serial_Updater_Name);
+    m_ports = {QStringLiteral("1"), port};
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    Control<QComboBox>(dialog, "CB_COM_Port")->setCurrentIndex(1);
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(read_back);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+
+    QStringList expected{Serial_Device_Path(port)};
+    expected += codes;
+    expected << QDir::toNativeSeparators(App().Master_Path + QStringLiteral("/sim58302.sim"))
+             << QDir::toNativeSeparators(App().Conf_Path + QStringLiteral("/bin/bank.bin"));
+    QCOMPARE(Recorded_Arguments(), expected);
+    QVERIFY(Message_Box::Recorded().isEmpty());
+    // No address test and no parameter file in serial mode.
+    QCOMPARE(m_echo_calls, 0);
+    QVERIFY(!QFile::exists(Ethernet_Parameter_File_Path(App().Prog_Path)));
+    // The dialog stays open for a further update.
+    QVERIFY(dialog->isVisible());
+}
+
+void Test_Update_Dialog::Choices_Remembered_By_Update_Not_By_Cancel()
+{
+    Install_Updater(Serial_Updater_Name);
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 0);
+    QVERIFY(Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
+
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+
+    dialog->show();
+    QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 2);
+    QVERIFY(!Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
+
+    // Changed, then closed without an update: the next showing has the remembered choice.
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(1);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(true);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+    dialog->show();
+    QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 2);
+    QVERIFY(!Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
+}
+
+void Test_Update_Dialog::Ethernet_Update_Writes_File_Before_Start_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("read_back");
+    QTest::addColumn<int>("dev_type");
+
+    QTest::newRow("option 0, type 2") << 0 << true << 2;
+    QTest::newRow("option 1, type 0") << 1 << false << 0;
+    QTest::newRow("option 2, type 1") << 2 << true << 1;
+}
+
+void Test_Update_Dialog::Ethernet_Update_Writes_File_Before_Start()
+{
+    QFETCH(int, option);
+    QFETCH(bool, read_back);
+    QFETCH(int, dev_type);
+
+    Install_Updater(Ethernet_Updater_Name);
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->Form_Type = 1;
+    dialog->DevType = dev_type;
+    dialog->show();
+    Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("192"));
+    Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("168"));
+    Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("0"));
+    Control<QLineEdit>(dialog, "E_IP4")->setText(QStringLiteral("010"));
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(read_back);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+
+    QCOMPARE(m_echo_host, QStringLiteral("192.168.0.010"));
+    QCOMPARE(m_echo_calls, 2);
+    QVERIFY(Message_Box::Recorded().isEmpty());
+    // Started without arguments, with its parameter file already in place.
+    QVERIFY(QFile::exists(Record_Path()));
+    QCOMPARE(Recorded_Arguments(), QStringList());
+    Ethernet_Update_Parameters expected;
+    expected.IP_Address = QStringLiteral("192.168.0.010");
+    expected.Option = option;
+    expected.Read_Back = read_back;
+    expected.DevType = dev_type;
+    expected.Master_Path = App().Master_Path;
+    expected.Conf_Path = App().Conf_Path;
+    QCOMPARE(Read_File(Record_Path() + QStringLiteral(".xml")), Ethernet_Update_Xml(expected));
+    QCOMPARE(Read_File(Ethernet_Parameter_File_Path(App().Prog_Path)), Ethernet_Update_Xml(expected));
+    QCOMPARE(App().Last_IP_Address, QStringLiteral("192.168.0.010"));
+    QCOMPARE(App().Last_Update_Option, option);
+    QCOMPARE(App().Last_Read_Back, read_back);
+}
+
+void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("device silent") << int(Echo_Status::No_Reply) << int(Message_Box::Kind::Warning)
+                                   << "Device Not Found!";
+    QTest::newRow("unresolvable") << int(Echo_Status::Error) << int(Message_Box::Kind::Error)
+                                  << "Error!!! Check the Ip Address";
+}
+
+void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
+{
+    QFETCH(int, status);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+
+    Install_Updater(Ethernet_Updater_Name);
+    const QString parameter_file = Ethernet_Parameter_File_Path(App().Prog_Path);
+    QFile previous(parameter_file);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("<Ethernet_Update>previous</Ethernet_Update>");
+    previous.close();
+
+    TFBoot* dialog = Make_Dialog(static_cast<Echo_Status>(status));
+    dialog->Form_Type = 1;
+    dialog->show();
+    Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("no"));
+    Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("such"));
+    Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("host"));
+    Control<QLineEdit>(dialog, "E_IP4")->setText(QStringLiteral("name"));
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+
+    QCOMPARE(m_echo_host, QStringLiteral("no.such.host.name"));
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(int(Message_Box::Recorded().first().kind), kind);
+    QCOMPARE(Message_Box::Recorded().first().text, message);
+    QVERIFY(!QFile::exists(Record_Path()));
+    QCOMPARE(Read_File(parameter_file), QByteArray("<Ethernet_Update>previous</Ethernet_Update>"));
+    QCOMPARE(App().Last_IP_Address, QStringLiteral("192.168.2.205"));
+    QCOMPARE(App().Last_Update_Option, 0);
+    QVERIFY(App().Last_Read_Back);
+    QCOMPARE(dialog->ping_res, status == int(Echo_Status::Error) ? 0 : 2);
+}
+
+void Test_Update_Dialog::Missing_Updater_Is_Reported_data()
+{
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<QString>("updater");
+
+    QTest::newRow("serial") << 0 << Serial_Updater_Name;
+    QTest::newRow("Ethernet") << 1 << Ethernet_Updater_Name;
+}
+
+void Test_Update_Dialog::Missing_Updater_Is_Reported()
+{
+    QFETCH(int, form_type);
+    QFETCH(QString, updater);
+
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = form_type;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Error);
+    QVERIFY(Message_Box::Recorded().first().text.contains(QDir::toNativeSeparators(m_program->filePath(updater))));
+
+    // A file that is there but cannot be run is reported the same way.
+    Message_Box::Clear_Recorded();
+    QFile not_a_program(m_program->filePath(updater));
+    QVERIFY(not_a_program.open(QIODevice::WriteOnly));
+    not_a_program.write("not a program");
+    not_a_program.close();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Error);
+}
+
+void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
+{
+    Install_Updater(Ethernet_Updater_Name);
+    // A folder where the file belongs: the write fails.
+    QVERIFY(QDir().mkdir(Ethernet_Parameter_File_Path(App().Prog_Path)));
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->Form_Type = 1;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Report);
+    QVERIFY(!QFile::exists(Record_Path()));
+}
+
+void Test_Update_Dialog::Modal_Serial_Update_End_To_End()
+{
+    Install_Updater(Serial_Updater_Name);
+    TFBoot* dialog = Make_Dialog();
+    bool driven = false;
+    QTimer::singleShot(0, dialog, [&] {
+        QTRY_VERIFY(dialog->isVisible());
+        Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(1);
+        QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        driven = true;
+    });
+    dialog->Show_For_Mode(0, 0);
+    QVERIFY(driven);
+    QCOMPARE(dialog->Form_Type, 0);
+    QCOMPARE(Recorded_Arguments().mid(0, 5),
+             (QStringList{Serial_Device_Path(QStringLiteral("4")), "FW", "FR", "NO", "NO"}));
+    QCOMPARE(App().Last_Update_Option, 1);
+}
+
+QTEST_MAIN(Test_Update_Dialog)
+#include "test_update_dialog.moc"
