@@ -4,11 +4,13 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "update/UBoot.h"
 
 TFTessalyFirmWare* FTessalyFirmWare = nullptr;
 TFNew_Project* FNew_Project = nullptr;
 TFOpenConf* FOpenConf = nullptr;
 TFAbout* FAbout = nullptr;
+TFBoot* FBoot = nullptr;
 
 namespace {
 
@@ -28,10 +30,16 @@ void Create_Forms()
     FNew_Project = new TFNew_Project(FTessalyFirmWare);
     FOpenConf = new TFOpenConf(FTessalyFirmWare);
     FAbout = new TFAbout(FTessalyFirmWare);
+    FBoot = new TFBoot(FTessalyFirmWare);
+    // Updaters run through the main window: busy cursor, windows painted, no user input.
+    FBoot->Start_Program_Function = [](const QString& program, const QStringList& arguments, bool hidden) {
+        return FTessalyFirmWare->Start_Program(program, arguments, hidden);
+    };
 }
 
 void Destroy_Forms()
 {
+    Destroy(FBoot);
     Destroy(FAbout);
     Destroy(FOpenConf);
     Destroy(FNew_Project);

@@ -7,11 +7,13 @@ class TFTessalyFirmWare;
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFBoot;
 
 extern TFTessalyFirmWare* FTessalyFirmWare;
 extern TFNew_Project* FNew_Project;
 extern TFOpenConf* FOpenConf;
 extern TFAbout* FAbout;
+extern TFBoot* FBoot;
 
 // Creates every window in the program's order.
 void Create_Forms();

@@ -14,6 +14,8 @@
 #include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "update/UBoot.h"
+#include "update/UpdateParameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -316,11 +318,18 @@ void TFTessalyFirmWare::Update_Device()
 {
 }
 
-void TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo, int wait_limit_ms)
+Program_Run TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
+                                             int wait_limit_ms)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Run_Program_And_Wait(NomeSW, Parameter, tipo, wait_limit_ms);
+    const Program_Run run = Run_Program_And_Wait(NomeSW, Parameter, tipo, wait_limit_ms);
     QApplication::restoreOverrideCursor();
+    return run;
+}
+
+int TFTessalyFirmWare::Get_DevideType(int& DevType) const
+{
+    return ::Get_DevideType(App().ParGen_File, DevType);
 }
 
 void TFTessalyFirmWare::FormClose()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/UComon.h"
+
+#include "shell/UComon.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -49,7 +53,10 @@ public:
 
     // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
     // windows painted but taking no user input, with a busy cursor.
-    void Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo, int wait_limit_ms = 150000);
+    Program_Run Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
+                              int wait_limit_ms = Start_Program_Wait_Limit_Ms);
+    // The update mode of the open configuration (1 Ethernet, 0 serial) and its device type.
+    int Get_DevideType(int& DevType) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

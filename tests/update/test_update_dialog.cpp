@@ -80,7 +80,6 @@ class Test_Update_Dialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -118,12 +117,6 @@ private:
     QString m_echo_host;
     QList<QStringList> m_started;
 };
-
-void Test_Update_Dialog::initTestCase()
-{
-    // The glyphs live in the static window library; pull them in.
-    Q_INIT_RESOURCE(resources);
-}
 
 void Test_Update_Dialog::init()
 {
