@@ -79,7 +79,12 @@ void BM_Create_Banks(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Create_And_Save_Banks)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+// Wall time: the three atomic writes wait for the disk.
+BENCHMARK(BM_Create_And_Save_Banks)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Create_Banks)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

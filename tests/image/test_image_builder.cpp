@@ -122,6 +122,8 @@ private slots:
     void configuration_block_data();
     void configuration_block();
     void dialog_written_file();
+    void root_is_the_first_node_data();
+    void root_is_the_first_node();
     void checksum_covers_all_but_itself();
     void every_build_starts_clean();
     void refused_builds_write_nothing_data();
@@ -312,6 +314,29 @@ void Test_Image_Builder::dialog_written_file()
                                                                           "0x6EE=0200"));
     QCOMPARE(images.BankK1.toHex(' '), Sealed(block).toHex(' '));
     QCOMPARE(images.BankK2.toHex(' '), Table(Hex("01 F7 21"), Hex("05 0C")).toHex(' '));
+}
+
+void Test_Image_Builder::root_is_the_first_node_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray elements = "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_0_Baud>3</Port_0_Baud>"
+                                "<Port_0_Devices><Device>5</Device></Port_0_Devices></Par_Gen>";
+    QTest::newRow("declaration first") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + elements);
+    QTest::newRow("comment first") << QByteArray("<!--SW_VERSION = 2.100-->" + elements);
+}
+
+void Test_Image_Builder::root_is_the_first_node()
+{
+    // Such a file exists, so it is compiled, but none of its elements is under the first node.
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    TBank_Images images;
+    const Build_Result built = Create_Banks(Write_ParGen(dir, content), images);
+    QVERIFY2(built.ok, qPrintable(built.error));
+    QCOMPARE(images.Bank.toHex(' '),
+             Hex("0C000000 1A000000 1A000000  07 00 00  07 00 00  00 07 00 0000  00 00 00").toHex(' '));
+    QCOMPARE(images.BankK1.toHex(' '), Sealed(File_Default_Block()).toHex(' '));
+    QCOMPARE(images.BankK2, QByteArray(512, '\xFF'));
 }
 
 void Test_Image_Builder::checksum_covers_all_but_itself()
