@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <optional>
+
+// The image builder: compiles a configuration's ParGen.xml into bank.bin (for the serial
+// updater), bankK1.bin and bankK2.bin (for the Ethernet updater). It knows nothing of windows or
+// of the application state: the caller names the files.
+
+// Outcome of a build or a save: ok, or what went wrong in words the user can read.
+struct Build_Result
+{
+    bool ok = false;
+    QString error;
+};
+
+// The images of one build, rebuilt from scratch by every Create_Banks.
+struct TBank_Images
+{
+    QByteArray Bank;         // bank.bin
+    QByteArray BankK1_Block; // the configuration block, worked on in place
+    QByteArray BankK1;       // bankK1.bin: the sealed copy of the block
+    QByteArray BankK2;       // bankK2.bin: the device-list table
+};
+
+// The raw texts of a ParGen.xml, read afresh for each build. Each value is looked up on its own
+// and gets the builder's default when it is missing or does not parse.
+class TParGen_Texts
+{
+public:
+    // No file at path is not an error (a configuration whose settings were never confirmed);
+    // a file that cannot be read or is not well-formed is.
+    Build_Result Load(const QString& path);
+
+    bool Exists() const { return m_exists; }
+    std::optional<QString> Text(const char* name) const;
+    int Integer(const char* name, int fallback) const;
+    QStringList List(const char* name) const;
+
+private:
+    pugi::xml_document m_document;
+    bool m_exists = false;
+};
+
+// Builds the three images from the ParGen.xml at pargen_file. A malformed file or a device list
+// longer than an image can describe refuses the build: the result holds the reason and images
+// is left empty, so nothing stale can be saved.
+Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images);
+
+// Writes bank.bin, bankK1.bin and bankK2.bin into conf_path's "bin" folder, creating that
+// folder when it is missing. Each file is replaced whole; a file that cannot be written keeps
+// its previous content, the others are still written, and the result names every failure.
+Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images);
+
+// Create_Banks then Save_Banks: what the update step of the main window and the command-line
+// tool run. Nothing is written when the build is refused.
+Build_Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file);
+
+// The steps of Create_Banks, in their order.
+void Compile_Bank(const TParGen_Texts& pargen, QByteArray& bank);
+void Set_BankK1_Defaults(QByteArray& block);
+void Compile_BankK1(const TParGen_Texts& pargen, QByteArray& block, QByteArray& table);
+void Seal_BankK1(QByteArray& block, QByteArray& sealed);
+
+// Sum of the bytes 0x000-0x7FB of a configuration block.
+quint32 BankK1_Checksum(const QByteArray& block);
+
+// Device-side values of the configuration block.
+quint32 Device_Baud_Rate(int baud_index);
+quint8 Device_Parity(int parity_index);
+quint8 Device_Stop_Bits(int stop_bits_index);

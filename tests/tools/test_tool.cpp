@@ -1,0 +1,239 @@
+#include "image/USaveBincc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// sw58302-tool is run as the technician runs it: a separate process, judged by its exit status,
+// its output and the files it leaves.
+namespace {
+
+struct Tool_Run
+{
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = QString())
+{
+    QProcess process;
+    if (!working_folder.isEmpty()) {
+        process.setWorkingDirectory(working_folder);
+    }
+    process.start(QStringLiteral(SW58302_TOOL), arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray Read_File(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+QString Full_Fixture()
+{
+    return QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml");
+}
+
+QByteArray Long_List()
+{
+    QByteArray xml = "<Par_Gen><Port_1_Devices>";
+    for (int i = 0; i < 256; ++i) {
+        xml += "<Device>" + QByteArray::number(i % 251) + "</Device>";
+    }
+    return xml + "</Port_1_Devices></Par_Gen>";
+}
+
+} // namespace
+
+class Test_Tool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void build_images_as_step3_data();
+    void build_images_as_step3();
+    void build_images_refused_data();
+    void build_images_refused();
+    void dump_known_images();
+    void dump_finds_faults_data();
+    void dump_finds_faults();
+    void usage_data();
+    void usage();
+};
+
+void Test_Tool::build_images_as_step3_data()
+{
+    QTest::addColumn<QString>("pargen");
+    QTest::newRow("dialog-written ParGen.xml") << Full_Fixture();
+    QTest::newRow("without ParGen.xml") << QString();
+}
+
+void Test_Tool::build_images_as_step3()
+{
+    QFETCH(QString, pargen);
+    QTemporaryDir conf;
+    const QString target = conf.filePath(QStringLiteral("ParGen.xml"));
+    if (!pargen.isEmpty()) {
+        QVERIFY(QFile::copy(pargen, target));
+    }
+    const Tool_Run run = Run_Tool({QStringLiteral("build-images"), conf.path()});
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+
+    TBank_Images images;
+    QVERIFY(Create_Banks(target, images).ok);
+    QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bank.bin"))), images.Bank);
+    QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bankK1.bin"))), images.BankK1);
+    QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bankK2.bin"))), images.BankK2);
+}
+
+void Test_Tool::build_images_refused_data()
+{
+    QTest::addColumn<QByteArray>("pargen");
+    QTest::addColumn<bool>("folder_in_place_of_bankK1");
+    QTest::addColumn<QStringList>("files_left");
+    QTest::addColumn<QString>("error_part");
+
+    QTest::newRow("not well-formed") << Read_File(QStringLiteral(SW58302_FIXTURES "/image/malformed/ParGen.xml"))
+                                     << false << QStringList() << QStringLiteral("ParGen.xml");
+    QTest::newRow("256 device IDs") << Long_List() << false << QStringList() << QStringLiteral("Port_1_Devices");
+    QTest::newRow("bankK1.bin cannot be written")
+        << Read_File(Full_Fixture()) << true << QStringList{"bank.bin", "bankK2.bin"} << QStringLiteral("bankK1.bin");
+}
+
+void Test_Tool::build_images_refused()
+{
+    QFETCH(QByteArray, pargen);
+    QFETCH(bool, folder_in_place_of_bankK1);
+    QFETCH(QStringList, files_left);
+    QFETCH(QString, error_part);
+    QTemporaryDir conf;
+    Write_File(conf.filePath(QStringLiteral("ParGen.xml")), pargen);
+    if (folder_in_place_of_bankK1) {
+        QVERIFY(QDir(conf.path()).mkpath(QStringLiteral("bin/bankK1.bin")));
+    }
+    const Tool_Run run = Run_Tool({QStringLiteral("build-images"), conf.path()});
+    QCOMPARE(run.exit_code, 1);
+    QVERIFY(run.err.startsWith("sw58302-tool build-images: "));
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains(error_part.toUtf8()), run.err.constData());
+    QCOMPARE(QDir(conf.filePath(QStringLiteral("bin"))).entryList(QDir::Files), files_left);
+
+    const Tool_Run missing = Run_Tool({QStringLiteral("build-images"), conf.filePath(QStringLiteral("none"))});
+    QCOMPARE(missing.exit_code, 1);
+    QVERIFY(missing.err.contains("is not a folder"));
+    QVERIFY(!QDir(conf.filePath(QStringLiteral("none"))).exists());
+}
+
+void Test_Tool::dump_known_images()
+{
+    QTemporaryDir conf;
+    QVERIFY(QFile::copy(Full_Fixture(), conf.filePath(QStringLiteral("ParGen.xml"))));
+    QCOMPARE(Run_Tool({QStringLiteral("build-images"), conf.path()}).exit_code, 0);
+    const Tool_Run run = Run_Tool({QStringLiteral("dump"), QStringLiteral("bin/bank.bin"),
+                                   QStringLiteral("bin/bankK1.bin"), QStringLiteral("bin/bankK2.bin")},
+                                  conf.path());
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.out),
+             QString::fromUtf8(Read_File(QStringLiteral(SW58302_FIXTURES "/image/full_dump.txt"))));
+}
+
+void Test_Tool::dump_finds_faults_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QString>("expected");
+
+    TBank_Images images;
+    if (!Create_Banks(Full_Fixture(), images).ok) {
+        qFatal("fixture does not build");
+    }
+    QByteArray changed_k1 = images.BankK1;
+    changed_k1[0x690] = 1;
+    QTest::newRow("changed block") << "bankK1.bin" << changed_k1 << 1
+                                   << "checksum (0x7FC): stored 2523, computed 2524: MISMATCH";
+    QTest::newRow("short block") << "bankK1.bin" << images.BankK1.left(2047) << 1
+                                 << "size: WRONG (2047 bytes; 2048 expected)";
+    QTest::newRow("block known by its size")
+        << "saved.img" << images.BankK1 << 0 << "checksum (0x7FC): stored 2523, computed 2523: OK";
+    QTest::newRow("table known by its size")
+        << "saved.img" << images.BankK2 << 0 << "second list (bytes 256-511), 2 IDs: 5 12";
+    QTest::newRow("bank missing its last ID") << "bank.bin" << images.Bank.chopped(1) << 1 << "size: WRONG (30 bytes";
+    QTest::newRow("bank shorter than its header") << "bank.bin" << images.Bank.left(8) << 1 << "size: WRONG (8 bytes";
+    QTest::newRow("bank without ParGen.xml") << "bank.bin" << QByteArray::fromHex("0C000000 0C000000 0C000000") << 0
+                                             << "settings: none (configuration without ParGen.xml)\nsize: OK";
+}
+
+void Test_Tool::dump_finds_faults()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, exit_code);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    Write_File(dir.filePath(name), bytes);
+    const Tool_Run run = Run_Tool({QStringLiteral("dump"), dir.filePath(name)});
+    QCOMPARE(run.exit_code, exit_code);
+    QVERIFY2(run.out.contains(expected.toUtf8()), run.out.constData());
+}
+
+void Test_Tool::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QString>("out_part");
+    QTest::addColumn<QString>("err_part");
+
+    QTest::newRow("no command") << QStringList() << 2 << QString() << "Usage: sw58302-tool COMMAND";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "  dump FILE...  " << QString();
+    QTest::newRow("build-images help") << QStringList{"build-images", "--help"} << 0
+                                       << "Usage: sw58302-tool build-images DIR" << QString();
+    QTest::newRow("dump help") << QStringList{"dump", "-h"} << 0 << "Usage: sw58302-tool dump FILE..." << QString();
+    QTest::newRow("unknown command") << QStringList{"lang-chek"} << 2 << QString()
+                                     << "sw58302-tool: unknown command 'lang-chek'";
+    QTest::newRow("build-images without folder") << QStringList{"build-images"} << 2 << QString()
+                                                 << "sw58302-tool build-images: expects one configuration folder";
+    QTest::newRow("build-images with two folders")
+        << QStringList{"build-images", "a", "b"} << 2 << QString() << "expects one configuration folder";
+    QTest::newRow("dump without files") << QStringList{"dump"} << 2 << QString() << "sw58302-tool dump: expects one";
+    QTest::newRow("dump of a missing file")
+        << QStringList{"dump", "no-such.bin"} << 1 << QString() << "sw58302-tool dump: cannot read no-such.bin";
+}
+
+void Test_Tool::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit_code);
+    QFETCH(QString, out_part);
+    QFETCH(QString, err_part);
+    QTemporaryDir dir;
+    const Tool_Run run = Run_Tool(arguments, dir.path());
+    QCOMPARE(run.exit_code, exit_code);
+    QVERIFY2(run.out.contains(out_part.toUtf8()), run.out.constData());
+    QVERIFY2(run.err.contains(err_part.toUtf8()), run.err.constData());
+    if (exit_code == 0) {
+        QVERIFY(run.err.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(Test_Tool)
+#include "test_tool.moc"

@@ -1,0 +1,8 @@
+# sw58302-tool: the command-line companion, built from the same core library as the configurator.
+# Each subcommand lives in its own file and is listed in ToolMain.cpp.
+add_executable(sw58302-tool
+    ${CMAKE_CURRENT_LIST_DIR}/ToolMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ToolCommand.h
+    ${CMAKE_CURRENT_LIST_DIR}/BuildImagesCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DumpCommand.cpp)
+target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_warnings)
