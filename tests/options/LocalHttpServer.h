@@ -29,8 +29,8 @@ public:
                              const QByteArray& extra_headers = {})
     {
         return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
-               + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
-               + "\r\n" + extra_headers + "\r\n" + body;
+               + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+               + QByteArray::number(body.size()) + "\r\n" + extra_headers + "\r\n" + body;
     }
 
     // The address of a port on 127.0.0.1 where nothing listens.

@@ -67,8 +67,9 @@ void Test_Options_Version::answers_from_server_data()
     QTest::newRow("two-digit major") << Server::Answer(200, "OK", "VER. 10.000") << false;
     QTest::newRow("no prefix") << Server::Answer(200, "OK", "2.105") << true;
     QTest::newRow("line breaks around a newer version") << Server::Answer(200, "OK", "\r\nVER. 2.105\r\n") << true;
-    QTest::newRow("html error page")
-        << Server::Answer(200, "OK", "<html><head><title>404</title></head><body>Not Found</body></html>") << false;
+    QTest::newRow("html error page") << Server::Answer(
+        200, "OK", "<html><head><title>404</title></head><body>Not Found</body></html>")
+                                     << false;
     QTest::newRow("empty body") << Server::Answer(200, "OK", "") << false;
     QTest::newRow("short version") << Server::Answer(200, "OK", "VER. 3") << false;
     QTest::newRow("server error with a version body")
@@ -76,8 +77,7 @@ void Test_Options_Version::answers_from_server_data()
     QTest::newRow("not found with a version body") << Server::Answer(404, "Not Found", "VER. 2.105") << false;
     QTest::newRow("redirect is not followed")
         << Server::Answer(302, "Found", "VER. 2.105", "Location: http://127.0.0.1:1/elsewhere\r\n") << false;
-    QTest::newRow("answer far too long") << Server::Answer(200, "OK", "VER. 2.105" + QByteArray(70000, ' '))
-                                         << false;
+    QTest::newRow("answer far too long") << Server::Answer(200, "OK", "VER. 2.105" + QByteArray(70000, ' ')) << false;
     QTest::newRow("not http at all") << QByteArray("VER. 2.105\r\n\r\n") << false;
 }
 
