@@ -8,6 +8,35 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// Whether a listed file may be offered. On Windows a file is offered only when its attributes
+// hold nothing but hidden, system, archive, normal, sparse and not-content-indexed (read-only,
+// temporary, compressed, encrypted and offline files are not). Elsewhere a file that its owner
+// may not write counts as read-only.
+bool May_Offer(const QFileInfo& entry)
+{
+    if (!entry.isFile() || entry.isSymLink() || !entry.permission(QFileDevice::WriteOwner)) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    constexpr DWORD offered = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                              | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const QString native = QDir::toNativeSeparators(entry.absoluteFilePath());
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(native.utf16()));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & ~offered) != 0) {
+        return false;
+    }
+#endif
+    return true;
+}
+
+} // namespace
+
 QStringList Create_Lang_List(const QString& language_path)
 {
     QStringList files;
@@ -25,10 +54,9 @@ QStringList Create_Lang_List(const QString& language_path)
     const QFileInfoList entries = folder.entryInfoList(
         {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks | case_rule, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
-        if (!entry.isFile() || entry.isSymLink() || !entry.permission(QFileDevice::WriteOwner)) {
-            continue;
+        if (May_Offer(entry)) {
+            files.append(entry.fileName());
         }
-        files.append(entry.fileName());
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
