@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -528,8 +530,12 @@ void Test_Options_Dialog::check_update_button()
         QCOMPARE(dialog.LL_Check_Update->text(),
                  QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"
                                 "New Version Available. Click Here for more Details</a>"));
-        emit dialog.LL_Check_Update->linkActivated(
-            QStringLiteral("http://www.norvex.example/Home/download/download.asp#HD58302"));
+        // The label hands over the anchor's target when its link is clicked.
+        QTextDocument document;
+        document.setHtml(dialog.LL_Check_Update->text());
+        const QString target = document.begin().begin().fragment().charFormat().anchorHref();
+        QCOMPARE(target, QStringLiteral("http://www.norvex.example/Home/download/download.asp#HD58302"));
+        emit dialog.LL_Check_Update->linkActivated(target);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().path(), QStringLiteral("/Home/download/download.asp"));
         QCOMPARE(m_opened.first().fragment(), QStringLiteral("HD58302"));
