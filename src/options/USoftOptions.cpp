@@ -1,0 +1,389 @@
+#include "options/USoftOptions.h"
+
+#include "common/Look.h"
+#include "common/MessageBox.h"
+#include "common/ShellOpen.h"
+#include "language/ULanguage.h"
+#include "options/LanguageList.h"
+#include "shell/UComon.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kClientWidth = 509;
+constexpr int kClientHeight = 373;
+
+struct Slot_Place
+{
+    QPoint picture;
+    QPoint label;
+};
+
+// Slots 1 to 3 run down the left column, 4 to 6 down the right one.
+constexpr Slot_Place kSlotPlaces[Language_Slots_Per_Page] = {
+    {{24, 40}, {80, 56}},   {{26, 94}, {80, 110}},   {{24, 148}, {80, 164}},
+    {{254, 40}, {310, 56}}, {{254, 94}, {310, 110}}, {{254, 148}, {310, 164}},
+};
+
+QCheckBox* Make_Check_Box(QWidget* parent, const QString& name, int left, int top)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->move(left, top);
+    box->setChecked(false);
+    return box;
+}
+
+void Set_Label_Text(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
+TFSoftOptions::TFSoftOptions(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FSoftOptions"));
+    FormCreate();
+}
+
+void TFSoftOptions::FormCreate()
+{
+    Create_Controls();
+    SL_Languages.clear();
+    Set_Label_Text(L_SW_Code, App().SW_Code);
+    PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
+    Set_Lang();
+}
+
+void TFSoftOptions::Create_Controls()
+{
+    Look::Apply_Window(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const Look::Title_Strip title = Look::Make_Title_Strip(this);
+    P_Title = title.P_Title;
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Desc->move(16, 42);
+    layout->addWidget(P_Title);
+
+    PC_Options = new QTabWidget(this);
+    PC_Options->setObjectName(QStringLiteral("PC_Options"));
+    layout->addWidget(PC_Options, 1);
+
+    P_Button = Look::Make_Button_Strip(this);
+    layout->addWidget(P_Button);
+    // The two buttons sit at fixed places on the left of the strip.
+    Btn_OK = new TLbButton(P_Button, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_OK->setGeometry(16, 6, 110, 28);
+    Btn_Cancel = new TLbButton(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
+    Btn_Cancel->setGeometry(134, 6, 110, 28);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Language page.
+    TS_Language = new QWidget(PC_Options);
+    TS_Language->setObjectName(QStringLiteral("TS_Language"));
+    PC_Options->addTab(TS_Language, QString());
+    L_Sel_Lang = Look::Make_Label(TS_Language, QStringLiteral("L_Sel_Lang"));
+    L_Sel_Lang->move(12, 11);
+    for (int k = 0; k < Language_Slots_Per_Page; ++k) {
+        I_L[k] = new QLabel(TS_Language);
+        I_L[k]->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
+        I_L[k]->setGeometry(QRect(kSlotPlaces[k].picture, QSize(48, 48)));
+        I_L[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        I_L[k]->setScaledContents(false);
+        I_L[k]->setCursor(Qt::PointingHandCursor);
+        I_L[k]->installEventFilter(this);
+        L_L[k] = Look::Make_Label(TS_Language, QStringLiteral("L_L%1").arg(k + 1));
+        L_L[k]->move(kSlotPlaces[k].label);
+        L_L[k]->setCursor(Qt::PointingHandCursor);
+        L_L[k]->installEventFilter(this);
+    }
+    Btn_Prev = new TLbButton(TS_Language, QStringLiteral("Btn_Prev"), QStringLiteral("prev"));
+    Btn_Prev->setGeometry(12, 204, 110, 28);
+    L_Page_Lang = Look::Make_Label(TS_Language, QStringLiteral("L_Page_Lang"));
+    L_Page_Lang->move(220, 212);
+    Btn_Next = new TLbButton(TS_Language, QStringLiteral("Btn_Next"), QStringLiteral("next"));
+    Btn_Next->setGeometry(379, 205, 110, 28);
+    Btn_Next->setLayoutDirection(Qt::RightToLeft); // glyph on the right
+    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
+    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+
+    // Connection page.
+    TS_Con_Options = new QWidget(PC_Options);
+    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
+    PC_Options->addTab(TS_Con_Options, QString());
+    CB_En_Con = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_En_Con"), 12, 16);
+    CB_Update = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_Update"), 36, 47);
+    Btn_Check_Update = new TLbButton(TS_Con_Options, QStringLiteral("Btn_Check_Update"), QStringLiteral("web"));
+    Btn_Check_Update->setGeometry(36, 78, 204, 28);
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    LL_Check_Update = new QLabel(TS_Con_Options);
+    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
+    LL_Check_Update->move(40, 120);
+    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Check_Update->setOpenExternalLinks(false);
+    LL_Check_Update->hide();
+    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
+
+    // Software settings page.
+    TS_Soft_Settings = new QWidget(PC_Options);
+    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
+    PC_Options->addTab(TS_Soft_Settings, QString());
+    CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"), 12, 16);
+    CB_DoubleClick_Auto_Size = Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"), 12, 39);
+
+    // Every change of a box, by the user or by the dialog itself, re-applies the enabling rule.
+    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
+        connect(box, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
+    }
+}
+
+void TFSoftOptions::Set_Lang()
+{
+    const TText_Table& texts = Text_Table();
+    setWindowTitle(texts[300]);
+    Set_Label_Text(L_SW_Desc, texts[301]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts[302]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts[303]);
+    Set_Label_Text(L_Sel_Lang, texts[304]);
+    Set_Label_Text(L_Page_Lang, texts[305] + QStringLiteral("1") + texts[306] + QStringLiteral("1"));
+    Btn_Prev->setText(texts[307]);
+    Btn_Next->setText(texts[308]);
+    CB_En_Con->setText(texts[309]);
+    CB_Update->setText(texts[310]);
+    Btn_Check_Update->setText(texts[311]);
+    Btn_OK->setText(texts[312]);
+    Btn_Cancel->setText(texts[313]);
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts[319]);
+    CB_Soft_Set_Jump_Table->setText(texts[320]);
+    CB_DoubleClick_Auto_Size->setText(texts[321]);
+    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
+        box->adjustSize();
+    }
+}
+
+void TFSoftOptions::showEvent(QShowEvent* event)
+{
+    // A window coming back from the task bar is no new showing.
+    if (!event->spontaneous()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TFSoftOptions::FormShow()
+{
+    const TApplication_State& app = App();
+    Language_In_Use = app.Language_Name;
+    Create_Lang_List();
+    Update_CheckBox();
+    LL_Check_Update->hide();
+    PC_Options->setCurrentWidget(TS_Language);
+    CB_En_Con->setChecked(app.Enable_Internet);
+    CB_Update->setChecked(app.Enable_Update);
+    CB_Soft_Set_Jump_Table->setChecked(app.Enable_Jump_Field_Tables);
+    CB_DoubleClick_Auto_Size->setChecked(app.Double_Click_Auto_Size);
+}
+
+void TFSoftOptions::Create_Lang_List()
+{
+    SL_Languages = ::Create_Lang_List(App().Language_Path);
+    Show_Page = 1;
+    Update_Lang_Page(Show_Page);
+}
+
+void TFSoftOptions::Update_Lang_Page(int Num_Page)
+{
+    const Language_Page page = Language_Page_For(static_cast<int>(SL_Languages.size()), Num_Page);
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Language_In_Use));
+    Set_Label_Text(L_Page_Lang, Language_Page_Label(Num_Page, page.pages));
+    Btn_Prev->setVisible(page.prev_visible);
+    Btn_Next->setVisible(page.next_visible);
+
+    for (int k = 0; k < Language_Slots_Per_Page; ++k) {
+        // Slot 1 stays even on an empty page; it then shows nothing and offers nothing.
+        const bool shown = k == 0 || k < page.languages_on_page;
+        I_L[k]->setVisible(shown);
+        L_L[k]->setVisible(shown);
+    }
+    if (page.languages_on_page == 0) {
+        Set_Label_Text(L_L[0], QString());
+        I_L[0]->clear();
+        I_L[0]->hide();
+    }
+    for (int k = 0; k < page.languages_on_page; ++k) {
+        const QString name = Language_Name_Of(SL_Languages.at(page.first_index + k));
+        Set_Label_Text(L_L[k], name);
+        Show_Flag(I_L[k], name);
+    }
+}
+
+void TFSoftOptions::Show_Flag(QLabel* picture, const QString& language_name)
+{
+    const QString path = Flag_Picture_Of(App().Language_Path, language_name);
+    QImage image;
+    // A picture that is no readable bitmap is left out like a missing one; the name still works.
+    if (path.isEmpty() || !image.load(path, "BMP") || image.isNull()) {
+        picture->clear();
+        picture->hide();
+        return;
+    }
+    // Drawn transparent: the colour of the bottom-left pixel is the background.
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(pixmap.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
+    picture->setPixmap(pixmap);
+    picture->show();
+}
+
+void TFSoftOptions::Btn_NextClick(QObject* Sender)
+{
+    const int pages = Language_Page_Count(static_cast<int>(SL_Languages.size()));
+    if (Sender == Btn_Next) {
+        Show_Page = Turn_Language_Page(Show_Page, pages, true);
+    } else if (Sender == Btn_Prev) {
+        Show_Page = Turn_Language_Page(Show_Page, pages, false);
+    }
+    Update_Lang_Page(Show_Page);
+}
+
+int TFSoftOptions::Slot_Of(const QObject* control) const
+{
+    for (int k = 0; k < Language_Slots_Per_Page; ++k) {
+        if (control == I_L[k] || control == L_L[k]) {
+            return k + 1;
+        }
+    }
+    return 0;
+}
+
+void TFSoftOptions::LangClick(QObject* Sender)
+{
+    const int slot = Slot_Of(Sender);
+    const int index = (Show_Page - 1) * Language_Slots_Per_Page + slot - 1;
+    // Only a language of the list can be chosen (an empty folder leaves slot 1 without one).
+    if (slot == 0 || index < 0 || index >= SL_Languages.size()) {
+        return;
+    }
+    const QString new_name = Language_Name_Of(SL_Languages.at(index));
+    if (!Message_Box::Confirm(this, Language_Question(Language_In_Use, new_name))) {
+        return;
+    }
+    Language_In_Use = new_name;
+
+    // The windows take the new texts now; the application state changes only on OK, and a
+    // fallback to English while loading is not carried into it.
+    TApplication_State& app = App();
+    const QString kept = app.Language_Name;
+    app.Language_Name = new_name;
+    Load_Language();
+    app.Language_Name = kept;
+
+    if (Change_Language_Function) {
+        Change_Language_Function();
+    } else {
+        Set_Lang();
+    }
+    // Set_Lang has put back the captions of the two labels that carry data.
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Language_In_Use));
+    Set_Label_Text(L_Page_Lang,
+                   Language_Page_Label(Show_Page, Language_Page_Count(static_cast<int>(SL_Languages.size()))));
+}
+
+void TFSoftOptions::Update_CheckBox()
+{
+    if (CB_En_Con->isChecked()) {
+        CB_Update->setEnabled(true);
+    } else {
+        CB_Update->setEnabled(false);
+        Btn_Check_Update->setEnabled(false);
+    }
+    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+}
+
+void TFSoftOptions::CB_En_ConClick()
+{
+    Update_CheckBox();
+}
+
+void TFSoftOptions::Btn_OKClick()
+{
+    TApplication_State& app = App();
+    app.Language_Name = Language_In_Use;
+    app.Enable_Internet = CB_En_Con->isChecked();
+    app.Enable_Update = CB_Update->isChecked();
+    // The main window switches its timer by these two flags once the dialog has answered OK.
+    app.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
+    app.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    accept();
+}
+
+bool TFSoftOptions::Check_Version()
+{
+    return ::Check_Version(Version_Server, Version_Timeout_Ms);
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool newer = Check_Version();
+    QApplication::restoreOverrideCursor();
+    if (newer) {
+        LL_Check_Update->setTextFormat(Qt::RichText);
+        Set_Label_Text(LL_Check_Update, Download_Link_Html(Text_Table()[314]));
+    } else {
+        LL_Check_Update->setTextFormat(Qt::PlainText);
+        Set_Label_Text(LL_Check_Update, Text_Table()[315]);
+    }
+    LL_Check_Update->show();
+}
+
+void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
+{
+    Shell_Open(QUrl(link));
+}
+
+bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && Slot_Of(watched) != 0) {
+        LangClick(watched);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Show_Update_Link(QLabel* LL_Update, bool newer)
+{
+    if (newer) {
+        LL_Update->setTextFormat(Qt::RichText);
+        LL_Update->setText(Download_Link_Html(Text_Table()[19]));
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "options/VersionCheck.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+class TLbButton;
+
+// The software options dialog: the program's language, the internet connection and update check,
+// and two table-editing preferences. Created once at start-up and shown modally from the main
+// window's Options button; its controls are filled at each showing and read on OK only.
+class TFSoftOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFSoftOptions(QWidget* parent = nullptr);
+
+    // Page of the language list, counted from 1.
+    int Show_Page = 1;
+    // File names (with ".lng") of the language files found, sorted.
+    QStringList SL_Languages;
+    // The language chosen in the dialog; becomes Language_Name on OK.
+    QString Language_In_Use;
+
+    // Re-applies the texts of every window that holds texts (the main window's Change_Language).
+    // Without it, only this dialog takes the new texts.
+    std::function<void()> Change_Language_Function;
+
+    // Where the version query goes and how long it may take; tests point it at a local server.
+    QUrl Version_Server = Maker_Server_Url();
+    int Version_Timeout_Ms = Version_Check_Timeout_Ms;
+
+    QWidget* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QWidget* P_Button = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+    QTabWidget* PC_Options = nullptr;
+    QWidget* TS_Language = nullptr;
+    QLabel* L_Sel_Lang = nullptr;
+    QLabel* I_L[6] = {}; // I_L1 to I_L6
+    QLabel* L_L[6] = {}; // L_L1 to L_L6
+    TLbButton* Btn_Prev = nullptr;
+    QLabel* L_Page_Lang = nullptr;
+    TLbButton* Btn_Next = nullptr;
+    QWidget* TS_Con_Options = nullptr;
+    QCheckBox* CB_En_Con = nullptr;
+    QCheckBox* CB_Update = nullptr;
+    TLbButton* Btn_Check_Update = nullptr;
+    QLabel* LL_Check_Update = nullptr;
+    QWidget* TS_Soft_Settings = nullptr;
+    QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
+    QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
+
+    void FormShow();
+    void Set_Lang();
+    void Create_Lang_List();
+    void Update_Lang_Page(int Num_Page);
+    void Btn_NextClick(QObject* Sender);
+    void LangClick(QObject* Sender);
+    void Update_CheckBox();
+    void CB_En_ConClick();
+    void Btn_OKClick();
+
+    // True when the maker's server names a newer version than ours. Reads no control, so the main
+    // window's timer may call it while the dialog is hidden.
+    bool Check_Version();
+    void Btn_Check_UpdateClick();
+    void LL_Check_UpdateLinkClick(const QString& link);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Create_Controls();
+    void Show_Flag(QLabel* picture, const QString& language_name);
+    int Slot_Of(const QObject* control) const;
+};
+
+// The main window's new-version link after a timer check: the download link with entry 19 when
+// a newer version exists, else hidden.
+void Show_Update_Link(QLabel* LL_Update, bool newer);

@@ -1,0 +1,6 @@
+list(APPEND SW58302_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LanguageList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VersionCheck.cpp)
+list(APPEND SW58302_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/USoftOptions.h
+    ${CMAKE_CURRENT_LIST_DIR}/USoftOptions.cpp)

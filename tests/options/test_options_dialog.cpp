@@ -1,0 +1,584 @@
+#include "LocalHttpServer.h"
+
+#include "common/Look.h"
+#include "common/MessageBox.h"
+#include "common/ShellOpen.h"
+#include "language/ULanguage.h"
+#include "options/USoftOptions.h"
+#include "shell/UComon.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kFixtureLanguages = QStringLiteral(SW58302_FIXTURES "/options/LANGUAGE");
+
+bool Write(const QString& path, const QByteArray& bytes = "STR0 = x\n")
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class Test_Options_Dialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void created_with_its_controls_and_texts();
+    void language_pages_data();
+    void language_pages();
+    void empty_folder_offers_nothing();
+    void sorted_names_leave_out_read_only();
+    void flag_pictures();
+    void question_names_language_in_use_first();
+    void cancel_after_language_change_keeps_windows_in_new_language();
+    void vanished_language_falls_back_without_touching_state();
+    void enabling_rule_data();
+    void enabling_rule();
+    void ok_stores_choices();
+    void each_showing_refills();
+    void check_update_button_data();
+    void check_update_button();
+    void timer_result_on_main_window_link();
+
+private:
+    // A dialog shown without blocking, as the main window's modal showing would fill it.
+    void Show(TFSoftOptions& dialog);
+    QList<QLabel*> Visible_Slot_Labels(const TFSoftOptions& dialog) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_languages;
+    QList<QUrl> m_opened;
+};
+
+void Test_Options_Dialog::initTestCase()
+{
+    // The glyphs are compiled into the static window library; nothing else pulls them in.
+    Q_INIT_RESOURCE(resources);
+    Set_Shell_Open_Handler([this](const QUrl& url) { m_opened.append(url); });
+}
+
+void Test_Options_Dialog::init()
+{
+    Reset_App_State();
+    Load_Default_Texts();
+    Message_Box::Start_Recording();
+    m_opened.clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_languages = QDir(m_dir->path()).filePath(QStringLiteral("LANGUAGE"));
+    QVERIFY(QDir().mkdir(m_languages));
+    TApplication_State& app = App();
+    app.Prog_Path = m_dir->path();
+    app.Language_Path = m_languages;
+    app.Language_Name = QStringLiteral("English");
+    app.SW_Code = QStringLiteral("SW58302");
+}
+
+void Test_Options_Dialog::cleanup()
+{
+    Message_Box::Stop_Recording();
+    m_dir->setAutoRemove(!QTest::currentTestFailed());
+    m_dir.reset();
+}
+
+void Test_Options_Dialog::Show(TFSoftOptions& dialog)
+{
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+QList<QLabel*> Test_Options_Dialog::Visible_Slot_Labels(const TFSoftOptions& dialog) const
+{
+    QList<QLabel*> shown;
+    for (QLabel* label : dialog.L_L) {
+        if (!label->isHidden()) {
+            shown.append(label);
+        }
+    }
+    return shown;
+}
+
+void Test_Options_Dialog::created_with_its_controls_and_texts()
+{
+    TFSoftOptions dialog;
+    QCOMPARE(dialog.size(), QSize(509, 373));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Software Options"));
+    QCOMPARE(dialog.L_SW_Code->text(), QStringLiteral("SW58302"));
+    for (const char* name : {"P_Title",
+                             "L_SW_Desc",
+                             "P_Button",
+                             "Btn_OK",
+                             "Btn_Cancel",
+                             "PC_Options",
+                             "TS_Language",
+                             "L_Sel_Lang",
+                             "I_L1",
+                             "L_L6",
+                             "Btn_Prev",
+                             "L_Page_Lang",
+                             "Btn_Next",
+                             "TS_Con_Options",
+                             "CB_En_Con",
+                             "CB_Update",
+                             "Btn_Check_Update",
+                             "LL_Check_Update",
+                             "TS_Soft_Settings",
+                             "CB_Soft_Set_Jump_Table",
+                             "CB_DoubleClick_Auto_Size"}) {
+        QVERIFY2(dialog.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    }
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("Btn_OK"))->geometry(), QRect(16, 6, 110, 28));
+    QCOMPARE(dialog.Btn_Next->geometry(), QRect(379, 205, 110, 28));
+    QCOMPARE(dialog.I_L[1]->geometry(), QRect(26, 94, 48, 48));
+    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    QCOMPARE(dialog.PC_Options->tabText(2), QStringLiteral("Software Settings"));
+    QCOMPARE(dialog.CB_DoubleClick_Auto_Size->text(),
+             QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        QVERIFY(!box->isChecked());
+    }
+}
+
+void Test_Options_Dialog::language_pages_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QList<int>>("slots_per_page");
+
+    QTest::newRow("six files, one page") << 6 << QList<int>{6};
+    QTest::newRow("seven files, two pages") << 7 << QList<int>{6, 1};
+    QTest::newRow("thirteen files, three pages") << 13 << QList<int>{6, 6, 1};
+}
+
+void Test_Options_Dialog::language_pages()
+{
+    QFETCH(int, files);
+    QFETCH(QList<int>, slots_per_page);
+    for (int i = 1; i <= files; ++i) {
+        QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("Lang%1.lng").arg(i, 2, 10, QLatin1Char('0')))));
+    }
+    TFSoftOptions dialog;
+    Show(dialog);
+
+    const int pages = static_cast<int>(slots_per_page.size());
+    for (int page = 1; page <= pages; ++page) {
+        QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page %1 / %2").arg(page).arg(pages));
+        QCOMPARE(dialog.Btn_Prev->isHidden(), page == 1);
+        QCOMPARE(dialog.Btn_Next->isHidden(), page == pages);
+        const QList<QLabel*> shown = Visible_Slot_Labels(dialog);
+        QCOMPARE(shown.size(), slots_per_page.at(page - 1));
+        QCOMPARE(shown.first()->text(), QStringLiteral("Lang%1").arg((page - 1) * 6 + 1, 2, 10, QLatin1Char('0')));
+        if (page < pages) {
+            QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
+        }
+    }
+    // Next on the last page and Previous on the first stay where they are.
+    dialog.Btn_NextClick(dialog.Btn_Next);
+    QCOMPARE(dialog.Show_Page, pages);
+    for (int page = pages - 1; page >= 1; --page) {
+        QTest::mouseClick(dialog.Btn_Prev, Qt::LeftButton);
+        QCOMPARE(dialog.Show_Page, page);
+    }
+    dialog.Btn_NextClick(dialog.Btn_Prev);
+    QCOMPARE(dialog.Show_Page, 1);
+    QCOMPARE(Visible_Slot_Labels(dialog).size(), slots_per_page.first());
+}
+
+void Test_Options_Dialog::empty_folder_offers_nothing()
+{
+    TFSoftOptions dialog;
+    Show(dialog);
+    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
+    QVERIFY(dialog.Btn_Prev->isHidden());
+    QVERIFY(!dialog.Btn_Next->isHidden());
+    QVERIFY(!dialog.L_L[0]->isHidden());
+    QVERIFY(dialog.L_L[0]->text().isEmpty());
+    QVERIFY(dialog.I_L[0]->isHidden());
+    QCOMPARE(Visible_Slot_Labels(dialog).size(), 1);
+
+    QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
+    QCOMPARE(dialog.Show_Page, 1);
+    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
+
+    int changes = 0;
+    dialog.Change_Language_Function = [&changes] {
+        ++changes;
+    };
+    QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+    QVERIFY(Message_Box::Recorded().isEmpty());
+    QCOMPARE(changes, 0);
+    QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
+}
+
+void Test_Options_Dialog::sorted_names_leave_out_read_only()
+{
+    const QDir folder(m_languages);
+    for (const char* name : {"zulu.lng", "English.lng", "deutsch.lng", "Italiano.lng", "Francais.lng"}) {
+        QVERIFY(Write(folder.filePath(QString::fromLatin1(name))));
+    }
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("Francais.lng")), QFileDevice::ReadOwner));
+    TFSoftOptions dialog;
+    Show(dialog);
+
+    QStringList names;
+    for (QLabel* label : Visible_Slot_Labels(dialog)) {
+        names.append(label->text());
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("deutsch"), QStringLiteral("English"), QStringLiteral("Italiano"),
+                                 QStringLiteral("zulu")}));
+    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+}
+
+void Test_Options_Dialog::flag_pictures()
+{
+    const QDir folder(m_languages);
+    for (const char* name : {"Deutsch.lng", "Deutsch.bmp", "DefaultFlag.bmp"}) {
+        QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QString::fromLatin1(name)),
+                            folder.filePath(QString::fromLatin1(name))));
+    }
+    for (const char* name : {"Broken.lng", "Plain.lng"}) {
+        QVERIFY(Write(folder.filePath(QString::fromLatin1(name))));
+    }
+    // Broken.bmp exists but is no bitmap.
+    QVERIFY(Write(folder.filePath(QStringLiteral("Broken.bmp")), "not a picture"));
+
+    TFSoftOptions dialog;
+    Show(dialog);
+    // Broken, Deutsch, Plain.
+    QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Deutsch"));
+    QVERIFY(dialog.I_L[0]->isHidden());
+    QVERIFY(!dialog.L_L[0]->isHidden());
+    QVERIFY(!dialog.I_L[1]->isHidden());
+    QCOMPARE(dialog.I_L[1]->pixmap().size(), QSize(24, 15));
+    QVERIFY(!dialog.I_L[2]->isHidden());
+    QCOMPARE(dialog.I_L[2]->pixmap().size(), QSize(16, 16));
+
+    // Without the default picture the language without its own shows its name alone.
+    dialog.hide();
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("DefaultFlag.bmp"))));
+    Show(dialog);
+    QVERIFY(dialog.I_L[2]->isHidden());
+    QVERIFY(!dialog.L_L[2]->isHidden());
+    QVERIFY(!dialog.I_L[1]->isHidden());
+
+    // The name label still chooses the language.
+    Message_Box::Queue_Answer(false);
+    QTest::mouseClick(dialog.L_L[2], Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+}
+
+void Test_Options_Dialog::question_names_language_in_use_first()
+{
+    QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
+                        QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
+    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("English.lng"))));
+    TFSoftOptions dialog;
+    int changes = 0;
+    dialog.Change_Language_Function = [&changes] {
+        ++changes;
+    };
+    Show(dialog);
+
+    Message_Box::Queue_Answer(false);
+    QTest::mouseClick(dialog.I_L[0], Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Confirm);
+    QCOMPARE(Message_Box::Recorded().first().text,
+             QStringLiteral("Do you want to change the Language from English to Deutsch?"));
+    // No: nothing changes.
+    QCOMPARE(changes, 0);
+    QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
+    QCOMPARE(Text_Table()[300], QStringLiteral("Software Options"));
+
+    // The question comes even for the language in use.
+    Message_Box::Clear_Recorded();
+    Message_Box::Queue_Answer(false);
+    QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+    QCOMPARE(Message_Box::Recorded().first().text,
+             QStringLiteral("Do you want to change the Language from English to English?"));
+}
+
+void Test_Options_Dialog::cancel_after_language_change_keeps_windows_in_new_language()
+{
+    QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
+                        QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
+    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("English.lng"))));
+    TFSoftOptions dialog;
+    QLabel other_window_text; // stands for the texts of the other windows
+    int changes = 0;
+    dialog.Change_Language_Function = [&] {
+        ++changes;
+        other_window_text.setText(Text_Table()[19]);
+        dialog.Set_Lang();
+    };
+
+    // What the dialog shows while it is open; checked once exec has returned, so that a
+    // failure cannot leave the modal dialog open.
+    bool was_visible = false;
+    QString question, in_use, title, selected, page_label, cancel_caption, state_name;
+    QTimer::singleShot(0, this, [&] {
+        was_visible = dialog.isVisible();
+        Message_Box::Queue_Answer(true);
+        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        question = Message_Box::Recorded().isEmpty() ? QString() : Message_Box::Recorded().last().text;
+        in_use = dialog.Language_In_Use;
+        title = dialog.windowTitle();
+        selected = dialog.L_Sel_Lang->text();
+        page_label = dialog.L_Page_Lang->text();
+        cancel_caption = dialog.Btn_Cancel->text();
+        state_name = App().Language_Name;
+        QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(was_visible);
+    QCOMPARE(question, QStringLiteral("Do you want to change the Language from English to Deutsch?"));
+    QCOMPARE(changes, 1);
+    QCOMPARE(in_use, QStringLiteral("Deutsch"));
+    QCOMPARE(title, QStringLiteral("Software-Optionen"));
+    QCOMPARE(selected, QStringLiteral("Gewählte Sprache : Deutsch"));
+    QCOMPARE(page_label, QStringLiteral("Seite 1 von 1"));
+    QCOMPARE(cancel_caption, QStringLiteral("Abbrechen"));
+    QCOMPARE(state_name, QStringLiteral("English"));
+
+    QCOMPARE(App().Language_Name, QStringLiteral("English"));
+    QCOMPARE(Text_Table()[300], QStringLiteral("Software-Optionen"));
+    QCOMPARE(other_window_text.text(), QStringLiteral("Neue Version verfügbar. Hier klicken für Details"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Software-Optionen"));
+
+    // The next showing starts again from the application state.
+    Show(dialog);
+    QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
+    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Gewählte Sprache : English"));
+}
+
+void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
+{
+    QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
+                        QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
+    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("Gone.lng"))));
+    App().Language_Name = QStringLiteral("Deutsch");
+    Load_Language();
+    TFSoftOptions dialog;
+    Show(dialog);
+    QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Gone"));
+    QVERIFY(QFile::remove(QDir(m_languages).filePath(QStringLiteral("Gone.lng"))));
+
+    Message_Box::Queue_Answer(true);
+    QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+    QCOMPARE(Text_Table()[300], QStringLiteral("Software Options"));
+    QCOMPARE(App().Language_Name, QStringLiteral("Deutsch"));
+    QCOMPARE(dialog.Language_In_Use, QStringLiteral("Gone"));
+    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : Gone"));
+}
+
+void Test_Options_Dialog::enabling_rule_data()
+{
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("update_enabled");
+    QTest::addColumn<bool>("check_enabled");
+
+    QTest::newRow("both off") << false << false << false << false;
+    QTest::newRow("internet only") << true << false << true << false;
+    QTest::newRow("update only") << false << true << false << false;
+    QTest::newRow("both on") << true << true << true << true;
+}
+
+void Test_Options_Dialog::enabling_rule()
+{
+    QFETCH(bool, internet);
+    QFETCH(bool, update);
+    QFETCH(bool, update_enabled);
+    QFETCH(bool, check_enabled);
+
+    // Through the flags at showing.
+    App().Enable_Internet = internet;
+    App().Enable_Update = update;
+    TFSoftOptions dialog;
+    Show(dialog);
+    QCOMPARE(dialog.CB_En_Con->isChecked(), internet);
+    QCOMPARE(dialog.CB_Update->isChecked(), update);
+    QCOMPARE(dialog.CB_Update->isEnabled(), update_enabled);
+    QCOMPARE(dialog.Btn_Check_Update->isEnabled(), check_enabled);
+
+    // And through the user's clicks from the opposite state.
+    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
+    dialog.CB_En_Con->setChecked(true);
+    dialog.CB_Update->setChecked(!update);
+    QTest::mouseClick(dialog.CB_Update, Qt::LeftButton, {}, QPoint(4, dialog.CB_Update->height() / 2));
+    QCOMPARE(dialog.CB_Update->isChecked(), update);
+    if (!internet) {
+        QTest::mouseClick(dialog.CB_En_Con, Qt::LeftButton, {}, QPoint(4, dialog.CB_En_Con->height() / 2));
+    }
+    QCOMPARE(dialog.CB_En_Con->isChecked(), internet);
+    QCOMPARE(dialog.CB_Update->isEnabled(), update_enabled);
+    QCOMPARE(dialog.CB_Update->isChecked(), update);
+    QCOMPARE(dialog.Btn_Check_Update->isEnabled(), check_enabled);
+}
+
+void Test_Options_Dialog::ok_stores_choices()
+{
+    QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
+                        QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
+    App().Enable_Internet = true;
+    App().Enable_Update = true;
+    TFSoftOptions dialog;
+    bool update_enabled = true, update_ticked = false, check_enabled = true;
+    QTimer::singleShot(0, this, [&] {
+        Message_Box::Queue_Answer(true);
+        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        // Unticking the connection keeps the update box ticked, only disabled.
+        dialog.CB_En_Con->setChecked(false);
+        update_enabled = dialog.CB_Update->isEnabled();
+        update_ticked = dialog.CB_Update->isChecked();
+        check_enabled = dialog.Btn_Check_Update->isEnabled();
+        dialog.CB_Soft_Set_Jump_Table->setChecked(true);
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(!update_enabled);
+    QVERIFY(update_ticked);
+    QVERIFY(!check_enabled);
+
+    const TApplication_State& app = App();
+    QCOMPARE(app.Language_Name, QStringLiteral("Deutsch"));
+    QCOMPARE(app.Enable_Internet, false);
+    QCOMPARE(app.Enable_Update, true);
+    QCOMPARE(app.Enable_Jump_Field_Tables, true);
+    QCOMPARE(app.Double_Click_Auto_Size, false);
+}
+
+void Test_Options_Dialog::each_showing_refills()
+{
+    App().Enable_Internet = true;
+    App().Enable_Update = true;
+    App().Double_Click_Auto_Size = true;
+    Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.100"));
+    QVERIFY(server.Listen());
+    TFSoftOptions dialog;
+    dialog.Version_Server = server.Url();
+    Show(dialog);
+    QCOMPARE(dialog.PC_Options->currentWidget(), dialog.TS_Language);
+    QVERIFY(dialog.CB_DoubleClick_Auto_Size->isChecked());
+    QVERIFY(!dialog.CB_Soft_Set_Jump_Table->isChecked());
+
+    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
+    QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
+    QVERIFY(!dialog.LL_Check_Update->isHidden());
+    dialog.CB_En_Con->setChecked(false);
+    dialog.reject();
+
+    // Cancelled: the flags stay, and the next showing starts from them again.
+    QVERIFY(App().Enable_Internet);
+    Show(dialog);
+    QVERIFY(dialog.LL_Check_Update->isHidden());
+    QCOMPARE(dialog.PC_Options->currentWidget(), dialog.TS_Language);
+    QVERIFY(dialog.CB_En_Con->isChecked());
+    QVERIFY(dialog.Btn_Check_Update->isEnabled());
+}
+
+void Test_Options_Dialog::check_update_button_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("newer");
+
+    using Server = Local_Http_Server;
+    QTest::newRow("newer") << Server::Answer(200, "OK", "VER. 2.105") << true;
+    QTest::newRow("same") << Server::Answer(200, "OK", "VER. 2.100") << false;
+    QTest::newRow("server error") << Server::Answer(500, "Internal Server Error", "VER. 2.105") << false;
+    QTest::newRow("no answer") << QByteArray() << false;
+    QTest::newRow("closed port") << QByteArray("closed") << false;
+}
+
+void Test_Options_Dialog::check_update_button()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, newer);
+
+    App().Enable_Internet = true;
+    App().Enable_Update = true;
+    const bool closed = answer == "closed";
+    Local_Http_Server server(closed ? QByteArray() : answer);
+    QVERIFY(server.Listen());
+    TFSoftOptions dialog;
+    dialog.Version_Server = closed ? Local_Http_Server::Closed_Port_Url() : server.Url();
+    dialog.Version_Timeout_Ms = 300;
+    Show(dialog);
+    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
+    QVERIFY(dialog.LL_Check_Update->isHidden());
+
+    QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
+    QVERIFY(!dialog.LL_Check_Update->isHidden());
+    if (newer) {
+        QCOMPARE(dialog.LL_Check_Update->text(),
+                 QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"
+                                "New Version Available. Click Here for more Details</a>"));
+        // The label hands over the anchor's target when its link is clicked.
+        QTextDocument document;
+        document.setHtml(dialog.LL_Check_Update->text());
+        const QString target = document.begin().begin().fragment().charFormat().anchorHref();
+        QCOMPARE(target, QStringLiteral("http://www.norvex.example/Home/download/download.asp#HD58302"));
+        emit dialog.LL_Check_Update->linkActivated(target);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().path(), QStringLiteral("/Home/download/download.asp"));
+        QCOMPARE(m_opened.first().fragment(), QStringLiteral("HD58302"));
+    } else {
+        QCOMPARE(dialog.LL_Check_Update->text(), QStringLiteral("No Update Available"));
+        QCOMPARE(dialog.LL_Check_Update->textFormat(), Qt::PlainText);
+    }
+    QVERIFY(Message_Box::Recorded().isEmpty());
+
+    // The dialog is still usable after the check.
+    dialog.CB_Update->setChecked(false);
+    QVERIFY(!dialog.Btn_Check_Update->isEnabled());
+    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+}
+
+void Test_Options_Dialog::timer_result_on_main_window_link()
+{
+    QWidget window;
+    auto* link = new QLabel(&window);
+    link->hide();
+    Show_Update_Link(link, true);
+    QVERIFY(!link->isHidden());
+    QCOMPARE(link->text(), QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"
+                                          "New Version Available. Click Here for more Details</a>"));
+    Show_Update_Link(link, false);
+    QVERIFY(link->isHidden());
+
+    // The whole tick as the main window runs it, against a local server.
+    Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.105"));
+    QVERIFY(server.Listen());
+    TFSoftOptions dialog;
+    dialog.Version_Server = server.Url();
+    QTimer timer;
+    timer.setInterval(60000);
+    timer.start();
+    Version_Check_Tick(
+        timer, [&dialog] { return dialog.Check_Version(); }, [link](bool result) { Show_Update_Link(link, result); });
+    QVERIFY(!link->isHidden());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(timer.interval(), 7200000);
+    QVERIFY(timer.isActive());
+}
+
+QTEST_MAIN(Test_Options_Dialog)
+#include "test_options_dialog.moc"
