@@ -1,5 +1,6 @@
 #include "shell/Forms.h"
 
+#include "options/USoftOptions.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -10,6 +11,7 @@ TFTessalyFirmWare* FTessalyFirmWare = nullptr;
 TFNew_Project* FNew_Project = nullptr;
 TFOpenConf* FOpenConf = nullptr;
 TFAbout* FAbout = nullptr;
+TFSoftOptions* FSoftOptions = nullptr;
 TFBoot* FBoot = nullptr;
 
 namespace {
@@ -30,6 +32,10 @@ void Create_Forms()
     FNew_Project = new TFNew_Project(FTessalyFirmWare);
     FOpenConf = new TFOpenConf(FTessalyFirmWare);
     FAbout = new TFAbout(FTessalyFirmWare);
+    FSoftOptions = new TFSoftOptions(FTessalyFirmWare);
+    FSoftOptions->Change_Language_Function = [] {
+        FTessalyFirmWare->Change_Language();
+    };
     FBoot = new TFBoot(FTessalyFirmWare);
     // Updaters run through the main window: busy cursor, windows painted, no user input.
     FBoot->Start_Program_Function = [](const QString& program, const QStringList& arguments, bool hidden) {
@@ -40,6 +46,7 @@ void Create_Forms()
 void Destroy_Forms()
 {
     Destroy(FBoot);
+    Destroy(FSoftOptions);
     Destroy(FAbout);
     Destroy(FOpenConf);
     Destroy(FNew_Project);

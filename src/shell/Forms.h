@@ -7,12 +7,14 @@ class TFTessalyFirmWare;
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFSoftOptions;
 class TFBoot;
 
 extern TFTessalyFirmWare* FTessalyFirmWare;
 extern TFNew_Project* FNew_Project;
 extern TFOpenConf* FOpenConf;
 extern TFAbout* FAbout;
+extern TFSoftOptions* FSoftOptions;
 extern TFBoot* FBoot;
 
 // Creates every window in the program's order.

@@ -6,7 +6,10 @@
 #include "common/MessageBox.h"
 #include "common/PathNames.h"
 #include "common/ShellOpen.h"
+#include "image/USaveBincc.h"
 #include "language/ULanguage.h"
+#include "options/USoftOptions.h"
+#include "options/VersionCheck.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
 #include "shell/ProgramSettings.h"
@@ -156,6 +159,7 @@ void TFTessalyFirmWare::Create_Controls()
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(60000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFTessalyFirmWare::Timer_UpdateTimer);
 
     // Centred on the screen, ordinary sizeable frame; the controls keep their places.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -188,7 +192,10 @@ void TFTessalyFirmWare::Enable_Timer_By_Options()
 {
     const TApplication_State& app = App();
     if (app.Enable_Internet && app.Enable_Update) {
-        Timer_Update->start();
+        // A running timer keeps its countdown and its current interval.
+        if (!Timer_Update->isActive()) {
+            Timer_Update->start();
+        }
     } else {
         Timer_Update->stop();
     }
@@ -258,6 +265,10 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Opz) {
+        if (FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            Enable_Timer_By_Options();
+        }
         return;
     }
     if (App().Conf_Path.isEmpty()) {
@@ -312,6 +323,14 @@ void TFTessalyFirmWare::Change_Language()
     Set_Lang();
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
+    FSoftOptions->Set_Lang();
+}
+
+void TFTessalyFirmWare::Timer_UpdateTimer()
+{
+    Version_Check_Tick(
+        *Timer_Update, [] { return FSoftOptions->Check_Version(); },
+        [this](bool newer) { Show_Update_Link(LL_Update, newer); });
 }
 
 void TFTessalyFirmWare::Update_Device()

@@ -50,6 +50,7 @@ public:
     void Open_Project();
     void Change_Language();
     void Update_Device();
+    void Timer_UpdateTimer();
 
     // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
     // windows painted but taking no user input, with a busy cursor.

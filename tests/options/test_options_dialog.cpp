@@ -69,8 +69,6 @@ private:
 
 void Test_Options_Dialog::initTestCase()
 {
-    // The glyphs are compiled into the static window library; nothing else pulls them in.
-    Q_INIT_RESOURCE(resources);
     Set_Shell_Open_Handler([this](const QUrl& url) { m_opened.append(url); });
 }
 
