@@ -13,6 +13,12 @@ Write_Result Write_File_Atomically(const QString& path, const QByteArray& data)
         file.cancelWriting();
         return {false, QStringLiteral("Cannot write %1: %2").arg(path, reason)};
     }
+    // A short write (full disk, file-size limit) can still commit; the flush is what reports it.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {false, QStringLiteral("Cannot write %1: %2").arg(path, reason)};
+    }
     if (!file.commit()) {
         return {false, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString())};
     }

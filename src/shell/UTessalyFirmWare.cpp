@@ -335,6 +335,15 @@ void TFTessalyFirmWare::Timer_UpdateTimer()
 
 void TFTessalyFirmWare::Update_Device()
 {
+    // Stale images must never reach a device: a build or write that failed ends Step 3 here.
+    const Build_Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
+    if (!built.ok) {
+        Show_Error_Report(this, built.error);
+        return;
+    }
+    int DevType = 0;
+    const int mode = Get_DevideType(DevType);
+    FBoot->Show_For_Mode(mode, DevType);
 }
 
 Program_Run TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,

@@ -1,0 +1,96 @@
+#include "ProgramFolder.h"
+
+#include "common/Look.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/UTessalyFirmWare.h"
+#include "update/UBoot.h"
+
+namespace {
+
+// Opens configuration name (creating its folder) in a started program folder.
+void Open_Configuration(const Program_Folder& folder, const QString& name)
+{
+    QDir(folder.Path()).mkpath("PROJECTS/" + name + "/bin");
+    Set_Open_Configuration(App(), name);
+    FTessalyFirmWare->Set_Files();
+}
+
+} // namespace
+
+class Step3_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builds_the_images_and_opens_the_update_dialog_data()
+    {
+        QTest::addColumn<QByteArray>("pargen");
+        QTest::addColumn<bool>("ethernet");
+        QTest::newRow("no ParGen.xml yet: serial") << QByteArray() << false;
+        QTest::newRow("type 0: serial") << QByteArray("<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>")
+                                        << false;
+        QTest::newRow("type 2: Ethernet")
+            << QByteArray("<Par_Gen><Device_Type_Type>2</Device_Type_Type></Par_Gen>") << true;
+    }
+
+    void builds_the_images_and_opens_the_update_dialog()
+    {
+        QFETCH(QByteArray, pargen);
+        QFETCH(bool, ethernet);
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        if (!pargen.isEmpty()) {
+            folder.Write("PROJECTS/Line1/ParGen.xml", pargen);
+        }
+        FTessalyFirmWare->show();
+
+        bool shown = false;
+        bool serial_panel = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() == FBoot);
+            shown = true;
+            serial_panel = FBoot->P_Serial->isVisible();
+            FBoot->reject();
+        });
+        QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(serial_panel, !ethernet);
+        QCOMPARE(FBoot->Form_Type, ethernet ? 1 : 0);
+        for (const char* image : {"bank.bin", "bankK1.bin", "bankK2.bin"}) {
+            QVERIFY2(QFileInfo(folder.Path(QString("PROJECTS/Line1/bin/") + image)).size() > 0, image);
+        }
+        QVERIFY(Message_Box::Recorded().isEmpty());
+    }
+
+    void a_failed_build_stops_before_the_update_dialog_data()
+    {
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("ParGen.xml not well-formed") << true;
+        QTest::newRow("bin is a file") << false;
+    }
+
+    void a_failed_build_stops_before_the_update_dialog()
+    {
+        QFETCH(bool, malformed);
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        if (malformed) {
+            folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>2</Par_Gen>");
+        } else {
+            QDir(folder.Path("PROJECTS/Line1/bin")).removeRecursively();
+            folder.Write("PROJECTS/Line1/bin", "not a folder");
+        }
+        FTessalyFirmWare->show();
+        QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
+        QVERIFY(!FBoot->isVisible());
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
+    }
+};
+
+QTEST_MAIN(Step3_Test)
+#include "tst_step3.moc"
