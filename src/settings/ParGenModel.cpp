@@ -3,6 +3,7 @@
 #include "common/DecimalNumber.h"
 #include "common/XmlDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
@@ -220,5 +221,16 @@ QByteArray ParGen_Xml_Bytes(const TParGen_Values& v)
 
 Write_Result Write_ParGen_File(const QString& path, const TParGen_Values& values)
 {
-    return Write_File_Atomically(path, ParGen_Xml_Bytes(values));
+    const QByteArray bytes = ParGen_Xml_Bytes(values);
+    Write_Result written = Write_File_Atomically(path, bytes);
+    if (!written.ok) {
+        return written;
+    }
+    // A short write (full disk, size limit) can still pass the commit; never report such a file
+    // as saved.
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
+        return {false, QStringLiteral("Cannot save %1: the file on disk does not hold what was written").arg(path)};
+    }
+    return written;
 }

@@ -22,6 +22,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+// The glyphs live in a static library, whose resource object the linker drops unless someone
+// names it; registering twice is harmless.
+static void Register_Glyphs()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 constexpr int kClientWidth = 460;
@@ -250,6 +257,7 @@ bool TCategoryPanel::eventFilter(QObject* watched, QEvent* event)
 TFParGen::TFParGen(QWidget* parent)
     : QDialog(parent)
 {
+    Register_Glyphs();
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -712,7 +720,7 @@ void TFParGen::Order_TAB_Panels_58302()
         m_panel_column->insertWidget(i, panel);
         panel->setVisible(place.visible);
         panel->Set_Caption(Panel_Caption(place.number, Text_Table()[place.text_entry]));
-        for (QWidget* child : panel->Content()->findChildren<QWidget*>()) {
+        for (QWidget* child : panel->Content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child->focusPolicy() & Qt::TabFocus) {
                 focus_chain.append(child);
             }
