@@ -326,7 +326,7 @@ void TFParGen::Make_Octet_Row(QWidget* parent, const QString& prefix, QLineEdit*
         m_dot_edits.append(edits[i]);
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), parent);
-            dot->setObjectName(prefix + QStringLiteral("_Dot") + QString::number(i + 1));
+            dot->setObjectName(QStringLiteral("L_") + prefix.mid(2) + QStringLiteral("_Dot") + QString::number(i + 1));
             dot->setFont(Look::Font(11, true));
             dot->setAlignment(Qt::AlignCenter);
             dot->setGeometry(kFieldX + i * kOctetStep + kOctetWidth, top, kOctetStep - kOctetWidth, kFieldHeight);
@@ -863,7 +863,9 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::Wheel) {
-        if (FormMouseWheel(static_cast<QWheelEvent*>(event))) {
+        // An open drop-down list is a window of its own and scrolls itself.
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && FormMouseWheel(static_cast<QWheelEvent*>(event))) {
             return true;
         }
     }

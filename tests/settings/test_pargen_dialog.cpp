@@ -5,6 +5,7 @@
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -469,6 +470,11 @@ private slots:
         QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), 7);
         Wheel(dialog.CPG->viewport(), 120);
         QCOMPARE(bar->value(), 0);
+        // An open drop-down list scrolls itself, not the panels beneath it.
+        dialog.CB_Slave1_Baudrate->showPopup();
+        Wheel(dialog.CB_Slave1_Baudrate->view()->viewport(), 120);
+        QCOMPARE(bar->value(), 0);
+        dialog.CB_Slave1_Baudrate->hidePopup();
         // Over the button strip the wheel is not the panel group's.
         Wheel(dialog.Btn_OK, -120);
         QCOMPARE(bar->value(), 0);

@@ -169,6 +169,14 @@ private slots:
             << QByteArray("<Par_Gen><Port_0_Devices><Device>5</Device><Device>12</Device></Port_0_Devices></Par_Gen>")
             << v;
         v = missing;
+        v.Device_Type_Type = 2;
+        v.Port_0_Devices = {QStringLiteral("5"), QStringLiteral("12")};
+        QTest::newRow("indented file with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF<Par_Gen>\r\n  <Device_Type_Type>2</Device_Type_Type>\r\n  <Port_0_Devices>\r\n"
+                          "    <Device>5</Device>\r\n    <Device>12</Device>\r\n  </Port_0_Devices>\r\n</Par_Gen>\r\n"
+                          "<!--SW_VERSION = 2.100-->\r\n")
+            << v;
+        v = missing;
         v.Port_1_Devices = {QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("3")};
         QTest::newRow("device list takes children of any name, unchecked")
             << QByteArray("<Par_Gen><Port_1_Devices><Device>3</Device><Id>x</Id><Device>3</Device></Port_1_Devices>"
