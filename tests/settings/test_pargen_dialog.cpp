@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -184,6 +185,17 @@ private slots:
 
         dialog.CB_Device_Type_Type->setCurrentIndex(0);
         QVERIFY(!dialog.CP_Ethernet->isVisible());
+
+        // The chevron folds a panel away and back; the order stays.
+        auto* chevron = dialog.findChild<QToolButton*>(QStringLiteral("CP_Slave1_Chevron"));
+        QVERIFY(chevron);
+        const QStringList type_0 = Visible_Captions(dialog);
+        chevron->click();
+        QVERIFY(!dialog.CB_Slave1_Baudrate->isVisible());
+        QCOMPARE(dialog.CP_Slave1->sizeHint().height(), TCategoryPanel::Header_Height);
+        QCOMPARE(Visible_Captions(dialog), type_0);
+        chevron->click();
+        QVERIFY(dialog.CB_Slave1_Baudrate->isVisible());
     }
 
     void window_keeps_its_width()
