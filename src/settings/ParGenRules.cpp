@@ -1,0 +1,140 @@
+#include "settings/ParGenRules.h"
+
+#include "common/DecimalNumber.h"
+
+namespace {
+
+bool In_Range(const QString& text, int low, int high)
+{
+    const int value = Parse_Decimal_Or(text, -1);
+    return value >= low && value <= high;
+}
+
+// First octet outside 0..255, counted from 0, or nothing.
+std::optional<int> First_Bad_Octet(const std::array<QString, 4>& octets)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!In_Range(octets[static_cast<size_t>(i)], 0, 255)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const QStringList& Dot_Key_Chains()
+{
+    // Each chain is walked to its end; the last field of a chain has no successor.
+    static const QStringList chains = {
+        QStringLiteral("E_Ethernet_IP1 E_Ethernet_IP2 E_Ethernet_IP3 E_Ethernet_IP4 E_Ethernet_SM1 E_Ethernet_SM2 "
+                       "E_Ethernet_SM3 E_Ethernet_SM4 E_Ethernet_GAT1 E_Ethernet_GAT2 E_Ethernet_GAT3 "
+                       "E_Ethernet_GAT4 E_Ethernet_DNS1 E_Ethernet_DNS2 E_Ethernet_DNS3 E_Ethernet_DNS4"),
+        QStringLiteral("E_EthConn_Pri_DNS_IP1 E_EthConn_Pri_DNS_IP2 E_EthConn_Pri_DNS_IP3 E_EthConn_Pri_DNS_IP4 "
+                       "E_EthConn_Sec_DNS_IP1 E_EthConn_Sec_DNS_IP2 E_EthConn_Sec_DNS_IP3 E_EthConn_Sec_DNS_IP4"),
+    };
+    return chains;
+}
+
+} // namespace
+
+bool Is_Ethernet_Variant(int device_type)
+{
+    return device_type == 1 || device_type == 2;
+}
+
+std::optional<int> First_Failing_Rule(const TParGen_Values& v)
+{
+    const bool ethernet = Is_Ethernet_Variant(v.Device_Type_Type);
+    if (ethernet && v.Port_1_Par > 0 && v.Port_1_StopBits > 0) {
+        return 492;
+    }
+    if (ethernet) {
+        if (v.Port_0_Par > 0 && v.Port_0_StopBits > 0) {
+            return 493;
+        }
+    } else if (v.Port_Master_Serial == 1 && v.Port_0_StopBits > 0) {
+        // The master took RS485, so slave port 0 works on RS232.
+        return 494;
+    }
+    if (ethernet) {
+        if (v.Port_Master_Par > 0 && v.Port_Master_StopBits > 0) {
+            return 495;
+        }
+    } else if (v.Port_Master_Serial == 0 && v.Port_Master_StopBits > 0) {
+        return 496;
+    }
+    if (!In_Range(v.Port_Master_TO, 0, 65000)) {
+        return 497;
+    }
+    if (!ethernet) {
+        // The Ethernet values of a device without the port are stored as they stand.
+        return std::nullopt;
+    }
+    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_IP)) {
+        return 498 + *bad;
+    }
+    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_SM)) {
+        return 502 + *bad;
+    }
+    if (v.Ethernet_EN_GAT) {
+        if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_GAT)) {
+            return 506 + *bad;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Check_Device_Name(const QString& str)
+{
+    for (const QChar c : str) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (!allowed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Device_List_Texts Device_List_Text_Entries(Slave_Port port)
+{
+    if (port == Slave_Port::Port_1) {
+        return {516, 517, 518};
+    }
+    return {519, 520, 521};
+}
+
+Device_Add Check_Device_Add(const QStringList& entries, const QString& text)
+{
+    const int value = Parse_Decimal_Or(text, -1);
+    if (value < 0 || value > 250) {
+        return Device_Add::Out_Of_Range;
+    }
+    for (const QString& entry : entries) {
+        if (Parse_Decimal_Or(entry, -1) == value) {
+            return Device_Add::Duplicate;
+        }
+    }
+    return Device_Add::Accepted;
+}
+
+QString Device_Removal_Question(const QString& question, const QString& entry)
+{
+    QString text = question;
+    const qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0) {
+        text.replace(at, 2, entry);
+    }
+    return text;
+}
+
+QString Dot_Key_Successor(const QString& name)
+{
+    for (const QString& chain : Dot_Key_Chains()) {
+        const QStringList fields = chain.split(u' ');
+        const qsizetype at = fields.indexOf(name);
+        if (at >= 0 && at + 1 < fields.size()) {
+            return fields.at(at + 1);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "settings/ParGenModel.h"
+#include "settings/ParGenRules.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class QWheelEvent;
+class TLbButton;
+
+// A collapsible category panel: a header with the caption and a chevron at its right edge, and
+// below it the panel's controls, placed at fixed positions inside Content().
+class TCategoryPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Header_Height = 28;
+
+    TCategoryPanel(QWidget* parent, const QString& object_name);
+
+    QWidget* Content() const { return m_content; }
+    QString Caption() const;
+    void Set_Caption(const QString& caption);
+    // Height of the controls' area; the whole panel is the header plus this while expanded.
+    void Set_Content_Height(int height);
+    bool Collapsed() const;
+    void Set_Collapsed(bool collapsed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_header = nullptr;
+    QLabel* m_caption = nullptr;
+    QToolButton* m_chevron = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+// The communication settings dialog: edits ParGen.xml of the open configuration.
+class TFParGen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFParGen(QWidget* parent = nullptr);
+
+    // Loads ParGen.xml (or the defaults) and shows the dialog modally. A file that is not
+    // well-formed is reported and the dialog is not shown, so that the user's file is never
+    // replaced by defaults; the result is then Rejected.
+    int Execute();
+    int exec() override;
+
+    QWidget* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QScrollArea* CPG = nullptr;
+    QWidget* P_Button = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+
+    TCategoryPanel* CP_Device_Type = nullptr;
+    QLabel* L_Device_Type_Type = nullptr;
+    QComboBox* CB_Device_Type_Type = nullptr;
+
+    TCategoryPanel* CP_Slave1 = nullptr;
+    QLabel* L_Slave1_Baudrate = nullptr;
+    QComboBox* CB_Slave1_Baudrate = nullptr;
+    QLabel* L_Slave1_Parity = nullptr;
+    QComboBox* CB_Slave1_Parity = nullptr;
+    QLabel* L_Slave1_StopBits = nullptr;
+    QComboBox* CB_Slave1_StopBits = nullptr;
+    QLabel* L_Slave1_List_Devices = nullptr;
+    QListWidget* LB_Slave1_List_Devices = nullptr;
+    QLabel* L_Slave1_Add_Dev = nullptr;
+    QLineEdit* E_Slave1_Add_Dev = nullptr;
+    TLbButton* Btn_Slave1_Add_Dev = nullptr;
+    QLabel* L_Slave1_Remove_Dev = nullptr;
+    TLbButton* Btn_Slave1_Remove_Dev = nullptr;
+
+    TCategoryPanel* CP_Slave0 = nullptr;
+    QLabel* L_Slave0_Baudrate = nullptr;
+    QComboBox* CB_Slave0_Baudrate = nullptr;
+    QLabel* L_Slave0_Parity = nullptr;
+    QComboBox* CB_Slave0_Parity = nullptr;
+    QLabel* L_Slave0_StopBits = nullptr;
+    QComboBox* CB_Slave0_StopBits = nullptr;
+    QLabel* L_Slave0_List_Devices = nullptr;
+    QListWidget* LB_Slave0_List_Devices = nullptr;
+    QLabel* L_Slave0_Add_Dev = nullptr;
+    QLineEdit* E_Slave0_Add_Dev = nullptr;
+    TLbButton* Btn_Slave0_Add_Dev = nullptr;
+    QLabel* L_Slave0_Remove_Dev = nullptr;
+    TLbButton* Btn_Slave0_Remove_Dev = nullptr;
+
+    TCategoryPanel* CP_Master = nullptr;
+    QLabel* L_Master_Serial = nullptr;
+    QComboBox* CB_Master_Serial = nullptr;
+    QLabel* L_Master_Baudrate = nullptr;
+    QComboBox* CB_Master_Baudrate = nullptr;
+    QLabel* L_Master_Parity = nullptr;
+    QComboBox* CB_Master_Parity = nullptr;
+    QLabel* L_Master_StopBits = nullptr;
+    QComboBox* CB_Master_StopBits = nullptr;
+    QLabel* L_Master_TimeOut = nullptr;
+    QLineEdit* E_Master_TimeOut = nullptr;
+
+    TCategoryPanel* CP_Ethernet = nullptr;
+    QLabel* L_Ethernet_IP = nullptr;
+    QLineEdit* E_Ethernet_IP[4] = {};
+    QLabel* L_Ethernet_SM = nullptr;
+    QLineEdit* E_Ethernet_SM[4] = {};
+    QCheckBox* CB_Ethernet_En_GAT = nullptr;
+    QLineEdit* E_Ethernet_GAT[4] = {};
+    QCheckBox* CB_Ethernet_DNS = nullptr;
+    QLineEdit* E_Ethernet_DNS[4] = {};
+    QLabel* L_Ethernet_DNS_Dot[3] = {};
+    QLabel* L_Ethernet_TCP_Port = nullptr;
+    QLineEdit* E_Ethernet_TCP_Port = nullptr;
+    QLabel* L_Ethernet_UDP_Port = nullptr;
+    QLineEdit* E_Ethernet_UDP_Port = nullptr;
+
+    TCategoryPanel* CP_Ethernet_Connection = nullptr;
+    QLabel* L_EthConn_Device_Name = nullptr;
+    QLineEdit* E_EthConn_Device_Name = nullptr;
+    QCheckBox* CB_EthConn_En_DHCP_Cable = nullptr;
+    QCheckBox* CB_EthConn_En_DHCP_WiFi = nullptr;
+    QCheckBox* CB_EthConn_Enable_DNS = nullptr;
+    QLabel* L_EthConn_Primary_DNS = nullptr;
+    QLineEdit* E_EthConn_Pri_DNS_IP[4] = {};
+    QLabel* L_EthConn_Secondary_DNS = nullptr;
+    QLineEdit* E_EthConn_Sec_DNS_IP[4] = {};
+
+    // Loads the file into the controls and lays the panels out; false (after the error report)
+    // when the file exists but cannot be read.
+    bool FormShow();
+    void Btn_OKClick();
+    void Btn_SlaveFunCLick(QObject* sender);
+    void On_Change(QObject* sender);
+    bool Controllo_Dati();
+    void Order_TAB_Panels();
+    void Move_GroupBoxs();
+    void Order_TAB_Panels_58302();
+    void RePosition_Objects_58302();
+    void Set_Lang();
+
+    // The device type as the dialog holds it (a value loaded outside the list is kept).
+    int Device_Type() const;
+    // The values the controls hold, as they would be written.
+    TParGen_Values Values() const;
+    void Set_Values(const TParGen_Values& values);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void Create_Controls();
+    TCategoryPanel* Create_Panel(const QString& name);
+    void Create_Slave_Panel(TCategoryPanel* panel, const QString& port, QLabel*& baud_label, QComboBox*& baud,
+                            QLabel*& parity_label, QComboBox*& parity, QLabel*& stop_label, QComboBox*& stop,
+                            QLabel*& list_label, QListWidget*& list, QLabel*& add_label, QLineEdit*& add_edit,
+                            TLbButton*& add_button, QLabel*& remove_label, TLbButton*& remove_button);
+    void Create_Master_Panel();
+    void Create_Ethernet_Panel();
+    void Create_Ethernet_Connection_Panel();
+    QComboBox* Make_Combo(QWidget* parent, const QString& name, const QStringList& items);
+    QLineEdit* Make_Edit(QWidget* parent, const QString& name, const QString& text = {});
+    void Make_Octet_Row(QWidget* parent, const QString& prefix, QLineEdit* (&edits)[4], int top,
+                        QLabel** dots = nullptr);
+    void Set_Combo_Value(QComboBox* combo, int value);
+    int Combo_Value(const QComboBox* combo) const;
+    void RePosition_Object_Device_Type();
+    void RePosition_Object_Slave(TCategoryPanel* panel, QListWidget* list);
+    void RePosition_Object_Master();
+    void RePosition_Object_Ethernet();
+    void KeyPress(QLineEdit* sender);
+    bool FormMouseWheel(QWheelEvent* event);
+
+    QVBoxLayout* m_panel_column = nullptr;
+    // List values loaded from the file that lie outside their list: the list shows no item and
+    // the loaded value is written back until the user picks an item.
+    QHash<const QComboBox*, int> m_kept_index;
+    QList<QLineEdit*> m_dot_edits;
+    int m_wheel_rest = 0;
+};

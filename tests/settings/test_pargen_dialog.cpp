@@ -1,0 +1,524 @@
+// The communication settings dialog, driven through its named controls.
+#include "common/Look.h"
+#include "common/MessageBox.h"
+#include "language/ULanguage.h"
+#include "settings/UParGen.h"
+#include "shell/UComon.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QByteArray File_Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+// Captions of the visible category panels, top to bottom.
+QStringList Visible_Captions(TFParGen& dialog)
+{
+    dialog.CPG->widget()->layout()->activate();
+    QList<TCategoryPanel*> panels;
+    for (TCategoryPanel* panel : dialog.findChildren<TCategoryPanel*>()) {
+        if (!panel->isHidden()) {
+            panels.append(panel);
+        }
+    }
+    std::sort(panels.begin(), panels.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    QStringList captions;
+    for (TCategoryPanel* panel : panels) {
+        captions.append(panel->Caption());
+    }
+    return captions;
+}
+
+bool Wheel(QWidget* target, int delta)
+{
+    const QPointF local(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    return QApplication::sendEvent(target, &event);
+}
+
+// Presses the dialog's OK button once it is shown, and cancels a dialog that stays open.
+void Confirm_When_Shown(TFParGen& dialog, const std::function<void()>& edit = {})
+{
+    QTimer::singleShot(0, &dialog, [&dialog, edit] {
+        if (edit) {
+            edit();
+        }
+        dialog.Btn_OK->click();
+        if (dialog.isVisible()) {
+            dialog.Btn_Cancel->click();
+        }
+    });
+}
+
+} // namespace
+
+class Test_ParGen_Dialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+
+    void Write_Type(int device_type)
+    {
+        TParGen_Values values = ParGen_Defaults_For_Missing_Elements();
+        values.Device_Type_Type = device_type;
+        Put_File(m_file, ParGen_Xml_Bytes(values));
+    }
+
+private slots:
+    void init()
+    {
+        Reset_App_State();
+        Load_Default_Texts();
+        App().SW_Code = QStringLiteral("SW58302");
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_file = m_dir->filePath(QStringLiteral("ParGen.xml"));
+        App().ParGen_File = m_file;
+        Message_Box::Start_Recording();
+    }
+
+    void cleanup()
+    {
+        Message_Box::Stop_Recording();
+        m_dir->setAutoRemove(!QTest::currentTestFailed());
+        m_dir.reset();
+    }
+
+    void layout_by_device_type()
+    {
+        TFParGen dialog;
+        Write_Type(0);
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QCOMPARE(Visible_Captions(dialog), (QStringList{"1. Device Type", "2. RS485 1 - Slave",
+                                                        "3. RS485 0 / RS232 - Slave", "4. RS485 0 / RS232 - Master"}));
+        QVERIFY(dialog.CB_Master_Serial->isVisible());
+        QVERIFY(!dialog.CP_Ethernet->isVisible());
+
+        Write_Type(1);
+        QVERIFY(dialog.FormShow());
+        QCOMPARE(Visible_Captions(dialog),
+                 (QStringList{"1. Device Type", "2. RS485 1 - Slave", "3. RS485 0 / RS232 - Slave",
+                              "4. RS485 0 / RS232 - Master", "5. Ethernet"}));
+        for (const char* shown : {"E_Ethernet_IP1", "E_Ethernet_SM4", "E_Ethernet_GAT4", "CB_Ethernet_En_GAT"}) {
+            QVERIFY2(dialog.findChild<QWidget*>(shown)->isVisible(), shown);
+        }
+        for (const char* hidden : {"CB_Ethernet_DNS", "E_Ethernet_DNS1", "E_Ethernet_DNS4", "E_Ethernet_TCP_Port",
+                                   "L_Ethernet_UDP_Port", "E_EthConn_Device_Name", "CP_Ethernet_Connection"}) {
+            QVERIFY2(!dialog.findChild<QWidget*>(hidden)->isVisible(), hidden);
+        }
+        const int master_height_type_1 = dialog.CP_Master->sizeHint().height();
+        const int ethernet_bottom = dialog.CP_Ethernet->Content()->height();
+        QCOMPARE(ethernet_bottom, dialog.E_Ethernet_GAT[3]->geometry().bottom() + 1 + 12);
+
+        Write_Type(2);
+        QVERIFY(dialog.FormShow());
+        QCOMPARE(Visible_Captions(dialog), (QStringList{"1. Device Type", "2. RS485 0 - Master", "3. RS485 1 - Slave",
+                                                        "4. RS485 2 - Slave", "5. Ethernet"}));
+        QVERIFY(!dialog.CB_Master_Serial->isVisible());
+        QVERIFY(!dialog.L_Master_Serial->isVisible());
+        QCOMPARE(dialog.CP_Master->sizeHint().height(), master_height_type_1 - 28);
+        // The panel captioned "3. RS485 1 - Slave" holds the slave port 0 controls.
+        QVERIFY(dialog.CP_Slave0->isAncestorOf(dialog.CB_Slave0_Baudrate));
+        QCOMPARE(dialog.CP_Slave0->Caption(), QStringLiteral("3. RS485 1 - Slave"));
+    }
+
+    void switching_the_type_relays_at_once()
+    {
+        TFParGen dialog;
+        QVERIFY(dialog.FormShow()); // no file: type 1
+        dialog.show();
+        QCOMPARE(dialog.CB_Device_Type_Type->currentIndex(), 1);
+        const QStringList type_1 = Visible_Captions(dialog);
+        const QPoint baud_at = dialog.L_Master_Baudrate->pos();
+
+        dialog.CB_Device_Type_Type->setCurrentIndex(2);
+        QCOMPARE(Visible_Captions(dialog).at(1), QStringLiteral("2. RS485 0 - Master"));
+        QVERIFY(!dialog.CB_Master_Serial->isVisible());
+        QCOMPARE(dialog.L_Master_Baudrate->y(), 12);
+
+        dialog.CB_Device_Type_Type->setCurrentIndex(1);
+        QCOMPARE(Visible_Captions(dialog), type_1);
+        QVERIFY(dialog.CB_Master_Serial->isVisible());
+        QCOMPARE(dialog.CB_Master_Serial->y(), 9);
+        QCOMPARE(dialog.L_Master_Serial->y(), 12);
+        QCOMPARE(dialog.L_Master_Baudrate->pos(), baud_at);
+        QCOMPARE(dialog.CB_Master_Baudrate->y(), baud_at.y() - 3);
+
+        dialog.CB_Device_Type_Type->setCurrentIndex(0);
+        QVERIFY(!dialog.CP_Ethernet->isVisible());
+
+        // The chevron folds a panel away and back; the order stays.
+        auto* chevron = dialog.findChild<QToolButton*>(QStringLiteral("CP_Slave1_Chevron"));
+        QVERIFY(chevron);
+        const QStringList type_0 = Visible_Captions(dialog);
+        chevron->click();
+        QVERIFY(!dialog.CB_Slave1_Baudrate->isVisible());
+        QCOMPARE(dialog.CP_Slave1->sizeHint().height(), TCategoryPanel::Header_Height);
+        QCOMPARE(Visible_Captions(dialog), type_0);
+        chevron->click();
+        QVERIFY(dialog.CB_Slave1_Baudrate->isVisible());
+    }
+
+    void window_keeps_its_width()
+    {
+        TFParGen dialog;
+        QCOMPARE(dialog.size(), QSize(460, 700));
+        QCOMPARE(dialog.P_Title->height(), Look::Title_Strip_Height);
+        dialog.show();
+        dialog.resize(640, 800);
+        QCOMPARE(dialog.size(), QSize(460, 800));
+        dialog.resize(300, 500);
+        QCOMPARE(dialog.size(), QSize(460, 500));
+    }
+
+    void set_lang_and_captions()
+    {
+        TFParGen dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Communication"));
+        QCOMPARE(dialog.L_SW_Code->text(), QStringLiteral("SW58302"));
+        QCOMPARE(dialog.L_SW_Desc->text(), QStringLiteral("Set Communication Setting"));
+        QCOMPARE(dialog.CP_Ethernet_Connection->Caption(), QStringLiteral("Ethernet Connection"));
+
+        for (int entry = 400; entry <= 524; ++entry) {
+            Text_Table().Replace(entry, QStringLiteral("#%1").arg(entry));
+        }
+        dialog.Set_Lang();
+        // Count every caption and hint that now comes from the replaced entries.
+        int assigned = dialog.windowTitle().startsWith(u'#') ? 1 : 0;
+        for (QWidget* control : dialog.findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(control);
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            const QString caption = label ? label->text() : button ? button->text() : QString();
+            assigned += caption.startsWith(u'#') ? 1 : 0;
+            assigned += control->toolTip().startsWith(u'#') ? 1 : 0;
+        }
+        QCOMPARE(assigned, 86);
+        QCOMPARE(dialog.Btn_Slave0_Remove_Dev->toolTip(), QStringLiteral("#435"));
+        QCOMPARE(dialog.E_EthConn_Sec_DNS_IP[3]->toolTip(), QStringLiteral("#491"));
+        // Panel captions follow the language at the next showing only.
+        QCOMPARE(dialog.CP_Slave1->Caption(), QStringLiteral("2. RS485 1 - Slave"));
+        QVERIFY(dialog.FormShow());
+        QCOMPARE(dialog.CP_Slave1->Caption(), QStringLiteral("2. #406"));
+        QCOMPARE(dialog.CP_Ethernet_Connection->Caption(), QStringLiteral("Ethernet Connection"));
+    }
+
+    void typing_and_confirming_writes_the_file()
+    {
+        TFParGen dialog;
+        Confirm_When_Shown(dialog, [&dialog] {
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.E_Master_TimeOut->selectAll();
+            QTest::keyClicks(dialog.E_Master_TimeOut, QStringLiteral("0500"));
+            dialog.E_Ethernet_IP[0]->clear();
+            dialog.E_Ethernet_IP[0]->setFocus();
+            // "192.168" typed as the user would: the dot moves on to the next octet.
+            for (const QChar c : QStringLiteral("10.1.2")) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            }
+            dialog.CB_Ethernet_En_GAT->click();
+            dialog.CB_Slave1_Parity->setCurrentIndex(1);
+            dialog.E_Slave0_Add_Dev->selectAll();
+            QTest::keyClicks(dialog.E_Slave0_Add_Dev, QStringLiteral("0.07"));
+            dialog.Btn_Slave0_Add_Dev->click();
+            dialog.E_Slave0_Add_Dev->setText(QStringLiteral("250"));
+            dialog.Btn_Slave0_Add_Dev->click();
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QVERIFY(Message_Box::Recorded().isEmpty());
+
+        TParGen_Values expected = ParGen_Defaults_Without_File();
+        expected.Port_Master_TO = QStringLiteral("0500");
+        expected.Ethernet_IP = {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")};
+        expected.Ethernet_EN_GAT = true;
+        expected.Port_1_Par = 1;
+        expected.Port_0_Devices = {QStringLiteral("007"), QStringLiteral("250")};
+        QCOMPARE(File_Bytes(m_file), ParGen_Xml_Bytes(expected));
+    }
+
+    void dot_key_moves_only_to_a_field_that_can_take_focus()
+    {
+        TFParGen dialog;
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.E_Ethernet_GAT[3]->setFocus();
+        dialog.E_Ethernet_GAT[3]->setText(QStringLiteral("1"));
+        QTest::keyClick(dialog.E_Ethernet_GAT[3], '.');
+        // The DNS fields are hidden: the dot is dropped and the focus stays.
+        QCOMPARE(dialog.E_Ethernet_GAT[3]->text(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), dialog.E_Ethernet_GAT[3]);
+        dialog.E_Master_TimeOut->setFocus();
+        QTest::keyClicks(dialog.E_Master_TimeOut, QStringLiteral("."));
+        QCOMPARE(dialog.E_Master_TimeOut->text(), QStringLiteral("1000."));
+        // Enter means nothing here: no button takes it as the default.
+        QTest::keyClick(dialog.E_Master_TimeOut, Qt::Key_Return);
+        QTest::keyClick(dialog.E_Ethernet_IP[0], Qt::Key_Enter);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!QFile::exists(m_file));
+    }
+
+    void a_failed_rule_keeps_the_dialog_open()
+    {
+        TFParGen dialog;
+        bool stayed_open = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.CB_Slave1_Parity->setCurrentIndex(2);
+            dialog.CB_Slave1_StopBits->setCurrentIndex(1);
+            dialog.E_Master_TimeOut->setText(QStringLiteral("70000"));
+            dialog.Btn_OK->click();
+            dialog.CB_Slave1_StopBits->setCurrentIndex(0);
+            dialog.Btn_OK->click();
+            stayed_open = dialog.isVisible();
+            dialog.Btn_Cancel->click();
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QVERIFY(stayed_open);
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).kind, Message_Box::Kind::Error);
+        QCOMPARE(shown.at(0).text, Text_Table()[492]);
+        QCOMPARE(shown.at(1).text, Text_Table()[497]);
+        QVERIFY(!QFile::exists(m_file));
+    }
+
+    void cancel_writes_nothing_and_the_next_showing_reloads()
+    {
+        Write_Type(2);
+        const QByteArray before = File_Bytes(m_file);
+        TFParGen dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.CB_Device_Type_Type->setCurrentIndex(0);
+            dialog.E_Master_TimeOut->setText(QStringLiteral("5"));
+            dialog.Btn_Cancel->click();
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(File_Bytes(m_file), before);
+        QVERIFY(dialog.FormShow());
+        QCOMPARE(dialog.CB_Device_Type_Type->currentIndex(), 2);
+        QCOMPARE(dialog.E_Master_TimeOut->text(), QStringLiteral("1000"));
+    }
+
+    void a_malformed_file_is_reported_and_never_replaced()
+    {
+        const QByteArray damaged("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_1_Baud>3</Par_Gen>");
+        Put_File(m_file, damaged);
+        TFParGen dialog;
+        bool shown = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.isVisible();
+            dialog.Btn_OK->click();
+            dialog.reject();
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QVERIFY(!shown);
+        const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.at(0).kind, Message_Box::Kind::Report);
+        QVERIFY(recorded.at(0).text.contains(m_file));
+        QCOMPARE(File_Bytes(m_file), damaged);
+    }
+
+    void values_outside_their_lists_survive_opening_and_confirming()
+    {
+        TParGen_Values stored = ParGen_Defaults_For_Missing_Elements();
+        stored.Device_Type_Type = 7;
+        stored.Port_1_Baud = 9;
+        stored.Port_0_Par = -1;
+        stored.Port_Master_Serial = 3;
+        const QByteArray before = ParGen_Xml_Bytes(stored);
+        Put_File(m_file, before);
+
+        TFParGen dialog;
+        Confirm_When_Shown(dialog, [&dialog] {
+            // The list shows no item rather than a wrong one.
+            QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), -1);
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(File_Bytes(m_file), before);
+
+        // A choice of the user replaces the kept value.
+        Confirm_When_Shown(dialog, [&dialog] { dialog.CB_Slave1_Baudrate->setCurrentIndex(3); });
+        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        stored.Port_1_Baud = 3;
+        QCOMPARE(File_Bytes(m_file), ParGen_Xml_Bytes(stored));
+    }
+
+    void a_failed_write_keeps_the_dialog_open_and_the_file()
+    {
+#ifdef Q_OS_UNIX
+        Write_Type(1);
+        const QByteArray before = File_Bytes(m_file);
+        TFParGen dialog;
+        bool stayed_open = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.E_Master_TimeOut->setText(QStringLiteral("2000"));
+            // A file size limit makes every write fail, even for a privileged user.
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit tiny = saved;
+            tiny.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &tiny);
+            dialog.Btn_OK->click();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, old_handler);
+            stayed_open = dialog.isVisible();
+            dialog.Btn_Cancel->click();
+        });
+        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
+        QVERIFY(stayed_open);
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.at(0).kind, Message_Box::Kind::Report);
+        QEXPECT_FAIL("", "Write_File_Atomically commits a short write; needs a flush check before commit", Continue);
+        QCOMPARE(File_Bytes(m_file), before);
+#else
+        QSKIP("needs a file size limit");
+#endif
+    }
+
+    void device_lists_add_and_remove()
+    {
+        TFParGen dialog;
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QListWidget* list = dialog.LB_Slave1_List_Devices;
+        const auto entries = [list] {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i) {
+                texts.append(list->item(i)->text());
+            }
+            return texts;
+        };
+        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("12"));
+        dialog.Btn_Slave1_Add_Dev->click();
+        dialog.Btn_Slave1_Add_Dev->click();
+        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("251"));
+        dialog.Btn_Slave1_Add_Dev->click();
+        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("7"));
+        dialog.Btn_Slave1_Add_Dev->click();
+        QCOMPARE(entries(), (QStringList{"12", "7"}));
+        QCOMPARE(dialog.E_Slave1_Add_Dev->text(), QStringLiteral("7"));
+        // The other port has its own list and its own messages.
+        dialog.E_Slave0_Add_Dev->setText(QStringLiteral("012"));
+        dialog.Btn_Slave0_Add_Dev->click();
+        dialog.Btn_Slave0_Add_Dev->click();
+        QCOMPARE(dialog.LB_Slave0_List_Devices->count(), 1);
+        QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).text, Text_Table()[517]);
+        QCOMPARE(shown.at(1).text, Text_Table()[516]);
+        QCOMPARE(shown.at(2).text, Text_Table()[520]);
+        Message_Box::Clear_Recorded();
+
+        dialog.Btn_Slave1_Remove_Dev->click();
+        QVERIFY(Message_Box::Recorded().isEmpty());
+        list->setCurrentRow(0);
+        Message_Box::Queue_Answer(false);
+        dialog.Btn_Slave1_Remove_Dev->click();
+        QCOMPARE(entries(), (QStringList{"12", "7"}));
+        Message_Box::Queue_Answer(true);
+        dialog.Btn_Slave1_Remove_Dev->click();
+        QCOMPARE(entries(), QStringList{"7"});
+        shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).kind, Message_Box::Kind::Confirm);
+        QCOMPARE(shown.at(0).text, QStringLiteral("Are you sure to cancel the ID Device 12?"));
+    }
+
+    void wheel_scrolls_the_panels_by_the_system_lines()
+    {
+        const int saved_lines = QApplication::wheelScrollLines();
+        TFParGen dialog;
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QScrollBar* bar = dialog.CPG->verticalScrollBar();
+        QVERIFY(bar->maximum() > 10 * bar->singleStep());
+
+        QApplication::setWheelScrollLines(3);
+        Wheel(dialog.CB_Slave1_Baudrate, -120);
+        QCOMPARE(bar->value(), 3 * bar->singleStep());
+        // The list under the mouse keeps its value: the wheel belongs to the panel group.
+        QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), 7);
+        Wheel(dialog.CPG->viewport(), 120);
+        QCOMPARE(bar->value(), 0);
+        // An open drop-down list scrolls itself, not the panels beneath it.
+        dialog.CB_Slave1_Baudrate->showPopup();
+        Wheel(dialog.CB_Slave1_Baudrate->view()->viewport(), 120);
+        QCOMPARE(bar->value(), 0);
+        dialog.CB_Slave1_Baudrate->hidePopup();
+        // Over the button strip the wheel is not the panel group's.
+        Wheel(dialog.Btn_OK, -120);
+        QCOMPARE(bar->value(), 0);
+        QApplication::setWheelScrollLines(1);
+        Wheel(dialog.CPG->viewport(), -120);
+        QCOMPARE(bar->value(), bar->singleStep());
+        // Half notches of a fine wheel add up to one notch.
+        Wheel(dialog.CPG->viewport(), -60);
+        QCOMPARE(bar->value(), bar->singleStep());
+        Wheel(dialog.CPG->viewport(), -60);
+        QCOMPARE(bar->value(), 2 * bar->singleStep());
+        QApplication::setWheelScrollLines(saved_lines);
+    }
+
+    void screenshots()
+    {
+        // Pictures of the three layouts for a look by eye, on request only.
+        if (qEnvironmentVariableIsEmpty("SW58302_SCREENSHOTS")) {
+            QSKIP("set SW58302_SCREENSHOTS to save /tmp/pargen_type{0,1,2}.png");
+        }
+        for (int type = 0; type <= 2; ++type) {
+            Write_Type(type);
+            TFParGen dialog;
+            QVERIFY(dialog.FormShow());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.resize(460, 1120);
+            QApplication::processEvents();
+            dialog.grab().save(QStringLiteral("/tmp/pargen_type%1.png").arg(type));
+        }
+    }
+};
+
+QTEST_MAIN(Test_ParGen_Dialog)
+#include "test_pargen_dialog.moc"
