@@ -221,16 +221,5 @@ QByteArray ParGen_Xml_Bytes(const TParGen_Values& v)
 
 Write_Result Write_ParGen_File(const QString& path, const TParGen_Values& values)
 {
-    const QByteArray bytes = ParGen_Xml_Bytes(values);
-    Write_Result written = Write_File_Atomically(path, bytes);
-    if (!written.ok) {
-        return written;
-    }
-    // A short write (full disk, size limit) can still pass the commit; never report such a file
-    // as saved.
-    QFile check(path);
-    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
-        return {false, QStringLiteral("Cannot save %1: the file on disk does not hold what was written").arg(path)};
-    }
-    return written;
+    return Write_File_Atomically(path, ParGen_Xml_Bytes(values));
 }

@@ -22,13 +22,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-// The glyphs live in a static library, whose resource object the linker drops unless someone
-// names it; registering twice is harmless.
-static void Register_Glyphs()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
 constexpr int kClientWidth = 460;
@@ -257,7 +250,6 @@ bool TCategoryPanel::eventFilter(QObject* watched, QEvent* event)
 TFParGen::TFParGen(QWidget* parent)
     : QDialog(parent)
 {
-    Register_Glyphs();
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "shell/Forms.h"
 
 #include "options/USoftOptions.h"
+#include "settings/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -12,6 +13,7 @@ TFNew_Project* FNew_Project = nullptr;
 TFOpenConf* FOpenConf = nullptr;
 TFAbout* FAbout = nullptr;
 TFSoftOptions* FSoftOptions = nullptr;
+TFParGen* FParGen = nullptr;
 TFBoot* FBoot = nullptr;
 
 namespace {
@@ -36,6 +38,7 @@ void Create_Forms()
     FSoftOptions->Change_Language_Function = [] {
         FTessalyFirmWare->Change_Language();
     };
+    FParGen = new TFParGen(FTessalyFirmWare);
     FBoot = new TFBoot(FTessalyFirmWare);
     // Updaters run through the main window: busy cursor, windows painted, no user input.
     FBoot->Start_Program_Function = [](const QString& program, const QStringList& arguments, bool hidden) {
@@ -46,6 +49,7 @@ void Create_Forms()
 void Destroy_Forms()
 {
     Destroy(FBoot);
+    Destroy(FParGen);
     Destroy(FSoftOptions);
     Destroy(FAbout);
     Destroy(FOpenConf);

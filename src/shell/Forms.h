@@ -8,6 +8,7 @@ class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
 class TFSoftOptions;
+class TFParGen;
 class TFBoot;
 
 extern TFTessalyFirmWare* FTessalyFirmWare;
@@ -15,6 +16,7 @@ extern TFNew_Project* FNew_Project;
 extern TFOpenConf* FOpenConf;
 extern TFAbout* FAbout;
 extern TFSoftOptions* FSoftOptions;
+extern TFParGen* FParGen;
 extern TFBoot* FBoot;
 
 // Creates every window in the program's order.

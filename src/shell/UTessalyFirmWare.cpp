@@ -10,6 +10,7 @@
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
+#include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
 #include "shell/ProgramSettings.h"
@@ -276,6 +277,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Prm_Gen) {
+        FParGen->Execute();
         return;
     }
     if (sender == Btn_CreateBin) {
@@ -324,6 +326,7 @@ void TFTessalyFirmWare::Change_Language()
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
     FSoftOptions->Set_Lang();
+    FParGen->Set_Lang();
 }
 
 void TFTessalyFirmWare::Timer_UpdateTimer()

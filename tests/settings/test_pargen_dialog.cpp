@@ -409,7 +409,6 @@ private slots:
         QVERIFY(stayed_open);
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded.at(0).kind, Message_Box::Kind::Report);
-        QEXPECT_FAIL("", "Write_File_Atomically commits a short write; needs a flush check before commit", Continue);
         QCOMPARE(File_Bytes(m_file), before);
 #else
         QSKIP("needs a file size limit");

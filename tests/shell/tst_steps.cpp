@@ -3,6 +3,7 @@
 #include "common/Look.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UTessalyFirmWare.h"
+#include "settings/UParGen.h"
 #include "update/UBoot.h"
 
 namespace {
@@ -17,11 +18,45 @@ void Open_Configuration(const Program_Folder& folder, const QString& name)
 
 } // namespace
 
-class Step3_Test : public QObject
+class Steps_Test : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void step_2_opens_the_settings_of_the_open_configuration()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        FTessalyFirmWare->show();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() == FParGen);
+            shown = true;
+            FParGen->reject();
+        });
+        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
+        QVERIFY(shown);
+        // Cancel writes nothing.
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/ParGen.xml")));
+    }
+
+    void step_2_leaves_a_damaged_settings_file_alone()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        const QByteArray damaged = "<Par_Gen><Port_0_Baud>3</Par_Gen>";
+        folder.Write("PROJECTS/Line1/ParGen.xml", damaged);
+        FTessalyFirmWare->show();
+        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
+        QVERIFY(!FParGen->isVisible());
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
+        QCOMPARE(folder.Read("PROJECTS/Line1/ParGen.xml"), damaged);
+    }
+
     void builds_the_images_and_opens_the_update_dialog_data()
     {
         QTest::addColumn<QByteArray>("pargen");
@@ -92,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Step3_Test)
-#include "tst_step3.moc"
+QTEST_MAIN(Steps_Test)
+#include "tst_steps.moc"
