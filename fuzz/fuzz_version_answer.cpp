@@ -1,6 +1,7 @@
 // The version server's answer, whatever it holds: never read past a short text, and a newer
 // version is only ever announced for a number above our own.
 #include "FuzzCheck.h"
+#include "common/PlainText.h"
 #include "options/VersionCheck.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int version = Conv_Version(answer);
     FUZZ_CHECK(version >= -999 && version <= 9999);
     if (Is_Newer_Version(answer, QStringLiteral("2.100"))) {
-        FUZZ_CHECK(Conv_Version(answer.trimmed()) > 2100 || Conv_Version(answer) > 2100);
+        FUZZ_CHECK(Conv_Version(Trim_Control(answer)) > 2100);
     }
     return 0;
 }
