@@ -314,8 +314,9 @@ private slots:
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(entry.index)));
             same_as_english += text == english;
             // Pieces joined with names and numbers keep their blanks where the English has them.
-            QCOMPARE(text.startsWith(' '), english.startsWith(' '));
-            QCOMPARE(text.endsWith(' '), english.endsWith(' '));
+            // (A translation may add one, as the French " ?" does.)
+            QVERIFY2(!english.startsWith(' ') || text.startsWith(' '), qPrintable(QString::number(entry.index)));
+            QVERIFY2(!english.endsWith(' ') || text.endsWith(' '), qPrintable(QString::number(entry.index)));
         }
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);
