@@ -112,6 +112,28 @@ private slots:
         }
     }
 
+    void version_timer_runs_only_with_both_options_data()
+    {
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("both") << QByteArray("<enable_internet>1</enable_internet><enable_update>1</enable_update>")
+                              << true;
+        QTest::newRow("internet only") << QByteArray("<enable_internet>1</enable_internet>") << false;
+        QTest::newRow("update only") << QByteArray("<enable_update>1</enable_update>") << false;
+    }
+
+    void version_timer_runs_only_with_both_options()
+    {
+        QFETCH(QByteArray, flags);
+        QFETCH(bool, active);
+        Program_Folder folder;
+        folder.Write("Tessaly.xml", "<Conf_Settings><lastinternet>" + flags + "</lastinternet></Conf_Settings>");
+        folder.Start();
+        QCOMPARE(FTessalyFirmWare->Timer_Update->isActive(), active);
+        // The first check comes a minute after start-up.
+        QCOMPARE(FTessalyFirmWare->Timer_Update->interval(), 60000);
+    }
+
     void steps_2_and_3_need_an_open_configuration()
     {
         Program_Folder folder;
