@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace bench {
 
@@ -84,17 +85,24 @@ inline void Write_Plain(const QString& path, const QByteArray& bytes)
     }
 }
 
-// A fresh program folder in the temporary folder, removed again at the end. The application
-// state is left untouched: the program's own start-up reads the folder.
+// A fresh program folder: in the temporary folder and removed again at the end, or in the given
+// empty folder, which the caller removes. The application state is left untouched: the
+// program's own start-up reads the folder.
 class Program_Folder
 {
 public:
-    Program_Folder()
+    explicit Program_Folder(const QString& given = {})
     {
-        if (!m_dir.isValid()) {
-            Fail("temporary folder");
+        if (given.isEmpty()) {
+            m_temporary = std::make_unique<QTemporaryDir>();
+            if (!m_temporary->isValid()) {
+                Fail("temporary folder");
+            }
+            m_path = m_temporary->path();
+        } else {
+            m_path = QDir(given).absolutePath();
         }
-        const QDir program(m_dir.path());
+        const QDir program(m_path);
         for (const QString& folder : {QStringLiteral("MASTER"), QStringLiteral("LANGUAGE"),
                                       QStringLiteral("PROJECTS/") + Configuration_Name + QStringLiteral("/bin")}) {
             if (!program.mkpath(folder)) {
@@ -110,17 +118,18 @@ public:
         Write_Plain(ParGen_File(), ParGen_Xml_Bytes(Largest_ParGen_Values()));
     }
 
-    QString Path() const { return m_dir.path(); }
-    QString Language_Folder() const { return QDir(m_dir.path()).filePath(QStringLiteral("LANGUAGE")); }
+    QString Path() const { return m_path; }
+    QString Language_Folder() const { return QDir(m_path).filePath(QStringLiteral("LANGUAGE")); }
     QString Language_File() const { return QDir(Language_Folder()).filePath(Language_Name + QStringLiteral(".lng")); }
     QString Configuration_Folder() const
     {
-        return QDir(m_dir.path()).filePath(QStringLiteral("PROJECTS/") + Configuration_Name);
+        return QDir(m_path).filePath(QStringLiteral("PROJECTS/") + Configuration_Name);
     }
     QString ParGen_File() const { return QDir(Configuration_Folder()).filePath(QStringLiteral("ParGen.xml")); }
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_path;
 };
 
 } // namespace bench

@@ -24,8 +24,11 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Paint) {
             m_window->removeEventFilter(this);
-            // Queued: the children paint in the same pass, after the window itself.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            // Queued: the children paint in the same pass, after the window itself. exit(), not
+            // quit(): quit() closes the windows first, and closing the main window saves the
+            // settings, which belongs to the end of a session, not to its start.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -15,8 +15,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("SW58302"));
-    // A fresh folder per run stands in for the folder of the executable.
-    const bench::Program_Folder folder;
+    // A fresh folder per run stands in for the folder of the executable. startup.sh passes an
+    // empty folder of its own and removes it after the run, so that removing it is not measured.
+    const bench::Program_Folder folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     App().Prog_Path = folder.Path();
 
     Create_Forms();

@@ -40,16 +40,19 @@ else
 fi
 
 # One run: appends "wall cpu peak_kb" (seconds, seconds, KiB) to $work/<name>.
+# The start-up gets a fresh empty program folder, made and removed outside the measure.
 run_once() {
-    local name=$1 program=$2 times
+    local name=$1 program=$2 times folder
+    folder=$(mktemp -d "$work/program.XXXXXX")
     times=$({
         TIMEFORMAT='%3R %3U %3S'
-        time /usr/bin/time -f %M -o "$work/peak" "$program" >/dev/null 2>>"$work/log"
+        time /usr/bin/time -f %M -o "$work/peak" "$program" "$folder" >/dev/null 2>>"$work/log"
     } 2>&1) || {
         echo "$name failed; its output:" >&2
         cat "$work/log" >&2
         exit 1
     }
+    rm -rf "$folder"
     read -r wall user sys <<<"$times"
     echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }') $(tail -n 1 "$work/peak")" \
         >>"$work/$name"
