@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace bench {
 
@@ -85,51 +84,56 @@ inline void Write_Plain(const QString& path, const QByteArray& bytes)
     }
 }
 
-// A fresh program folder: in the temporary folder and removed again at the end, or in the given
-// empty folder, which the caller removes. The application state is left untouched: the
-// program's own start-up reads the folder.
+inline QString Language_File_In(const QString& program)
+{
+    return QDir(program).filePath(QStringLiteral("LANGUAGE/") + Language_Name + QStringLiteral(".lng"));
+}
+
+inline QString ParGen_File_In(const QString& program)
+{
+    return QDir(program).filePath(QStringLiteral("PROJECTS/") + Configuration_Name + QStringLiteral("/ParGen.xml"));
+}
+
+// Fills an empty folder as the program folder: the program's folders, the settings naming the
+// language and the configuration, the language file and the configuration with its ParGen.xml.
+inline void Prepare_Program_Folder(const QString& path)
+{
+    const QDir program(path);
+    for (const QString& folder : {QStringLiteral("MASTER"), QStringLiteral("LANGUAGE"),
+                                  QStringLiteral("PROJECTS/") + Configuration_Name + QStringLiteral("/bin")}) {
+        if (!program.mkpath(folder)) {
+            Fail("program folders");
+        }
+    }
+    TApplication_State settings;
+    Apply_Settings_Defaults(settings);
+    settings.Conf_Name = Configuration_Name;
+    settings.Language_Name = Language_Name;
+    Write_Plain(program.filePath(QStringLiteral("Tessaly.xml")), Program_Settings_Bytes(settings));
+    Write_Plain(Language_File_In(path), Complete_Language_File());
+    Write_Plain(ParGen_File_In(path), ParGen_Xml_Bytes(Largest_ParGen_Values()));
+}
+
+// A fresh program folder in the temporary folder, prepared, and removed again at the end. The
+// application state is left untouched: the program's own start-up reads the folder.
 class Program_Folder
 {
 public:
-    explicit Program_Folder(const QString& given = {})
+    Program_Folder()
     {
-        if (given.isEmpty()) {
-            m_temporary = std::make_unique<QTemporaryDir>();
-            if (!m_temporary->isValid()) {
-                Fail("temporary folder");
-            }
-            m_path = m_temporary->path();
-        } else {
-            m_path = QDir(given).absolutePath();
+        if (!m_dir.isValid()) {
+            Fail("temporary folder");
         }
-        const QDir program(m_path);
-        for (const QString& folder : {QStringLiteral("MASTER"), QStringLiteral("LANGUAGE"),
-                                      QStringLiteral("PROJECTS/") + Configuration_Name + QStringLiteral("/bin")}) {
-            if (!program.mkpath(folder)) {
-                Fail("program folders");
-            }
-        }
-        TApplication_State settings;
-        Apply_Settings_Defaults(settings);
-        settings.Conf_Name = Configuration_Name;
-        settings.Language_Name = Language_Name;
-        Write_Plain(program.filePath(QStringLiteral("Tessaly.xml")), Program_Settings_Bytes(settings));
-        Write_Plain(Language_File(), Complete_Language_File());
-        Write_Plain(ParGen_File(), ParGen_Xml_Bytes(Largest_ParGen_Values()));
+        Prepare_Program_Folder(m_dir.path());
     }
 
-    QString Path() const { return m_path; }
-    QString Language_Folder() const { return QDir(m_path).filePath(QStringLiteral("LANGUAGE")); }
-    QString Language_File() const { return QDir(Language_Folder()).filePath(Language_Name + QStringLiteral(".lng")); }
-    QString Configuration_Folder() const
-    {
-        return QDir(m_path).filePath(QStringLiteral("PROJECTS/") + Configuration_Name);
-    }
-    QString ParGen_File() const { return QDir(Configuration_Folder()).filePath(QStringLiteral("ParGen.xml")); }
+    QString Path() const { return m_dir.path(); }
+    QString Language_Folder() const { return QDir(m_dir.path()).filePath(QStringLiteral("LANGUAGE")); }
+    QString Language_File() const { return Language_File_In(m_dir.path()); }
+    QString ParGen_File() const { return ParGen_File_In(m_dir.path()); }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_temporary;
-    QString m_path;
+    QTemporaryDir m_dir;
 };
 
 } // namespace bench

@@ -40,10 +40,11 @@ else
 fi
 
 # One run: appends "wall cpu peak_kb" (seconds, seconds, KiB) to $work/<name>.
-# The start-up gets a fresh empty program folder, made and removed outside the measure.
+# The start-up gets a fresh program folder, prepared and removed outside the measure.
 run_once() {
     local name=$1 program=$2 times folder
     folder=$(mktemp -d "$work/program.XXXXXX")
+    "$bin/bench_startup" --prepare "$folder"
     times=$({
         TIMEFORMAT='%3R %3U %3S'
         time /usr/bin/time -f %M -o "$work/peak" "$program" "$folder" >/dev/null 2>>"$work/log"
