@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringConverter>
 #include <QTemporaryDir>
@@ -114,12 +115,23 @@ inline void Prepare_Program_Folder(const QString& path)
     Write_Plain(ParGen_File_In(path), ParGen_Xml_Bytes(Largest_ParGen_Values()));
 }
 
-// A fresh program folder in the temporary folder, prepared, and removed again at the end. The
-// application state is left untouched: the program's own start-up reads the folder.
+// A folder in memory (tmpfs), where flushing a file to the disk costs nothing: the write
+// benchmarks run there as well to show the program's own share apart from the disk's. Empty
+// where there is none.
+inline QString Memory_Folder()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QString();
+}
+
+// A fresh program folder in the temporary folder (or under base), prepared, and removed again
+// at the end. The application state is left untouched: the program's own start-up reads it.
 class Program_Folder
 {
 public:
-    Program_Folder()
+    explicit Program_Folder(const QString& base = {})
+        : m_dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/sw58302-bench-XXXXXX")
+                               : base + QStringLiteral("/sw58302-bench-XXXXXX"))
     {
         if (!m_dir.isValid()) {
             Fail("temporary folder");

@@ -28,9 +28,9 @@ void BM_Read_ParGen_File(benchmark::State& state)
 
 // The whole write: the document built, written to a temporary file, flushed to the disk and
 // renamed over the old file. The flush waits for the disk, so the wall time is the figure.
-void BM_Write_ParGen_File(benchmark::State& state)
+void Write_ParGen_File_In(benchmark::State& state, const QString& base)
 {
-    const bench::Program_Folder folder;
+    const bench::Program_Folder folder(base);
     const TParGen_Values values = bench::Largest_ParGen_Values();
     for (auto _ : state) {
         if (!Write_ParGen_File(folder.ParGen_File(), values).ok) {
@@ -38,6 +38,21 @@ void BM_Write_ParGen_File(benchmark::State& state)
             break;
         }
     }
+}
+
+void BM_Write_ParGen_File(benchmark::State& state)
+{
+    Write_ParGen_File_In(state, {});
+}
+
+// The same in a folder in memory: the write without waiting for the disk.
+void BM_Write_ParGen_File_Memory(benchmark::State& state)
+{
+    if (bench::Memory_Folder().isEmpty()) {
+        state.SkipWithError("no folder in memory (/dev/shm)");
+        return;
+    }
+    Write_ParGen_File_In(state, bench::Memory_Folder());
 }
 
 // The program's own share of the write: the document's bytes, without the file system.
@@ -57,6 +72,7 @@ BENCHMARK(BM_Write_ParGen_File)
     ->UseRealTime()
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Write_ParGen_File_Memory)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ParGen_Xml_Bytes)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
