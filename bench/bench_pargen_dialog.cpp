@@ -93,6 +93,7 @@ void BM_Show_Settings_Dialog(benchmark::State& state)
         }
     }
     Configuration_Loaded(state);
+    state.counters["widgets"] = static_cast<double>(FParGen->findChildren<QWidget*>().size());
 }
 
 // A change of device type in the open dialog: the panels are stacked, captioned and sized
