@@ -4,7 +4,7 @@
 # display, and prints the median wall time, CPU time (user + system) and peak memory of each and
 # the ratios start-up / bare window.
 #
-#   bench/startup.sh [build-folder]      (default: build-rel, configured and built when missing)
+#   bench/startup.sh [build-folder]      (default: build-rel; configured when missing, built)
 #
 # Needs GNU time (/usr/bin/time, Debian package "time") and, for the X display, xvfb-run
 # (package "xvfb"). Nothing here touches the network.
@@ -21,12 +21,11 @@ if [[ ! -x /usr/bin/time ]]; then
 fi
 
 bin=$build/bin
-if [[ ! -x $bin/bench_bare_window || ! -x $bin/bench_startup ]]; then
-    if [[ ! -f $build/CMakeCache.txt ]]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW58302_BUILD_TESTS=OFF >/dev/null
-    fi
-    cmake --build "$build" -j2 --target bench_bare_window bench_startup >/dev/null
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW58302_BUILD_TESTS=OFF >/dev/null
 fi
+# Up to date with the sources (nothing to do when they are).
+cmake --build "$build" -j2 --target bench_bare_window bench_startup >/dev/null
 
 if [[ ${SW58302_STARTUP_INNER:-} == xcb ]]; then
     # Inside xvfb-run: the outer run's folder and runtime folder are inherited.
