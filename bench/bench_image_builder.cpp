@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,8 +41,10 @@ struct Configuration
     QTemporaryDir folder;
     QString pargen;
 
-    Configuration()
-        : pargen(folder.filePath(QStringLiteral("ParGen.xml")))
+    explicit Configuration(const QString& base = {})
+        : folder(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/sw58302-bench-XXXXXX")
+                                : base + QStringLiteral("/sw58302-bench-XXXXXX"))
+        , pargen(folder.filePath(QStringLiteral("ParGen.xml")))
     {
         QFile file(pargen);
         const QByteArray content = Largest_ParGen();
@@ -51,9 +54,9 @@ struct Configuration
     }
 };
 
-void BM_Create_And_Save_Banks(benchmark::State& state)
+void Create_And_Save_Banks_In(benchmark::State& state, const QString& base)
 {
-    Configuration conf;
+    Configuration conf(base);
     TBank_Images images;
     for (auto _ : state) {
         if (!Create_Banks(conf.pargen, images).ok || !Save_Banks(conf.folder.path(), images).ok) {
@@ -62,6 +65,23 @@ void BM_Create_And_Save_Banks(benchmark::State& state)
         }
         benchmark::DoNotOptimize(images.Bank.size());
     }
+}
+
+void BM_Create_And_Save_Banks(benchmark::State& state)
+{
+    Create_And_Save_Banks_In(state, {});
+}
+
+// The same in a folder in memory (tmpfs), where the flush of each file costs nothing: the
+// program's own share of the build and the three writes.
+void BM_Create_And_Save_Banks_Memory(benchmark::State& state)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(shm).isDir() || !QFileInfo(shm).isWritable()) {
+        state.SkipWithError("no folder in memory (/dev/shm)");
+        return;
+    }
+    Create_And_Save_Banks_In(state, shm);
 }
 
 void BM_Create_Banks(benchmark::State& state)
@@ -85,6 +105,7 @@ BENCHMARK(BM_Create_And_Save_Banks)
     ->UseRealTime()
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Create_And_Save_Banks_Memory)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Create_Banks)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
