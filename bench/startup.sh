@@ -20,7 +20,7 @@ if [[ ! -x /usr/bin/time ]]; then
     exit 1
 fi
 
-bin=$build/bin
+bin=$build/bench
 if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW58302_BUILD_TESTS=OFF >/dev/null
 fi
