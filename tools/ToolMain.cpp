@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr std::array<Tool_Command, 2> kCommands{{
+constexpr std::array<Tool_Command, 3> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
     {"dump", "FILE...", "decode configuration images into readable fields", &Run_Dump},
+    {"lang-check", "FILE.lng", "check a language file the way the configurator reads it", &Run_Lang_Check},
 }};
 
 void Print_Usage(QTextStream& stream)

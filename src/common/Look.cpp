@@ -101,6 +101,15 @@ QWidget* Make_Button_Strip(QWidget* parent)
     return strip;
 }
 
+TLbButton* Add_Strip_Button(QWidget* strip, const QString& object_name, const QString& glyph_name)
+{
+    auto* button = new TLbButton(strip, object_name, glyph_name);
+    button->setAutoDefault(false);
+    button->setMinimumSize(90, 30);
+    strip->layout()->addWidget(button);
+    return button;
+}
+
 } // namespace Look
 
 TLbButton::TLbButton(QWidget* parent, const QString& object_name, const QString& glyph_name, Hot_Track hot_track)

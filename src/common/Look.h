@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class TLbButton;
 
 // The program's look, in one place: every window takes its colours, fonts, strips and glyph
 // buttons from here.
@@ -46,6 +47,10 @@ constexpr int Button_Strip_Height = 40;
 
 // Button strip of a dialog: 40 pixels high; the caller adds its buttons to the strip's layout.
 QWidget* Make_Button_Strip(QWidget* parent);
+
+// A glyph button appended to the right of a button strip. It never acts on Enter: a dialog's
+// Enter key means what the dialog says it means, not "press the first button".
+TLbButton* Add_Strip_Button(QWidget* strip, const QString& object_name, const QString& glyph_name);
 
 } // namespace Look
 

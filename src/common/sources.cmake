@@ -2,6 +2,7 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlDocument.cpp)
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.cpp

@@ -110,25 +110,25 @@ Build_Result Check_List_Length(const TParGen_Texts& pargen, const char* list_nam
 
 Build_Result TParGen_Texts::Load(const QString& path)
 {
-    m_document.reset();
-    m_exists = QFileInfo::exists(path);
-    if (!m_exists) {
-        return {true, {}};
-    }
+    m_raw = TParGen_Raw();
     QString error;
-    if (!Load_Xml_File(path, m_document, error)) {
-        m_document.reset();
-        return {false, error};
-    }
-    return {true, {}};
+    const ParGen_Load load = Read_ParGen_Raw_File(path, m_raw, error);
+    m_exists = load != ParGen_Load::No_File;
+    return {load != ParGen_Load::Malformed, error};
+}
+
+Build_Result TParGen_Texts::Load_Bytes(const QByteArray& bytes)
+{
+    m_raw = TParGen_Raw();
+    m_exists = true;
+    QString error;
+    const ParGen_Load load = Read_ParGen_Raw_Bytes(bytes, m_raw, error);
+    return {load != ParGen_Load::Malformed, error};
 }
 
 std::optional<QString> TParGen_Texts::Text(const char* name) const
 {
-    if (!m_exists) {
-        return std::nullopt;
-    }
-    return Xml_Child_Text(Xml_Root(m_document), name);
+    return m_raw.Text(QString::fromLatin1(name));
 }
 
 int TParGen_Texts::Integer(const char* name, int fallback) const
@@ -139,10 +139,14 @@ int TParGen_Texts::Integer(const char* name, int fallback) const
 
 QStringList TParGen_Texts::List(const char* name) const
 {
-    if (!m_exists) {
-        return {};
+    const QString list = QString::fromLatin1(name);
+    if (list == QLatin1String("Port_0_Devices")) {
+        return m_raw.Port_0_Devices;
     }
-    return Xml_Child_List(Xml_Root(m_document), name);
+    if (list == QLatin1String("Port_1_Devices")) {
+        return m_raw.Port_1_Devices;
+    }
+    return {};
 }
 
 quint32 Device_Baud_Rate(int baud_index)
@@ -280,6 +284,12 @@ Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images)
     if (!loaded.ok) {
         return loaded;
     }
+    return Create_Banks(pargen, images);
+}
+
+Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
+{
+    images = TBank_Images();
     for (const char* list_name : {kPort0_Devices, kPort1_Devices}) {
         Build_Result checked = Check_List_Length(pargen, list_name);
         if (!checked.ok) {

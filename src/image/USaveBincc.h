@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <pugixml.hpp>
+#include "settings/ParGenModel.h"
 
 #include <optional>
 
@@ -28,14 +28,17 @@ struct TBank_Images
     QByteArray BankK2;       // bankK2.bin: the device-list table
 };
 
-// The raw texts of a ParGen.xml, read afresh for each build. Each value is looked up on its own
-// and gets the builder's default when it is missing or does not parse.
+// The raw texts of a ParGen.xml (the same reader as the settings dialog's), read afresh for each
+// build. Each value is looked up on its own and gets the builder's default when it is missing or
+// does not parse.
 class TParGen_Texts
 {
 public:
     // No file at path is not an error (a configuration whose settings were never confirmed);
     // a file that cannot be read or is not well-formed is.
     Build_Result Load(const QString& path);
+    // The same for the bytes of a file already in memory.
+    Build_Result Load_Bytes(const QByteArray& bytes);
 
     bool Exists() const { return m_exists; }
     std::optional<QString> Text(const char* name) const;
@@ -43,7 +46,7 @@ public:
     QStringList List(const char* name) const;
 
 private:
-    pugi::xml_document m_document;
+    TParGen_Raw m_raw;
     bool m_exists = false;
 };
 
@@ -51,6 +54,8 @@ private:
 // longer than an image can describe refuses the build: the result holds the reason and images
 // is left empty, so nothing stale can be saved.
 Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images);
+// The same from texts already loaded.
+Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
 
 // Writes bank.bin, bankK1.bin and bankK2.bin into conf_path's "bin" folder, creating that
 // folder when it is missing. Each file is replaced whole; a file that cannot be written keeps

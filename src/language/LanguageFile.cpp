@@ -59,19 +59,6 @@ QStringList Split_Language_Lines(const QString& text)
     return text.split(line_end);
 }
 
-QString Trim_Control(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= 32) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
 Language_Line Parse_Language_Line(const QString& raw_line, int text_count)
 {
     using Outcome = Language_Line::Outcome;

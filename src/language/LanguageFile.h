@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PlainText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,9 +16,6 @@ QString Decode_Language_Bytes(const QByteArray& bytes);
 
 // Splits decoded text at CR LF, LF or CR.
 QStringList Split_Language_Lines(const QString& text);
-
-// Removes every character with a code from 0 to 32 at both ends.
-QString Trim_Control(const QString& text);
 
 struct Language_Line
 {

@@ -2,7 +2,7 @@
 
 #include "common/DecimalNumber.h"
 #include "common/MakerSite.h"
-#include "language/LanguageFile.h"
+#include "common/PlainText.h"
 #include "shell/UComon.h"
 
 #include <QEventLoop>
@@ -16,18 +16,6 @@ namespace {
 
 // A version answer is a few bytes; anything far larger is not one.
 constexpr qint64 kMaximumAnswerBytes = 64 * 1024;
-
-// Upper case for the letters a to z only, as the server's answers are plain ASCII.
-QString Ascii_Upper(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - 'a' + 'A');
-        }
-    }
-    return result;
-}
 
 } // namespace
 

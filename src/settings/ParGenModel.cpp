@@ -137,6 +137,16 @@ ParGen_Load Read_ParGen_Raw_File(const QString& path, TParGen_Raw& raw, QString&
     return ParGen_Load::Loaded;
 }
 
+ParGen_Load Read_ParGen_Raw_Bytes(const QByteArray& bytes, TParGen_Raw& raw, QString& error)
+{
+    pugi::xml_document document;
+    if (!Load_Xml_Bytes(bytes, document, error)) {
+        return ParGen_Load::Malformed;
+    }
+    raw = Read_ParGen_Raw(document);
+    return ParGen_Load::Loaded;
+}
+
 TParGen_Values ParGen_Values_From_Raw(const TParGen_Raw& raw)
 {
     const TParGen_Values d = ParGen_Defaults_For_Missing_Elements();

@@ -83,6 +83,7 @@ enum class ParGen_Load
 
 TParGen_Raw Read_ParGen_Raw(const pugi::xml_document& document);
 ParGen_Load Read_ParGen_Raw_File(const QString& path, TParGen_Raw& raw, QString& error);
+ParGen_Load Read_ParGen_Raw_Bytes(const QByteArray& bytes, TParGen_Raw& raw, QString& error);
 
 // The dialog's reading of the raw texts: missing or unparseable elements take their own default.
 TParGen_Values ParGen_Values_From_Raw(const TParGen_Raw& raw);

@@ -378,11 +378,8 @@ void TFParGen::Create_Controls()
     m_panel_column->addStretch();
 
     P_Button = Look::Make_Button_Strip(this);
-    auto* buttons = static_cast<QHBoxLayout*>(P_Button->layout());
-    Btn_OK = new TLbButton(P_Button, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
-    Btn_Cancel = new TLbButton(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    Btn_OK = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_Cancel = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     column->addWidget(P_Button);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

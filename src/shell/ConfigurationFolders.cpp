@@ -1,6 +1,7 @@
 #include "shell/ConfigurationFolders.h"
 
 #include "common/PathNames.h"
+#include "common/PlainText.h"
 #include "shell/UComon.h"
 
 #include <QDir>
@@ -47,18 +48,9 @@ QStringList Existing_Configurations(const QString& projects_path)
 
 int Search_Configuration(const QStringList& names, const QString& name)
 {
-    const auto ascii_upper = [](const QString& text) {
-        QString upper = text;
-        for (QChar& c : upper) {
-            if (c >= u'a' && c <= u'z') {
-                c = QChar(c.unicode() - (u'a' - u'A'));
-            }
-        }
-        return upper;
-    };
-    const QString wanted = ascii_upper(name);
+    const QString wanted = Ascii_Upper(name);
     for (int i = 0; i < names.size(); ++i) {
-        if (ascii_upper(names[i]) == wanted) {
+        if (Ascii_Upper(names[i]) == wanted) {
             return i;
         }
     }

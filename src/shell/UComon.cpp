@@ -1,6 +1,7 @@
 #include "shell/UComon.h"
 
 #include "common/DecimalNumber.h"
+#include "common/PlainText.h"
 
 #include <QCollator>
 #include <QEventLoop>
@@ -27,20 +28,6 @@ void Reset_App_State()
 
 namespace {
 
-// Removes blanks and control characters (codes 0 to 32) at both ends.
-QString Trim_Blanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= 32) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
 bool Is_Octet(const QString& part)
 {
     const int value = Parse_Decimal_Or(part, 1000);
@@ -60,15 +47,15 @@ QList<QProcess*>& Programs_Left_Running()
 
 bool Split_IP_Address(const QString& text, QString& first, QString& second, QString& third, QString& fourth)
 {
-    QString rest = Trim_Blanks(text);
+    QString rest = Trim_Control(text);
     QString* leading[] = {&first, &second, &third};
     for (QString* part : leading) {
         const qsizetype dot = rest.indexOf(u'.');
         if (dot < 0) {
             return false;
         }
-        *part = Trim_Blanks(rest.left(dot));
-        rest = Trim_Blanks(rest.mid(dot + 1));
+        *part = Trim_Control(rest.left(dot));
+        rest = Trim_Control(rest.mid(dot + 1));
     }
     fourth = rest;
     return Is_Octet(first) && Is_Octet(second) && Is_Octet(third) && Is_Octet(fourth);

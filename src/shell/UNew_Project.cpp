@@ -42,13 +42,8 @@ void TFNew_Project::FormCreate()
 
     QWidget* strip = Look::Make_Button_Strip(this);
     strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
-    Btn_OK = new TLbButton(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
-    Btn_Cancel = new TLbButton(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    for (TLbButton* button : {Btn_OK, Btn_Cancel}) {
-        button->setAutoDefault(false);
-        button->setFixedSize(90, 30);
-        strip->layout()->addWidget(button);
-    }
+    Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -46,13 +46,8 @@ void TFOpenConf::FormCreate()
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
     QWidget* strip = Look::Make_Button_Strip(this);
-    Btn_OK = new TLbButton(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
-    Btn_Cancel = new TLbButton(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    for (TLbButton* button : {Btn_OK, Btn_Cancel}) {
-        button->setAutoDefault(false);
-        button->setFixedSize(90, 30);
-        strip->layout()->addWidget(button);
-    }
+    Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     layout->addWidget(strip);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

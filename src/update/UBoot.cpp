@@ -157,14 +157,8 @@ void TFBoot::Create_Controls()
 
     P_Button = Look::Make_Button_Strip(this);
     P_Button->resize(kClientWidth, Look::Button_Strip_Height);
-    auto* buttons = static_cast<QHBoxLayout*>(P_Button->layout());
-    Btn_Update = new TLbButton(P_Button, QStringLiteral("Btn_Update"), QStringLiteral("update"));
-    Btn_Cancel = new TLbButton(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    for (TLbButton* button : {Btn_Update, Btn_Cancel}) {
-        button->setAutoDefault(false);
-        button->setMinimumHeight(32);
-        buttons->addWidget(button);
-    }
+    Btn_Update = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Update"), QStringLiteral("update"));
+    Btn_Cancel = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 

@@ -81,6 +81,10 @@ private slots:
         QTest::newRow("folder exists") << "Line2" << true << true;
         QTest::newRow("folder deleted") << "Line2" << false << false;
         QTest::newRow("name climbs out of PROJECTS") << "../MASTER" << false << false;
+        QTest::newRow("absolute path") << QDir::tempPath() << false << false;
+        QTest::newRow("separator inside") << "Line2/bin" << true << false;
+        QTest::newRow("non-ascii") << QString::fromUtf8("Kläranlage Süd") << true << true;
+        QTest::newRow("very long, no such folder") << QString(4000, 'x') << false << false;
     }
 
     void remembered_configuration_reopens_only_when_its_folder_exists()

@@ -1,9 +1,9 @@
 #include "ProgramFolder.h"
 
 #include "common/Look.h"
+#include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UTessalyFirmWare.h"
-#include "settings/UParGen.h"
 #include "update/UBoot.h"
 
 namespace {

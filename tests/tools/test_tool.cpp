@@ -215,6 +215,20 @@ void Test_Tool::usage_data()
     QTest::newRow("build-images with two folders")
         << QStringList{"build-images", "a", "b"} << 2 << QString() << "expects one configuration folder";
     QTest::newRow("dump without files") << QStringList{"dump"} << 2 << QString() << "sw58302-tool dump: expects one";
+    QTest::newRow("lang-check help") << QStringList{"lang-check", "--help"} << 0
+                                     << "Usage: sw58302-tool lang-check FILE.lng" << QString();
+    QTest::newRow("lang-check without file")
+        << QStringList{"lang-check"} << 2 << QString() << "sw58302-tool lang-check: expects one language file";
+    QTest::newRow("lang-check of a shipped file")
+        << QStringList{"lang-check", QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng")} << 0 << "Warnings: 0"
+        << QString();
+    QTest::newRow("lang-check of the trap")
+        << QStringList{"lang-check", QStringLiteral(SW58302_FIXTURES "/language_files/missing_blank.lng")} << 1
+        << "sets entry 1, not entry 12" << QString();
+    QTest::newRow("lang-check table") << QStringList{"lang-check", "--table",
+                                                     QStringLiteral(SW58302_FIXTURES
+                                                                    "/language_files/missing_blank.lng")}
+                                      << 0 << "1\tInfo" << QString();
     QTest::newRow("dump of a missing file")
         << QStringList{"dump", "no-such.bin"} << 1 << QString() << "sw58302-tool dump: cannot read no-such.bin";
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+// The translators' check of a language file. It reads the file with the loader's own pieces
+// (decoding, line splitting, the rule for one line), so what it reports is what the program
+// does with the file: which entry each STR line sets, and why a line that looks like one is
+// skipped or read differently from what its writer meant.
+
+struct Language_Finding
+{
+    enum class Kind
+    {
+        Sets,               // the line sets an entry as written
+        Misread_Separator,  // "STR12=Info": no blank before "=", the line sets entry 1
+        Out_Of_Range,       // index below 0 or not below 1200
+        Empty_Text,         // nothing after "="
+        Remark_Only,        // nothing before the "/#/" remark
+        No_Equals,          // no "=" in the line
+        No_Index,           // nothing between "STR" and the separator before "="
+        Bad_Index,          // the index field is not a whole number
+        Lower_Case_Str,     // "str12 = x": only capital "STR" counts
+        Set_Again,          // a later line sets the same entry: the earlier one no longer counts
+        Lost_Blank,         // a joined piece (e.g. 305 "Page ") lost its leading or trailing blank
+        Placeholder,        // entries 518 and 521 must hold "%s" exactly once
+        Text_After_Pilcrow, // text after the closing pilcrow, which the loader drops
+        Encoding,           // no byte-order mark although the bytes are UTF-8
+    };
+
+    Kind kind = Kind::Sets;
+    int line = 0;   // counted from 1; 0 for a finding about the whole file
+    int index = -1; // the entry concerned, -1 when the line names none
+    QString message;
+
+    bool Is_Warning() const { return kind != Kind::Sets; }
+};
+
+struct Language_Check_Result
+{
+    QString encoding;                 // how the bytes are decoded
+    QList<Language_Finding> findings; // in file order, the encoding finding first
+    QList<int> entries_set;           // distinct, ascending
+    QList<int> left_in_english;       // read by a window and not set by the file, ascending
+    int warnings = 0;
+};
+
+// Checks the bytes of a language file as the program would load them.
+Language_Check_Result Check_Language_Bytes(const QByteArray& bytes);
+
+// `lang-check FILE.lng`: prints the findings line by line as "FILE:LINE: ...", then the summary.
+// Returns 0 without warnings, 1 when a line is skipped or misread, 2 when the file cannot be read.
+int Check_Language_File(const QString& path, QTextStream& out, QTextStream& err);
+
+// `lang-check --table FILE.lng`: refills Text_Table() with the defaults and the file through the
+// program's loader and prints its 1200 entries, one per line: the index, a tab, the text with
+// backslash, tab, CR and LF written as \\, \t, \r and \n. Returns 0, or 2 when the file cannot
+// be read.
+int Print_Language_Table(const QString& path, QTextStream& out, QTextStream& err);
+
+// The escaping of the table output: backslash, tab, CR and LF as \\, \t, \r and \n.
+QString Escape_Table_Text(const QString& text);

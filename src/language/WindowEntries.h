@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+
+// The entries of the text table that some window of the program reads, by its Set_Lang or at
+// run time (messages, joined labels). The other entries hold texts that no window shows; a
+// language file may set them, but nobody sees the result.
+
+// Every such index, ascending.
+const QList<int>& Entries_Read_By_Windows();
+
+// True when a window reads the entry at index.
+bool Is_Read_By_Window(int index);

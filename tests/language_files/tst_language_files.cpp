@@ -1,0 +1,374 @@
+#include "language/DefaultTexts.h"
+#include "language/LanguageCheck.h"
+#include "language/ULanguage.h"
+#include "language/WindowEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(SW58302_FIXTURES "/language_files");
+const QString kShipped = QStringLiteral(SW58302_LANGUAGES_DIR);
+
+QString Fixture(const QString& name)
+{
+    return QDir(kFixtures).filePath(name);
+}
+
+QByteArray Read_Bytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+QString Kind_Name(Language_Finding::Kind kind)
+{
+    using Kind = Language_Finding::Kind;
+    switch (kind) {
+    case Kind::Sets:
+        return "Sets";
+    case Kind::Misread_Separator:
+        return "Misread_Separator";
+    case Kind::Out_Of_Range:
+        return "Out_Of_Range";
+    case Kind::Empty_Text:
+        return "Empty_Text";
+    case Kind::Remark_Only:
+        return "Remark_Only";
+    case Kind::No_Equals:
+        return "No_Equals";
+    case Kind::No_Index:
+        return "No_Index";
+    case Kind::Bad_Index:
+        return "Bad_Index";
+    case Kind::Lower_Case_Str:
+        return "Lower_Case_Str";
+    case Kind::Set_Again:
+        return "Set_Again";
+    case Kind::Lost_Blank:
+        return "Lost_Blank";
+    case Kind::Placeholder:
+        return "Placeholder";
+    case Kind::Text_After_Pilcrow:
+        return "Text_After_Pilcrow";
+    case Kind::Encoding:
+        return "Encoding";
+    }
+    return "?";
+}
+
+// "line kind index" for each finding, e.g. "3 Misread_Separator 1".
+QStringList Describe(const Language_Check_Result& result)
+{
+    QStringList rows;
+    for (const Language_Finding& finding : result.findings) {
+        rows.append(QStringLiteral("%1 %2 %3").arg(finding.line).arg(Kind_Name(finding.kind)).arg(finding.index));
+    }
+    return rows;
+}
+
+struct Check_Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Check_Run Run_Check(const QString& path)
+{
+    Check_Run run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = Check_Language_File(path, out, err);
+    return run;
+}
+
+const QStringList kShippedLanguages = {
+    QStringLiteral("English"),
+    QStringLiteral("Italiano"),
+    QStringLiteral("Deutsch"),
+    QString::fromUtf8("Fran\xC3\xA7"
+                      "ais"),
+    QString::fromUtf8("Espa\xC3\xB1ol"),
+};
+
+} // namespace
+
+class Language_Files_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Load_Default_Texts(); }
+
+    void entries_read_by_windows()
+    {
+        const QList<int>& entries = Entries_Read_By_Windows();
+        QCOMPARE(entries.size(), 214);
+        QVERIFY(std::is_sorted(entries.begin(), entries.end()));
+        QCOMPARE(entries.front(), 0);
+        QCOMPARE(entries.back(), 1037);
+        for (const int unread : {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
+            QVERIFY2(!Is_Read_By_Window(unread), qPrintable(QString::number(unread)));
+        }
+        for (const int read : {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037}) {
+            QVERIFY2(Is_Read_By_Window(read), qPrintable(QString::number(read)));
+        }
+        // Every entry a window reads holds an English default, never the blank filler.
+        for (const int index : entries) {
+            QVERIFY2(Text_Table()[index] != QLatin1String(" "), qPrintable(QString::number(index)));
+        }
+    }
+
+    void check_findings_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("findings");
+        QTest::newRow("index out of range")
+            << "out_of_range.lng" << 1 << QStringList{"1 Sets 1199", "2 Out_Of_Range 1200", "3 Out_Of_Range -1"};
+        QTest::newRow("empty text") << "empty_text.lng" << 1 << QStringList{"1 Empty_Text 12", "2 Empty_Text 13"};
+        QTest::newRow("remark only") << "remark_only.lng" << 1 << QStringList{"1 Remark_Only 12", "2 Sets 13"};
+        QTest::newRow("no equals") << "no_equals.lng" << 1 << QStringList{"1 No_Equals -1", "2 No_Equals -1"};
+        QTest::newRow("missing blank before equals")
+            << "missing_blank.lng" << 1 << QStringList{"1 Misread_Separator 1", "2 No_Index -1", "3 Out_Of_Range 1200"};
+        QTest::newRow("index not a number")
+            << "bad_index.lng" << 1 << QStringList{"1 Bad_Index -1", "2 No_Index -1", "3 Bad_Index -1"};
+        QTest::newRow("lower-case str") << "lower_case.lng" << 1
+                                        << QStringList{"1 Lower_Case_Str -1", "2 Lower_Case_Str -1"};
+        QTest::newRow("set again") << "set_again.lng" << 1
+                                   << QStringList{"1 Sets 15", "2 Sets 16", "3 Sets 15", "3 Set_Again 15"};
+        QTest::newRow("joined piece lost its blank")
+            << "lost_blank.lng" << 1 << QStringList{"1 Sets 305",       "1 Lost_Blank 305", "2 Sets 306",
+                                                    "2 Lost_Blank 306", "3 Sets 317",       "4 Sets 1199"};
+        QTest::newRow("placeholder") << "placeholder.lng" << 1
+                                     << QStringList{"1 Sets 518", "1 Placeholder 518", "2 Sets 521",
+                                                    "2 Placeholder 521"};
+        QTest::newRow("text after the closing pilcrow")
+            << "after_pilcrow.lng" << 1 << QStringList{"1 Sets 12", "1 Text_After_Pilcrow 12", "2 Sets 13"};
+        QTest::newRow("utf-8 without byte-order mark")
+            << "utf8_no_bom.lng" << 1 << QStringList{"0 Encoding -1", "1 Sets 15"};
+        QTest::newRow("8-bit file without byte-order mark") << "ansi_no_bom.lng" << 0 << QStringList{"1 Sets 15"};
+        QTest::newRow("clean") << "clean.lng" << 0
+                               << QStringList{"4 Sets 0",   "5 Sets 15",   "6 Sets 16",  "7 Sets 304", "8 Sets 305",
+                                              "9 Sets 306", "10 Sets 518", "11 Sets 12", "12 Sets 21"};
+    }
+
+    void check_findings()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, status);
+        QFETCH(QStringList, findings);
+        const Language_Check_Result result = Check_Language_Bytes(Read_Bytes(Fixture(fixture)));
+        QCOMPARE(Describe(result), findings);
+        const Check_Run run = Run_Check(Fixture(fixture));
+        QCOMPARE(run.status, status);
+        QCOMPARE(result.warnings > 0, status != 0);
+        QVERIFY(run.err.isEmpty());
+    }
+
+    // The checker must agree with the loader: every entry it reports as set holds that text.
+    void findings_agree_with_the_loader()
+    {
+        const QString path = Fixture("mixed.lng");
+        const Language_Check_Result result = Check_Language_Bytes(Read_Bytes(path));
+        Load_Language_File(path);
+        QHash<int, QString> last;
+        for (const Language_Finding& finding : result.findings) {
+            if (finding.kind == Language_Finding::Kind::Sets
+                || finding.kind == Language_Finding::Kind::Misread_Separator) {
+                last.insert(finding.index, finding.message);
+            }
+        }
+        QCOMPARE(last.size(), result.entries_set.size());
+        QCOMPARE(Text_Table()[0], QString("Avvio"));
+        QCOMPARE(Text_Table()[1], QString("Info"));
+        QCOMPARE(Text_Table()[12], QString("Information"));
+        QCOMPARE(Text_Table()[20], QString("Imposta"));
+        QCOMPARE(Text_Table()[13], QString("Options"));
+        QCOMPARE(result.entries_set, (QList<int>{0, 1, 20, 305, 518, 1100}));
+    }
+
+    void report_format()
+    {
+        const QString path = Fixture("mixed.lng");
+        const Check_Run run = Run_Check(path);
+        QCOMPARE(run.status, 1);
+        QString expected = QString::fromUtf8(Read_Bytes(Fixture("mixed.expected.txt")));
+        expected.replace(QStringLiteral("FILE"), path);
+        QCOMPARE(run.out.split('\n'), expected.split('\n'));
+    }
+
+    void unreadable_file()
+    {
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath("Missing.lng");
+        const Check_Run run = Run_Check(missing);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.err.startsWith(missing + ": cannot read the file"));
+
+        QString out;
+        QString err;
+        QTextStream out_stream(&out);
+        QTextStream err_stream(&err);
+        QCOMPARE(Print_Language_Table(missing, out_stream, err_stream), 2);
+        QVERIFY(out.isEmpty());
+        QVERIFY(!err.isEmpty());
+    }
+
+    void table_output()
+    {
+        QString out;
+        QString err;
+        QTextStream out_stream(&out);
+        QTextStream err_stream(&err);
+        QCOMPARE(Print_Language_Table(Fixture("table.lng"), out_stream, err_stream), 0);
+        QVERIFY(err.isEmpty());
+        const QString expected = QString::fromUtf8(Read_Bytes(Fixture("table.expected.txt")));
+        QCOMPARE(out.count('\n'), 1200);
+        QCOMPARE(out.split('\n'), expected.split('\n'));
+    }
+
+    void table_escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("plain") << "Page "
+                               << "Page ";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a\\\\b";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\tb";
+        QTest::newRow("cr lf") << "a\r\nb"
+                               << "a\\r\\nb";
+        QTest::newRow("escape sequence kept apart") << "\\n\n"
+                                                    << "\\\\n\\n";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void table_escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QCOMPARE(Escape_Table_Text(text), escaped);
+    }
+
+    void shipped_files_are_the_five_languages()
+    {
+        QStringList expected;
+        for (const QString& name : kShippedLanguages) {
+            expected.append(name + ".lng");
+        }
+        QStringList found = QDir(kShipped).entryList({"*.lng"}, QDir::Files);
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
+    void shipped_file_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& name : kShippedLanguages) {
+            QTest::newRow(name.toUtf8().constData()) << name;
+        }
+    }
+
+    void shipped_file()
+    {
+        QFETCH(QString, language);
+        const QString path = QDir(kShipped).filePath(language + ".lng");
+        const QByteArray bytes = Read_Bytes(path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+
+        const Check_Run run = Run_Check(path);
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QVERIFY(run.out.endsWith("Warnings: 0\n"));
+
+        // Exactly the entries that windows read, each set once.
+        const Language_Check_Result result = Check_Language_Bytes(bytes);
+        QCOMPARE(result.entries_set, Entries_Read_By_Windows());
+        QVERIFY(result.left_in_english.isEmpty());
+        QCOMPARE(result.findings.size(), Entries_Read_By_Windows().size());
+
+        Load_Default_Texts();
+        Load_Language_File(path);
+        QCOMPARE(Text_Table().Count(), 1200);
+        int same_as_english = 0;
+        for (const Default_Text& entry : Default_Texts()) {
+            const QString english = QString::fromLatin1(entry.text);
+            const QString text = Text_Table()[entry.index];
+            if (!Is_Read_By_Window(entry.index)) {
+                QCOMPARE(text, english);
+                continue;
+            }
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(entry.index)));
+            same_as_english += text == english;
+            // Pieces joined with names and numbers keep their blanks where the English has them.
+            // (A translation may add one, as the French " ?" does.)
+            QVERIFY2(!english.startsWith(' ') || text.startsWith(' '), qPrintable(QString::number(entry.index)));
+            QVERIFY2(!english.endsWith(' ') || text.endsWith(' '), qPrintable(QString::number(entry.index)));
+        }
+        QCOMPARE(Text_Table()[518].count("%s"), 1);
+        QCOMPARE(Text_Table()[521].count("%s"), 1);
+        if (language == "English") {
+            QCOMPARE(same_as_english, 214);
+        } else {
+            // Technical terms (OK, Firmware, DNS, Gateway, RS485 ports) may stay; the rest is translated.
+            QVERIFY2(same_as_english < 40, qPrintable(QString::number(same_as_english)));
+        }
+    }
+
+    void shipped_flags_data()
+    {
+        QTest::addColumn<QString>("picture");
+        for (const QString& name : kShippedLanguages) {
+            QTest::newRow(name.toUtf8().constData()) << name + ".bmp";
+        }
+        QTest::newRow("default") << "DefaultFlag.bmp";
+    }
+
+    void shipped_flags()
+    {
+        QFETCH(QString, picture);
+        const QString path = QDir(kShipped).filePath(picture);
+        const QByteArray bytes = Read_Bytes(path);
+        QVERIFY(bytes.startsWith("BM"));
+        QCOMPARE(bytes.size(), 14 + 40 + 48 * 48 * 3);
+        const QImage image(path, "BMP");
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(48, 48));
+        // The lower-left pixel is the dialog's background: a transparent drawing keys on it.
+        const QColor background(248, 247, 237);
+        QCOMPARE(image.pixelColor(0, 47), background);
+        // The flag itself never uses that colour, so keying on it leaves the flag whole.
+        QCOMPARE(image.pixelColor(24, 24) == background, false);
+    }
+
+    void build_copies_the_language_folder()
+    {
+#ifdef SW58302_BUILT_LANGUAGE_DIR
+        const QDir built(QStringLiteral(SW58302_BUILT_LANGUAGE_DIR));
+        const QStringList files = QDir(kShipped).entryList({"*.lng", "*.bmp"}, QDir::Files);
+        QCOMPARE(files.size(), 2 * kShippedLanguages.size() + 1);
+        for (const QString& file : files) {
+            QVERIFY2(built.exists(file), qPrintable(file));
+            QCOMPARE(Read_Bytes(built.filePath(file)), Read_Bytes(QDir(kShipped).filePath(file)));
+        }
+#else
+        QSKIP("the language folder is not part of this build");
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(Language_Files_Test)
+#include "tst_language_files.moc"

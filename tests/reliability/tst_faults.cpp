@@ -1,0 +1,185 @@
+// Faults and hostile input: a write that fails leaves the previous file as it was and says so;
+// damaged or enormous files are read with defaults or refused, in bounded time, never a crash.
+#include "common/AtomicFile.h"
+#include "image/USaveBincc.h"
+#include "settings/ParGenModel.h"
+#include "shell/ProgramSettings.h"
+#include "shell/UComon.h"
+#include "update/UpdateParameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+using Writer = std::function<bool(const QString& folder)>;
+
+// Every file the program writes, each through its own writer, into folder.
+struct Writer_Case
+{
+    const char* name;
+    const char* file; // relative to folder
+    Writer write;
+};
+
+QList<Writer_Case> Writers()
+{
+    return {
+        {"Tessaly.xml", "Tessaly.xml",
+         [](const QString& folder) {
+             TApplication_State app;
+             Apply_Settings_Defaults(app);
+             app.Conf_Name = QStringLiteral("A configuration name long enough to need more than a few bytes");
+             return Write_Program_Settings(QDir(folder).filePath("Tessaly.xml"), app).ok;
+         }},
+        {"ParGen.xml", "ParGen.xml",
+         [](const QString& folder) {
+             return Write_ParGen_File(QDir(folder).filePath("ParGen.xml"), ParGen_Defaults_Without_File()).ok;
+         }},
+        {"Ethernet_Update.xml", "Ethernet_Update.xml",
+         [](const QString& folder) {
+             Ethernet_Update_Parameters parameters;
+             parameters.IP_Address = QStringLiteral("127.0.0.1");
+             parameters.Master_Path = QDir(folder).filePath("MASTER");
+             parameters.Conf_Path = QDir(folder).filePath("PROJECTS/Line1");
+             return Compile_XML_Parameter_New_Boot(QDir(folder).filePath("Ethernet_Update.xml"), parameters).ok;
+         }},
+        {"images", "bin/bankK1.bin",
+         [](const QString& folder) {
+             TBank_Images images;
+             return Create_Banks(QDir(folder).filePath("ParGen.xml"), images).ok && Save_Banks(folder, images).ok;
+         }},
+    };
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Nested(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+} // namespace
+
+class Faults_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void full_disk_keeps_the_previous_file()
+    {
+#ifdef Q_OS_UNIX
+        for (const Writer_Case& writer : Writers()) {
+            QTemporaryDir folder;
+            QVERIFY2(writer.write(folder.path()), writer.name);
+            const QString path = folder.filePath(writer.file);
+            const QByteArray before = Read(path);
+            QVERIFY(before.size() > 16);
+
+            // The file system takes no more than 16 bytes per file from now on.
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit tiny = saved;
+            tiny.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &tiny);
+            const bool written = writer.write(folder.path());
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, old_handler);
+
+            QVERIFY2(!written, writer.name);
+            QVERIFY2(Read(path) == before, writer.name);
+        }
+#else
+        QSKIP("needs a file size limit");
+#endif
+    }
+
+    void a_file_where_the_folder_should_be()
+    {
+        for (const Writer_Case& writer : Writers()) {
+            QTemporaryDir parent;
+            // The writers' folder is a regular file: nothing can be created below it, even as root.
+            const QString folder = parent.filePath("folder");
+            Write(folder, "a file, not a folder");
+            QVERIFY2(!writer.write(folder), writer.name);
+            QCOMPARE(Read(folder), QByteArray("a file, not a folder"));
+        }
+    }
+
+    void damaged_settings_files_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray valid = "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>500</Port_Master_TO>"
+                                 "<Port_0_Devices><Device>5</Device></Port_0_Devices></Par_Gen>";
+        QTest::newRow("truncated") << valid.left(valid.size() / 2);
+        QTest::newRow("binary garbage") << QByteArray::fromHex("00ff13fe3c3c3c0102037f80ef");
+        QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("deeply nested") << Nested(200000);
+    }
+
+    // Every reader of a damaged file either refuses it or reads defaults; nothing crashes.
+    void damaged_settings_files()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("ParGen.xml");
+        Write(path, bytes);
+
+        TParGen_Values values;
+        QString error;
+        const ParGen_Load load = Read_ParGen_File(path, values, error);
+        TBank_Images images;
+        const Build_Result built = Create_Banks(path, images);
+        QCOMPARE(built.ok, load == ParGen_Load::Loaded);
+        if (!built.ok) {
+            QVERIFY(!error.isEmpty());
+            QVERIFY(images.Bank.isEmpty());
+        }
+
+        TApplication_State app;
+        Read_Program_Settings_Bytes(bytes, app);
+        QCOMPARE(app.Last_IP_Address, QString("192.168.2.205"));
+    }
+
+    void fifty_megabytes_of_a_valid_file_still_build()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("ParGen.xml");
+        // 50 MB of one long text among the elements the builder reads.
+        Write(path, QByteArray("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>")
+                        + QByteArray(50 * 1024 * 1024, '7') + QByteArray("</Port_Master_TO></Par_Gen>"));
+        TBank_Images images;
+        QVERIFY(Create_Banks(path, images).ok);
+        QCOMPARE(images.BankK1.size(), 2048);
+        TParGen_Values values;
+        QString error;
+        QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Loaded);
+        QCOMPARE(values.Device_Type_Type, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(Faults_Test)
+#include "tst_faults.moc"
