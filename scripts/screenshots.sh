@@ -5,33 +5,28 @@
 #     scripts/screenshots.sh [LANGUAGE]      # LANGUAGE defaults to Deutsch
 #
 # The pictures go to docs/screenshots/English/ and docs/screenshots/<LANGUAGE>/ (or under
-# $SCREENSHOTS_DIR), replacing the earlier ones. The language files come from languages/ when it
-# holds <LANGUAGE>.lng, else from the small sample in tools/screenshots/sample_language/.
+# $SCREENSHOTS_DIR), replacing the earlier ones. The program folder of the pictures is a fresh
+# temporary one whose LANGUAGE holds the shipped files of languages/.
 # Nothing is sent anywhere: the update dialog is shown, never started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 other="${1:-Deutsch}"
 out="${SCREENSHOTS_DIR:-docs/screenshots}"
 
+if [ ! -f "languages/$other.lng" ]; then
+    echo "No language file languages/$other.lng; the languages are:" $(cd languages && ls *.lng) >&2
+    exit 1
+fi
+
 scripts/setup.sh
 dir="build/debug"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$dir" --target sw58302-screenshots
 
-if [ -f "languages/$other.lng" ]; then
-    languages="languages"
-elif [ -f "tools/screenshots/sample_language/$other.lng" ]; then
-    languages="tools/screenshots/sample_language"
-    echo "languages/$other.lng not found: using the sample language files in $languages."
-else
-    echo "No language file $other.lng in languages/ or tools/screenshots/sample_language/." >&2
-    exit 1
-fi
-
 for language in English "$other"; do
     mkdir -p "$out/$language"
     rm -f "$out/$language"/*.png
     QT_QPA_PLATFORM=offscreen "$dir/bin/sw58302-screenshots" \
-        --out "$out/$language" --language "$language" --language-dir "$languages"
+        --out "$out/$language" --language "$language" --language-dir languages
 done
 echo "Screenshots written to $out/English and $out/$other."
