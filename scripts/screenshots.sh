@@ -14,7 +14,8 @@ other="${1:-Deutsch}"
 out="${SCREENSHOTS_DIR:-docs/screenshots}"
 
 if [ ! -f "languages/$other.lng" ]; then
-    echo "No language file languages/$other.lng; the languages are:" $(cd languages && ls *.lng) >&2
+    echo "No language file languages/$other.lng; the languages are:" >&2
+    (cd languages && ls -- *.lng) >&2
     exit 1
 fi
 
