@@ -27,7 +27,7 @@ cmake --build "$dir" --target sw58302-screenshots
 for language in English "$other"; do
     mkdir -p "$out/$language"
     rm -f "$out/$language"/*.png
-    QT_QPA_PLATFORM=offscreen "$dir/bin/sw58302-screenshots" \
+    QT_QPA_PLATFORM=offscreen "$dir/tools/sw58302-screenshots" \
         --out "$out/$language" --language "$language" --language-dir languages
 done
 echo "Screenshots written to $out/English and $out/$other."

@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
     libbenchmark-dev
+    dpkg-dev file
 )
 
 missing=()

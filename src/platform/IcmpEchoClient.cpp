@@ -73,7 +73,7 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     }
     const HANDLE icmp = IcmpCreateFile();
     if (icmp == INVALID_HANDLE_VALUE) {
-        result.Status = Echo_Status::Error;
+        result.Status = Echo_Status::Unavailable;
         result.Error_Text = QStringLiteral("The ICMP service cannot be opened (error %1)").arg(GetLastError());
         return result;
     }
@@ -165,9 +165,11 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
     const Socket socket(opened);
     const int descriptor = socket.Descriptor();
     if (descriptor < 0) {
-        result.Status = Echo_Status::Error;
+        result.Status = Echo_Status::Unavailable;
         result.Error_Text =
-            QStringLiteral("No ICMP socket can be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            QStringLiteral("This user may not send echo requests (ping): %1. On Linux the system setting "
+                           "net.ipv4.ping_group_range must include the user's group.")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return result;
     }
 

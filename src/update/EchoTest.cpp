@@ -39,9 +39,10 @@ Ping_Outcome Send_Ping(const QString& host, Echo_Client& client, Ping_Clock& clo
         const quint32 attempt_start = clock.Tick_Ms();
         ++outcome.Attempts;
         const Echo_Result reply = client.Send_Echo(host, Echo_Payload, Echo_Timeout_Ms);
-        if (reply.Status == Echo_Status::Error) {
+        if (reply.Status == Echo_Status::Error || reply.Status == Echo_Status::Unavailable) {
             // The test ends here; ping_res keeps what the earlier replies left.
             outcome.Error_Text = reply.Error_Text;
+            outcome.Unavailable = reply.Status == Echo_Status::Unavailable;
             outcome.Ok = false;
             return outcome;
         }

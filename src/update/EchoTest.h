@@ -11,10 +11,10 @@
 // What one echo request came to.
 enum class Echo_Status
 {
-    Reply,    // an echo reply arrived; Bytes_Received tells how much it carried
-    No_Reply, // nothing within the time-out
-    Error,    // the request could not be made: the host is no address and cannot be resolved,
-              // or no socket could be opened
+    Reply,       // an echo reply arrived; Bytes_Received tells how much it carried
+    No_Reply,    // nothing within the time-out
+    Error,       // the request could not be made: the host is no address and cannot be resolved
+    Unavailable, // this machine cannot send echo requests at all (no ICMP socket for this user)
 };
 
 struct Echo_Result
@@ -73,7 +73,8 @@ struct Ping_Outcome
     bool Ok = false;
     int ping_res = Ping_No_Reply_Yet;
     int Attempts = 0;
-    QString Error_Text; // set when the client reported an error
+    QString Error_Text;       // set when the client reported an error
+    bool Unavailable = false; // the echo test could not run at all; Error_Text says why
 };
 
 // The echo test of host. True exactly when the last reply carried data.

@@ -351,6 +351,7 @@ bool TFBoot::Send_Ping()
 {
     const Ping_Outcome outcome = ::Send_Ping(Typed_IP_Address(), *m_echo_client, *m_clock);
     ping_res = outcome.ping_res;
+    m_echo_unavailable = outcome.Unavailable ? outcome.Error_Text : QString();
     return outcome.Ok;
 }
 
@@ -388,7 +389,10 @@ void TFBoot::Serial_Update()
 void TFBoot::Ethernet_Update()
 {
     if (!Send_Ping()) {
-        if (ping_res == Ping_Reply_No_Data) {
+        // A machine that cannot ping at all says so, rather than blaming the address.
+        if (!m_echo_unavailable.isEmpty()) {
+            Show_Error_Report(this, m_echo_unavailable);
+        } else if (ping_res == Ping_Reply_No_Data) {
             Message_Box::Warning(this, Text_Table()[1036]);
         } else {
             Message_Box::Error(this, Text_Table()[1037]);

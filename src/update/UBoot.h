@@ -102,4 +102,5 @@ private:
 
     std::unique_ptr<Echo_Client> m_echo_client;
     std::unique_ptr<Ping_Clock> m_clock;
+    QString m_echo_unavailable; // why the last echo test could not run at all, else empty
 };

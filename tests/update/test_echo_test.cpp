@@ -214,7 +214,7 @@ void Test_Echo_Test::Real_Client_Loopback()
     // Loopback only: nothing leaves this machine.
     Icmp_Echo_Client client;
     const Echo_Result result = client.Send_Echo(QStringLiteral("127.0.0.1"), Echo_Payload, 400);
-    if (result.Status == Echo_Status::Error) {
+    if (result.Status == Echo_Status::Unavailable) {
         QSKIP(qPrintable(QStringLiteral("No ICMP socket here: ") + result.Error_Text));
     }
     QCOMPARE(result.Status, Echo_Status::Reply);

@@ -37,6 +37,9 @@ public:
         Echo_Result result;
         result.Status = m_status;
         result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
+        if (m_status == Echo_Status::Unavailable) {
+            result.Error_Text = QStringLiteral("This user may not send echo requests (ping)");
+        }
         return result;
     }
 
@@ -492,6 +495,9 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing_data()
                                    << "Device Not Found!";
     QTest::newRow("unresolvable") << int(Echo_Status::Error) << int(Message_Box::Kind::Error)
                                   << "Error!!! Check the Ip Address";
+    // The real cause, not a wrong address, when this machine cannot ping at all.
+    QTest::newRow("no echo for this user") << int(Echo_Status::Unavailable) << int(Message_Box::Kind::Report)
+                                           << "This user may not send echo requests (ping)";
 }
 
 void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
@@ -527,7 +533,7 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     QCOMPARE(App().Last_IP_Address, QStringLiteral("192.168.2.205"));
     QCOMPARE(App().Last_Update_Option, 0);
     QVERIFY(App().Last_Read_Back);
-    QCOMPARE(dialog->ping_res, status == int(Echo_Status::Error) ? 0 : 2);
+    QCOMPARE(dialog->ping_res, status == int(Echo_Status::No_Reply) ? 2 : 0);
 }
 
 void Test_Update_Dialog::Missing_Updater_Is_Reported_data()
