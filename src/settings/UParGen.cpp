@@ -421,14 +421,18 @@ void TFParGen::Create_Slave_Panel(TCategoryPanel* panel, const QString& port, QL
 
     add_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Add_Dev"), 118);
     add_edit = Make_Edit(area, QStringLiteral("E") + p + QStringLiteral("Add_Dev"), QStringLiteral("10"));
-    add_edit->setGeometry(kLabelX, 138, 56, 26);
+    // An ID has at most three digits: a narrow edit leaves the button room for a translated
+    // caption ("Hinzufügen", "AGGIUNGI") beside it.
+    add_edit->setGeometry(kLabelX, 138, 42, 26);
     m_dot_edits.append(add_edit);
     add_button = new TLbButton(area, QStringLiteral("Btn") + p + QStringLiteral("Add_Dev"), QStringLiteral("add"));
-    add_button->setGeometry(kLabelX + 62, 136, 88, 30);
+    add_button->setGeometry(kLabelX + 46, 136, 108, 30);
+    add_button->setIconSize(QSize(16, 16));
     remove_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Remove_Dev"), 174);
     remove_button =
         new TLbButton(area, QStringLiteral("Btn") + p + QStringLiteral("Remove_Dev"), QStringLiteral("remove"));
     remove_button->setGeometry(kLabelX, 192, 110, 30);
+    remove_button->setIconSize(QSize(16, 16));
     TLbButton* add = add_button;
     TLbButton* remove = remove_button;
     connect(add, &QPushButton::clicked, this, [this, add] { Btn_SlaveFunCLick(add); });
