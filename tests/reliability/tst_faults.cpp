@@ -1,5 +1,6 @@
 // Faults and hostile input: a write that fails leaves the previous file as it was and says so;
 // damaged or enormous files are read with defaults or refused, in bounded time, never a crash.
+#include "FullDisk.h"
 #include "common/AtomicFile.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenModel.h"
@@ -13,11 +14,6 @@
 #include <QtTest>
 
 #include <functional>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -97,16 +93,8 @@ private slots:
             const QByteArray before = Read(path);
             QVERIFY(before.size() > 16);
 
-            // The file system takes no more than 16 bytes per file from now on.
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit tiny = saved;
-            tiny.rlim_cur = 16;
-            setrlimit(RLIMIT_FSIZE, &tiny);
-            const bool written = writer.write(folder.path());
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, old_handler);
+            bool written = true;
+            With_Full_Disk([&] { written = writer.write(folder.path()); });
 
             QVERIFY2(!written, writer.name);
             QVERIFY2(Read(path) == before, writer.name);

@@ -1,4 +1,5 @@
 // The communication settings dialog, driven through its named controls.
+#include "FullDisk.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
@@ -24,11 +25,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -391,16 +387,7 @@ private slots:
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             dialog.E_Master_TimeOut->setText(QStringLiteral("2000"));
-            // A file size limit makes every write fail, even for a privileged user.
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit tiny = saved;
-            tiny.rlim_cur = 16;
-            setrlimit(RLIMIT_FSIZE, &tiny);
-            dialog.Btn_OK->click();
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, old_handler);
+            With_Full_Disk([&dialog] { dialog.Btn_OK->click(); });
             stayed_open = dialog.isVisible();
             dialog.Btn_Cancel->click();
         });
