@@ -2,6 +2,7 @@
 
 #include "common/DecimalNumber.h"
 #include "common/XmlDocument.h"
+#include "settings/ParGenModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,15 +10,12 @@
 int Get_DevideType(const QString& pargen_file, int& DevType)
 {
     DevType = 0;
-    if (!QFileInfo(pargen_file).isFile()) {
-        return 0;
-    }
-    pugi::xml_document document;
+    TParGen_Raw raw;
     QString error;
-    if (!Load_Xml_File(pargen_file, document, error)) {
+    if (Read_ParGen_Raw_File(pargen_file, raw, error) != ParGen_Load::Loaded) {
         return 0;
     }
-    const std::optional<QString> type = Xml_Child_Text(Xml_Root(document), "Device_Type_Type");
+    const std::optional<QString> type = raw.Text(QStringLiteral("Device_Type_Type"));
     if (!type) {
         return 0;
     }
