@@ -76,13 +76,9 @@ void TFTessalyFirmWare::FormCreate()
 
     // A remembered name that is not a plain folder name (a hand-edited settings file) is not
     // reopened: it could point outside PROJECTS.
-    const QDir projects(app.Projects_Path);
-    if (Is_Single_Path_Component(app.Conf_Name) && QFileInfo(projects.filePath(app.Conf_Name)).isDir()) {
-        app.Conf_Path = projects.filePath(app.Conf_Name);
-    } else {
-        app.Conf_Name.clear();
-        app.Conf_Path.clear();
-    }
+    const bool reopen =
+        Is_Single_Path_Component(app.Conf_Name) && QFileInfo(QDir(app.Projects_Path).filePath(app.Conf_Name)).isDir();
+    Set_Open_Configuration(app, reopen ? app.Conf_Name : QString());
     Set_Lang();
     Set_Files();
 }
