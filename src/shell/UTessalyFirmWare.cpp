@@ -301,10 +301,9 @@ void TFTessalyFirmWare::Save_Setting()
 
 void TFTessalyFirmWare::Create_New_Project()
 {
-    // The dialog itself opens the configuration it created.
-    if (FNew_Project->exec() == QDialog::Accepted) {
-        Show_Configuration_Box();
-    }
+    // On OK the dialog itself opens the configuration it created and calls Set_Files, which
+    // refreshes the configuration box.
+    FNew_Project->exec();
 }
 
 void TFTessalyFirmWare::Open_Project()
