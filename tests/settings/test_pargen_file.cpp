@@ -42,6 +42,32 @@ TParGen_Values Fixture_Values()
     return v;
 }
 
+// The defaults, every value written out by hand: a file that lacks an element gives that
+// element its value here with device type 0; no file at all gives type 1.
+TParGen_Values Defaults_By_Hand(int device_type)
+{
+    TParGen_Values v;
+    v.Device_Type_Type = device_type;
+    v.Port_1_Baud = 7;
+    v.Port_1_Par = 0;
+    v.Port_1_StopBits = 0;
+    v.Port_1_Devices = {};
+    v.Port_0_Baud = 7;
+    v.Port_0_Par = 0;
+    v.Port_0_StopBits = 0;
+    v.Port_0_Devices = {};
+    v.Port_Master_Serial = 0;
+    v.Port_Master_Baud = 7;
+    v.Port_Master_Par = 0;
+    v.Port_Master_StopBits = 0;
+    v.Port_Master_TO = QStringLiteral("1000");
+    v.Ethernet_IP = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("10")};
+    v.Ethernet_SM = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
+    v.Ethernet_GAT = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("1")};
+    v.Ethernet_EN_GAT = false;
+    return v;
+}
+
 TParGen_Values Read_Bytes(const QByteArray& bytes)
 {
     QTemporaryDir dir;
@@ -98,24 +124,19 @@ private slots:
     void no_file_gives_the_defaults_without_a_file()
     {
         QTemporaryDir dir;
-        TParGen_Values values;
-        values.Port_Master_TO = QStringLiteral("stale");
+        TParGen_Values values = Fixture_Values();
         QString error;
         QCOMPARE(Read_ParGen_File(dir.filePath(QStringLiteral("ParGen.xml")), values, error), ParGen_Load::No_File);
-        QCOMPARE(values.Device_Type_Type, 1);
-        QCOMPARE(values.Port_Master_TO, QStringLiteral("1000"));
-        QCOMPARE(values.Ethernet_IP[3], QStringLiteral("10"));
-        QCOMPARE(values.Ethernet_GAT[3], QStringLiteral("1"));
-        QCOMPARE(values.Port_1_Baud, 7);
-        QVERIFY(!values.Ethernet_EN_GAT);
-        QVERIFY(values.Port_0_Devices.isEmpty());
+        QCOMPARE(values, Defaults_By_Hand(1));
+        QCOMPARE(ParGen_Defaults_Without_File(), Defaults_By_Hand(1));
+        QCOMPARE(ParGen_Defaults_For_Missing_Elements(), Defaults_By_Hand(0));
     }
 
     void reading_rules_data()
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<TParGen_Values>("expected");
-        const TParGen_Values missing = ParGen_Defaults_For_Missing_Elements();
+        const TParGen_Values missing = Defaults_By_Hand(0);
         TParGen_Values v;
 
         QTest::newRow("root without children: type 0") << QByteArray("<Par_Gen/>") << missing;

@@ -8,24 +8,12 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-namespace {
-
-// Runs action once the next modal dialog is up, then lets the test go on.
-void When_Modal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        action(QApplication::activeModalWidget());
-    });
-}
-
-} // namespace
 
 class Configurations_Test : public QObject
 {
