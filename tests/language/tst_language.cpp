@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("only invalid lines") << QByteArray(
             "\xEF\xBB\xBFSTRx = y\r\nSTR = nothing\r\nSTR 1 2 = two numbers\r\nSTR15 New Configuration\r\n"
             "STRINGS OF THE MAIN WINDOW\r\nSTR1200 = past the end\r\nSTR-1 = negative\r\nstr12 = x\r\n"
-            "Str 13 = y\r\n\r\n   \r\n= STR5\r\n");
+            "Str 13 = y\r\n\r\n   \r\n= STR5\r\nSTR12 =\r\nSTR13 = \t \r\nSTR14 = /#/ remark only\r\n");
     }
 
     void file_without_a_valid_line_leaves_every_default()

@@ -1,5 +1,6 @@
 // ParGen.xml: the exact bytes written, and how the dialog's reader treats odd files.
 #include "settings/ParGenModel.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,11 +73,9 @@ TParGen_Values Read_Bytes(const QByteArray& bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!Write_File(path, bytes)) {
         qFatal("cannot write the test file");
     }
-    file.close();
     TParGen_Values values;
     QString error;
     if (Read_ParGen_File(path, values, error) != ParGen_Load::Loaded) {
@@ -217,10 +216,7 @@ private slots:
         for (const QByteArray& bytes : {QByteArray("<Par_Gen><Device_Type_Type>2</Par_Gen>"), QByteArray()}) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-            file.close();
+            QVERIFY(Write_File(path, bytes));
             TParGen_Values values = Fixture_Values();
             QString error;
             QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Malformed);
@@ -233,11 +229,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<Par_Gen><Port_1_Baud>abc</Port_1_Baud><Port_0_Devices><Device>07</Device></Port_0_Devices>"
-                   "</Par_Gen>");
-        file.close();
+        QVERIFY(Write_File(path, "<Par_Gen><Port_1_Baud>abc</Port_1_Baud><Port_0_Devices><Device>07</Device>"
+                                 "</Port_0_Devices></Par_Gen>"));
         TParGen_Raw raw;
         QString error;
         QCOMPARE(Read_ParGen_Raw_File(path, raw, error), ParGen_Load::Loaded);

@@ -4,6 +4,7 @@
 
 #include "language/ULanguage.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/EnvGuard.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -191,12 +192,10 @@ private slots:
         QFETCH(int, outcome);
         QTemporaryDir dir;
         const QString record = dir.filePath("arguments.txt");
-        qputenv("SW58302_HELPER_RECORD", record.toLocal8Bit());
-        qputenv("SW58302_HELPER_SLEEP_MS", QByteArray::number(sleep_ms));
+        const Env_Guard record_to("SW58302_HELPER_RECORD", record.toLocal8Bit());
+        const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", QByteArray::number(sleep_ms));
         const QStringList arguments{"-p", "with blank", "quote\"d", QString::fromUtf8("Überlingen")};
         QCOMPARE(int(Run_Program_And_Wait(program, arguments, false, limit_ms)), outcome);
-        qunsetenv("SW58302_HELPER_SLEEP_MS");
-        qunsetenv("SW58302_HELPER_RECORD");
         if (outcome == int(Program_Run::Not_Started)) {
             QVERIFY(!QFileInfo::exists(record));
             return;
@@ -217,9 +216,10 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(10);
-        qputenv("SW58302_HELPER_SLEEP_MS", "300");
-        FTessalyFirmWare->Start_Program(Helper_Program(), {}, false, 10000);
-        qunsetenv("SW58302_HELPER_SLEEP_MS");
+        {
+            const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", "300");
+            FTessalyFirmWare->Start_Program(Helper_Program(), {}, false, 10000);
+        }
         QVERIFY(ticks > 0);
         QVERIFY(!QApplication::overrideCursor());
     }
