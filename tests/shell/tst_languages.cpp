@@ -78,7 +78,7 @@ Shown_While_Open Choose_Language(const QString& language, bool confirm = true)
         }
         QFAIL("language not listed");
     });
-    QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
     return shown;
 }
 
@@ -193,7 +193,7 @@ private slots:
         // The next showing starts from the stored language again.
         QString selected;
         When_Modal([&selected](QWidget* dialog) { selected = Text(dialog, "L_Sel_Lang"); });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
         QCOMPARE(selected, QString::fromUtf8("Gewählte Sprache: English"));
     }
 

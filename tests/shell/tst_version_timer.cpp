@@ -25,7 +25,7 @@ void Set_Connection_Options(bool internet, bool update, bool confirm)
         Control<QCheckBox>(dialog, "CB_Update")->setChecked(update);
         QTest::mouseClick(Control<QPushButton>(dialog, confirm ? "Btn_OK" : "Btn_Cancel"), Qt::LeftButton);
     });
-    QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
 }
 
 } // namespace
