@@ -1,4 +1,5 @@
 #include "image/USaveBincc.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,8 +83,7 @@ QByteArray Table(const QByteArray& first, const QByteArray& second)
 QString Write_ParGen(const QTemporaryDir& dir, const QByteArray& content)
 {
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+    if (!Write_File(path, content)) {
         qFatal("cannot write %s", qPrintable(path));
     }
     return path;
@@ -101,12 +101,6 @@ QByteArray Devices(const QList<int>& ids)
         list += "<Device>" + QByteArray::number(id) + "</Device>";
     }
     return list;
-}
-
-QByteArray Read_File(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace

@@ -1,23 +1,13 @@
 #include "language/LanguageFile.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-void Write_Bytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 class Language_Test : public QObject
 {
@@ -28,7 +18,9 @@ class Language_Test : public QObject
     QString Language_File(const QString& name, const QByteArray& bytes)
     {
         const QString path = QDir(m_dir.path()).filePath(name);
-        Write_Bytes(path, bytes);
+        if (!Write_File(path, bytes)) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
         return path;
     }
 
@@ -142,6 +134,38 @@ private slots:
         QCOMPARE(Text_Table()[15], expected);
     }
 
+    void file_without_a_valid_line_leaves_every_default_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("only invalid lines") << QByteArray(
+            "\xEF\xBB\xBFSTRx = y\r\nSTR = nothing\r\nSTR 1 2 = two numbers\r\nSTR15 New Configuration\r\n"
+            "STRINGS OF THE MAIN WINDOW\r\nSTR1200 = past the end\r\nSTR-1 = negative\r\nstr12 = x\r\n"
+            "Str 13 = y\r\n\r\n   \r\n= STR5\r\nSTR12 =\r\nSTR13 = \t \r\nSTR14 = /#/ remark only\r\n");
+    }
+
+    void file_without_a_valid_line_leaves_every_default()
+    {
+        QFETCH(QByteArray, bytes);
+        QStringList defaults;
+        for (int i = 0; i < TText_Table::Size; ++i) {
+            defaults.append(Text_Table()[i]);
+        }
+        Load_Language_File(Language_File("Nothing.lng", bytes));
+        QCOMPARE(Text_Table().Count(), 1200);
+        for (int i = 0; i < TText_Table::Size; ++i) {
+            QCOMPARE(Text_Table()[i], defaults[i]);
+        }
+        // Chosen as the language, it still changes nothing.
+        App().Language_Name = "Nothing";
+        Load_Language();
+        QCOMPARE(App().Language_Name, QString("Nothing"));
+        for (int i = 0; i < TText_Table::Size; ++i) {
+            QCOMPARE(Text_Table()[i], defaults[i]);
+        }
+    }
+
     void unreadable_file_leaves_defaults()
     {
         Load_Language_File(QDir(m_dir.path()).filePath("Missing.lng"));
@@ -182,7 +206,7 @@ private slots:
     void language_name_outside_the_folder_falls_back()
     {
         QTemporaryDir outside;
-        Write_Bytes(QDir(outside.path()).filePath("Evil.lng"), "STR15 = evil\n");
+        QVERIFY(Write_File(QDir(outside.path()).filePath("Evil.lng"), "STR15 = evil\n"));
         App().Language_Name = QDir(m_dir.path()).relativeFilePath(QDir(outside.path()).filePath("Evil"));
         QVERIFY(App().Language_Name.contains(".."));
         Load_Language();

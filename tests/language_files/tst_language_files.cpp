@@ -2,6 +2,7 @@
 #include "language/LanguageCheck.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -18,15 +22,6 @@ const QString kShipped = QStringLiteral(SW58302_LANGUAGES_DIR);
 QString Fixture(const QString& name)
 {
     return QDir(kFixtures).filePath(name);
-}
-
-QByteArray Read_Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
 }
 
 QString Kind_Name(Language_Finding::Kind kind)
@@ -109,18 +104,17 @@ class Language_Files_Test : public QObject
 private slots:
     void init() { Load_Default_Texts(); }
 
+    // Which entries the windows read is checked against the real windows by the shell tests;
+    // here the list itself must be usable by the checker.
     void entries_read_by_windows()
     {
         const QList<int>& entries = Entries_Read_By_Windows();
-        QCOMPARE(entries.size(), 214);
-        QVERIFY(std::is_sorted(entries.begin(), entries.end()));
-        QCOMPARE(entries.front(), 0);
-        QCOMPARE(entries.back(), 1037);
-        for (const int unread : {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
-            QVERIFY2(!Is_Read_By_Window(unread), qPrintable(QString::number(unread)));
-        }
-        for (const int read : {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037}) {
-            QVERIFY2(Is_Read_By_Window(read), qPrintable(QString::number(read)));
+        QVERIFY(!entries.isEmpty());
+        QVERIFY(std::adjacent_find(entries.begin(), entries.end(), std::greater_equal<int>()) == entries.end());
+        QVERIFY(entries.front() >= 0);
+        QVERIFY(entries.back() < TText_Table::Size);
+        for (int index = 0; index < TText_Table::Size; ++index) {
+            QCOMPARE(Is_Read_By_Window(index), entries.contains(index));
         }
         // Every entry a window reads holds an English default, never the blank filler.
         for (const int index : entries) {
@@ -167,7 +161,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(int, status);
         QFETCH(QStringList, findings);
-        const Language_Check_Result result = Check_Language_Bytes(Read_Bytes(Fixture(fixture)));
+        const Language_Check_Result result = Check_Language_Bytes(Read_File(Fixture(fixture)));
         QCOMPARE(Describe(result), findings);
         const Check_Run run = Run_Check(Fixture(fixture));
         QCOMPARE(run.status, status);
@@ -179,7 +173,7 @@ private slots:
     void findings_agree_with_the_loader()
     {
         const QString path = Fixture("mixed.lng");
-        const Language_Check_Result result = Check_Language_Bytes(Read_Bytes(path));
+        const Language_Check_Result result = Check_Language_Bytes(Read_File(path));
         Load_Language_File(path);
         QHash<int, QString> last;
         for (const Language_Finding& finding : result.findings) {
@@ -202,7 +196,7 @@ private slots:
         const QString path = Fixture("mixed.lng");
         const Check_Run run = Run_Check(path);
         QCOMPARE(run.status, 1);
-        QString expected = QString::fromUtf8(Read_Bytes(Fixture("mixed.expected.txt")));
+        QString expected = QString::fromUtf8(Read_File(Fixture("mixed.expected.txt")));
         expected.replace(QStringLiteral("FILE"), path);
         QCOMPARE(run.out.split('\n'), expected.split('\n'));
     }
@@ -233,7 +227,7 @@ private slots:
         QTextStream err_stream(&err);
         QCOMPARE(Print_Language_Table(Fixture("table.lng"), out_stream, err_stream), 0);
         QVERIFY(err.isEmpty());
-        const QString expected = QString::fromUtf8(Read_Bytes(Fixture("table.expected.txt")));
+        const QString expected = QString::fromUtf8(Read_File(Fixture("table.expected.txt")));
         QCOMPARE(out.count('\n'), 1200);
         QCOMPARE(out.split('\n'), expected.split('\n'));
     }
@@ -287,7 +281,7 @@ private slots:
     {
         QFETCH(QString, language);
         const QString path = QDir(kShipped).filePath(language + ".lng");
-        const QByteArray bytes = Read_Bytes(path);
+        const QByteArray bytes = Read_File(path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
 
         const Check_Run run = Run_Check(path);
@@ -321,7 +315,7 @@ private slots:
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);
         if (language == "English") {
-            QCOMPARE(same_as_english, 214);
+            QCOMPARE(same_as_english, int(Entries_Read_By_Windows().size()));
         } else {
             // Technical terms (OK, Firmware, DNS, Gateway, RS485 ports) may stay; the rest is translated.
             QVERIFY2(same_as_english < 40, qPrintable(QString::number(same_as_english)));
@@ -341,7 +335,7 @@ private slots:
     {
         QFETCH(QString, picture);
         const QString path = QDir(kShipped).filePath(picture);
-        const QByteArray bytes = Read_Bytes(path);
+        const QByteArray bytes = Read_File(path);
         QVERIFY(bytes.startsWith("BM"));
         QCOMPARE(bytes.size(), 14 + 40 + 48 * 48 * 3);
         const QImage image(path, "BMP");
@@ -362,7 +356,7 @@ private slots:
         QCOMPARE(files.size(), 2 * kShippedLanguages.size() + 1);
         for (const QString& file : files) {
             QVERIFY2(built.exists(file), qPrintable(file));
-            QCOMPARE(Read_Bytes(built.filePath(file)), Read_Bytes(QDir(kShipped).filePath(file)));
+            QCOMPARE(Read_File(built.filePath(file)), Read_File(QDir(kShipped).filePath(file)));
         }
 #else
         QSKIP("the language folder is not part of this build");

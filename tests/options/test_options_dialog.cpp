@@ -6,6 +6,7 @@
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "shell/UComon.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,13 +23,10 @@
 
 namespace {
 
-const QString kFixtureLanguages = QStringLiteral(SW58302_FIXTURES "/options/LANGUAGE");
+// Any file counts as a language file; its contents do not matter here.
+const QByteArray kAnyLanguage = "STR0 = x\n";
 
-bool Write(const QString& path, const QByteArray& bytes = "STR0 = x\n")
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+const QString kFixtureLanguages = QStringLiteral(SW58302_FIXTURES "/options/LANGUAGE");
 
 } // namespace
 
@@ -47,7 +45,6 @@ private slots:
     void sorted_names_leave_out_read_only();
     void flag_pictures();
     void question_names_language_in_use_first();
-    void cancel_after_language_change_keeps_windows_in_new_language();
     void vanished_language_falls_back_without_touching_state();
     void enabling_rule_data();
     void enabling_rule();
@@ -55,7 +52,7 @@ private slots:
     void each_showing_refills();
     void check_update_button_data();
     void check_update_button();
-    void timer_result_on_main_window_link();
+    void update_link_shows_and_hides();
 
 private:
     // A dialog shown without blocking, as the main window's modal showing would fill it.
@@ -161,6 +158,7 @@ void Test_Options_Dialog::language_pages_data()
 
     QTest::newRow("six files, one page") << 6 << QList<int>{6};
     QTest::newRow("seven files, two pages") << 7 << QList<int>{6, 1};
+    QTest::newRow("twelve files, two full pages") << 12 << QList<int>{6, 6};
     QTest::newRow("thirteen files, three pages") << 13 << QList<int>{6, 6, 1};
 }
 
@@ -169,7 +167,8 @@ void Test_Options_Dialog::language_pages()
     QFETCH(int, files);
     QFETCH(QList<int>, slots_per_page);
     for (int i = 1; i <= files; ++i) {
-        QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("Lang%1.lng").arg(i, 2, 10, QLatin1Char('0')))));
+        QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("Lang%1.lng").arg(i, 2, 10, QLatin1Char('0'))),
+                           kAnyLanguage));
     }
     TFSoftOptions dialog;
     Show(dialog);
@@ -228,7 +227,7 @@ void Test_Options_Dialog::sorted_names_leave_out_read_only()
 {
     const QDir folder(m_languages);
     for (const char* name : {"zulu.lng", "English.lng", "deutsch.lng", "Italiano.lng", "Francais.lng"}) {
-        QVERIFY(Write(folder.filePath(QString::fromLatin1(name))));
+        QVERIFY(Write_File(folder.filePath(QString::fromLatin1(name)), kAnyLanguage));
     }
     QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("Francais.lng")), QFileDevice::ReadOwner));
     TFSoftOptions dialog;
@@ -252,10 +251,10 @@ void Test_Options_Dialog::flag_pictures()
                             folder.filePath(QString::fromLatin1(name))));
     }
     for (const char* name : {"Broken.lng", "Plain.lng"}) {
-        QVERIFY(Write(folder.filePath(QString::fromLatin1(name))));
+        QVERIFY(Write_File(folder.filePath(QString::fromLatin1(name)), kAnyLanguage));
     }
     // Broken.bmp exists but is no bitmap.
-    QVERIFY(Write(folder.filePath(QStringLiteral("Broken.bmp")), "not a picture"));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Broken.bmp")), "not a picture"));
 
     TFSoftOptions dialog;
     Show(dialog);
@@ -286,7 +285,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
 {
     QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
                         QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
-    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("English.lng"))));
+    QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("English.lng")), kAnyLanguage));
     TFSoftOptions dialog;
     int changes = 0;
     dialog.Change_Language_Function = [&changes] {
@@ -313,64 +312,11 @@ void Test_Options_Dialog::question_names_language_in_use_first()
              QStringLiteral("Do you want to change the Language from English to English?"));
 }
 
-void Test_Options_Dialog::cancel_after_language_change_keeps_windows_in_new_language()
-{
-    QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
-                        QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
-    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("English.lng"))));
-    TFSoftOptions dialog;
-    QLabel other_window_text; // stands for the texts of the other windows
-    int changes = 0;
-    dialog.Change_Language_Function = [&] {
-        ++changes;
-        other_window_text.setText(Text_Table()[19]);
-        dialog.Set_Lang();
-    };
-
-    // What the dialog shows while it is open; checked once exec has returned, so that a
-    // failure cannot leave the modal dialog open.
-    bool was_visible = false;
-    QString question, in_use, title, selected, page_label, cancel_caption, state_name;
-    QTimer::singleShot(0, this, [&] {
-        was_visible = dialog.isVisible();
-        Message_Box::Queue_Answer(true);
-        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
-        question = Message_Box::Recorded().isEmpty() ? QString() : Message_Box::Recorded().last().text;
-        in_use = dialog.Language_In_Use;
-        title = dialog.windowTitle();
-        selected = dialog.L_Sel_Lang->text();
-        page_label = dialog.L_Page_Lang->text();
-        cancel_caption = dialog.Btn_Cancel->text();
-        state_name = App().Language_Name;
-        QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
-    });
-    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QVERIFY(was_visible);
-    QCOMPARE(question, QStringLiteral("Do you want to change the Language from English to Deutsch?"));
-    QCOMPARE(changes, 1);
-    QCOMPARE(in_use, QStringLiteral("Deutsch"));
-    QCOMPARE(title, QStringLiteral("Software-Optionen"));
-    QCOMPARE(selected, QStringLiteral("Gewählte Sprache : Deutsch"));
-    QCOMPARE(page_label, QStringLiteral("Seite 1 von 1"));
-    QCOMPARE(cancel_caption, QStringLiteral("Abbrechen"));
-    QCOMPARE(state_name, QStringLiteral("English"));
-
-    QCOMPARE(App().Language_Name, QStringLiteral("English"));
-    QCOMPARE(Text_Table()[300], QStringLiteral("Software-Optionen"));
-    QCOMPARE(other_window_text.text(), QStringLiteral("Neue Version verfügbar. Hier klicken für Details"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Software-Optionen"));
-
-    // The next showing starts again from the application state.
-    Show(dialog);
-    QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
-    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Gewählte Sprache : English"));
-}
-
 void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
 {
     QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
                         QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
-    QVERIFY(Write(QDir(m_languages).filePath(QStringLiteral("Gone.lng"))));
+    QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("Gone.lng")), kAnyLanguage));
     App().Language_Name = QStringLiteral("Deutsch");
     Load_Language();
     TFSoftOptions dialog;
@@ -550,7 +496,7 @@ void Test_Options_Dialog::check_update_button()
     QVERIFY(!dialog.isVisible());
 }
 
-void Test_Options_Dialog::timer_result_on_main_window_link()
+void Test_Options_Dialog::update_link_shows_and_hides()
 {
     QWidget window;
     auto* link = new QLabel(&window);
@@ -561,21 +507,6 @@ void Test_Options_Dialog::timer_result_on_main_window_link()
                                           "New Version Available. Click Here for more Details</a>"));
     Show_Update_Link(link, false);
     QVERIFY(link->isHidden());
-
-    // The whole tick as the main window runs it, against a local server.
-    Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.105"));
-    QVERIFY(server.Listen());
-    TFSoftOptions dialog;
-    dialog.Version_Server = server.Url();
-    QTimer timer;
-    timer.setInterval(60000);
-    timer.start();
-    Version_Check_Tick(
-        timer, [&dialog] { return dialog.Check_Version(); }, [link](bool result) { Show_Update_Link(link, result); });
-    QVERIFY(!link->isHidden());
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(timer.interval(), 7200000);
-    QVERIFY(timer.isActive());
 }
 
 QTEST_MAIN(Test_Options_Dialog)

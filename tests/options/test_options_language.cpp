@@ -1,5 +1,6 @@
 #include "language/ULanguage.h"
 #include "options/LanguageList.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,8 @@
 
 namespace {
 
-bool Write(const QString& path, const QByteArray& bytes = "STR0 = x\n")
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+// Any file counts as a language file; its contents do not matter here.
+const QByteArray kAnyLanguage = "STR0 = x\n";
 
 } // namespace
 
@@ -22,8 +20,6 @@ class Test_Options_Language : public QObject
 
 private slots:
     void initTestCase() { Load_Default_Texts(); }
-    void pages_data();
-    void pages();
     void turning_pages_data();
     void turning_pages();
     void listing_sorts_and_leaves_out();
@@ -31,45 +27,6 @@ private slots:
     void flag_picture_fallbacks();
     void texts_with_data();
 };
-
-void Test_Options_Language::pages_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("page");
-    QTest::addColumn<int>("pages");
-    QTest::addColumn<int>("on_page");
-    QTest::addColumn<bool>("prev");
-    QTest::addColumn<bool>("next");
-    QTest::addColumn<QString>("label");
-
-    QTest::newRow("no file") << 0 << 1 << 0 << 0 << false << true << "Page 1 / 0";
-    QTest::newRow("one file") << 1 << 1 << 1 << 1 << false << false << "Page 1 / 1";
-    QTest::newRow("six files") << 6 << 1 << 1 << 6 << false << false << "Page 1 / 1";
-    QTest::newRow("seven files, page 1") << 7 << 1 << 2 << 6 << false << true << "Page 1 / 2";
-    QTest::newRow("seven files, page 2") << 7 << 2 << 2 << 1 << true << false << "Page 2 / 2";
-    QTest::newRow("thirteen files, page 2") << 13 << 2 << 3 << 6 << true << true << "Page 2 / 3";
-    QTest::newRow("thirteen files, page 3") << 13 << 3 << 3 << 1 << true << false << "Page 3 / 3";
-    QTest::newRow("twelve files, page 2") << 12 << 2 << 2 << 6 << true << false << "Page 2 / 2";
-}
-
-void Test_Options_Language::pages()
-{
-    QFETCH(int, count);
-    QFETCH(int, page);
-    QFETCH(int, pages);
-    QFETCH(int, on_page);
-    QFETCH(bool, prev);
-    QFETCH(bool, next);
-    QFETCH(QString, label);
-
-    const Language_Page result = Language_Page_For(count, page);
-    QCOMPARE(result.pages, pages);
-    QCOMPARE(result.languages_on_page, on_page);
-    QCOMPARE(result.prev_visible, prev);
-    QCOMPARE(result.next_visible, next);
-    QCOMPARE(result.first_index, (page - 1) * 6);
-    QCOMPARE(Language_Page_Label(page, result.pages), label);
-}
 
 void Test_Options_Language::turning_pages_data()
 {
@@ -100,19 +57,19 @@ void Test_Options_Language::listing_sorts_and_leaves_out()
     QVERIFY(dir.isValid());
     const QDir folder(dir.path());
     for (const char* name : {"zulu.lng", "English.lng", "deutsch.lng", "Italiano.lng", ".Hidden.lng"}) {
-        QVERIFY(Write(folder.filePath(QString::fromLatin1(name))));
+        QVERIFY(Write_File(folder.filePath(QString::fromLatin1(name)), kAnyLanguage));
     }
     // Not offered: a read-only file, a folder, a link, other endings.
-    QVERIFY(Write(folder.filePath(QStringLiteral("Francais.lng"))));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Francais.lng")), kAnyLanguage));
     QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("Francais.lng")),
                                   QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QVERIFY(folder.mkdir(QStringLiteral("Folder.lng")));
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("English.lng")), folder.filePath(QStringLiteral("Link.lng"))));
-    QVERIFY(Write(folder.filePath(QStringLiteral("Espanol.lng.bak"))));
-    QVERIFY(Write(folder.filePath(QStringLiteral("notes.txt"))));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Espanol.lng.bak")), kAnyLanguage));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("notes.txt")), kAnyLanguage));
 #ifndef Q_OS_WIN
     // Could not be loaded back as "Upper" + ".lng" on a case-sensitive file system.
-    QVERIFY(Write(folder.filePath(QStringLiteral("Upper.LNG"))));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Upper.LNG")), kAnyLanguage));
 #endif
 
     QStringList listed = Create_Lang_List(dir.path());
@@ -136,11 +93,11 @@ void Test_Options_Language::flag_picture_fallbacks()
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
-    QVERIFY(Write(folder.filePath(QStringLiteral("Deutsch.bmp")), "BM"));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Deutsch.bmp")), "BM"));
     QCOMPARE(Flag_Picture_Of(dir.path(), QStringLiteral("Deutsch")), folder.filePath(QStringLiteral("Deutsch.bmp")));
     QCOMPARE(Flag_Picture_Of(dir.path(), QStringLiteral("Klingon")), QString());
 
-    QVERIFY(Write(folder.filePath(QStringLiteral("DefaultFlag.bmp")), "BM"));
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("DefaultFlag.bmp")), "BM"));
     QCOMPARE(Flag_Picture_Of(dir.path(), QStringLiteral("Klingon")),
              folder.filePath(QStringLiteral("DefaultFlag.bmp")));
     QCOMPARE(Flag_Picture_Of(dir.path(), QStringLiteral("Deutsch")), folder.filePath(QStringLiteral("Deutsch.bmp")));

@@ -6,6 +6,7 @@
 #include "settings/ParGenModel.h"
 #include "shell/ProgramSettings.h"
 #include "shell/UComon.h"
+#include "support/TestFiles.h"
 #include "update/UpdateParameters.h"
 
 #include <QDir>
@@ -57,20 +58,6 @@ QList<Writer_Case> Writers()
     };
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QByteArray Nested(int depth)
 {
     return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
@@ -90,14 +77,14 @@ private slots:
             QTemporaryDir folder;
             QVERIFY2(writer.write(folder.path()), writer.name);
             const QString path = folder.filePath(writer.file);
-            const QByteArray before = Read(path);
+            const QByteArray before = Read_File(path);
             QVERIFY(before.size() > 16);
 
             bool written = true;
             With_Full_Disk([&] { written = writer.write(folder.path()); });
 
             QVERIFY2(!written, writer.name);
-            QVERIFY2(Read(path) == before, writer.name);
+            QVERIFY2(Read_File(path) == before, writer.name);
         }
 #else
         QSKIP("needs a file size limit");
@@ -110,9 +97,9 @@ private slots:
             QTemporaryDir parent;
             // The writers' folder is a regular file: nothing can be created below it, even as root.
             const QString folder = parent.filePath("folder");
-            Write(folder, "a file, not a folder");
+            QVERIFY(Write_File(folder, "a file, not a folder"));
             QVERIFY2(!writer.write(folder), writer.name);
-            QCOMPARE(Read(folder), QByteArray("a file, not a folder"));
+            QCOMPARE(Read_File(folder), QByteArray("a file, not a folder"));
         }
     }
 
@@ -134,7 +121,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir folder;
         const QString path = folder.filePath("ParGen.xml");
-        Write(path, bytes);
+        QVERIFY(Write_File(path, bytes));
 
         TParGen_Values values;
         QString error;
@@ -157,8 +144,8 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("ParGen.xml");
         // 50 MB of one long text among the elements the builder reads.
-        Write(path, QByteArray("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>")
-                        + QByteArray(50 * 1024 * 1024, '7') + QByteArray("</Port_Master_TO></Par_Gen>"));
+        QVERIFY(Write_File(path, QByteArray("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>")
+                                     + QByteArray(50 * 1024 * 1024, '7') + QByteArray("</Port_Master_TO></Par_Gen>")));
         TBank_Images images;
         QVERIFY(Create_Banks(path, images).ok);
         QCOMPARE(images.BankK1.size(), 2048);

@@ -5,6 +5,7 @@
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,20 +29,6 @@
 
 namespace {
 
-QByteArray File_Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put_File(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
-
 // Captions of the visible category panels, top to bottom.
 QStringList Visible_Captions(TFParGen& dialog)
 {
@@ -60,12 +47,14 @@ QStringList Visible_Captions(TFParGen& dialog)
     return captions;
 }
 
+// Sends a wheel notch (or part of one) to target; true when some widget took the event.
 bool Wheel(QWidget* target, int delta)
 {
     const QPointF local(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    return QApplication::sendEvent(target, &event);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
 }
 
 // Presses the dialog's OK button once it is shown, and cancels a dialog that stays open.
@@ -96,7 +85,7 @@ private:
     {
         TParGen_Values values = ParGen_Defaults_For_Missing_Elements();
         values.Device_Type_Type = device_type;
-        Put_File(m_file, ParGen_Xml_Bytes(values));
+        QVERIFY(Write_File(m_file, ParGen_Xml_Bytes(values)));
     }
 
 private slots:
@@ -155,6 +144,16 @@ private slots:
         // The panel captioned "3. RS485 1 - Slave" holds the slave port 0 controls.
         QVERIFY(dialog.CP_Slave0->isAncestorOf(dialog.CB_Slave0_Baudrate));
         QCOMPARE(dialog.CP_Slave0->Caption(), QStringLiteral("3. RS485 1 - Slave"));
+
+        // A type outside the list is laid out as the device without Ethernet.
+        for (const int outside : {3, -1}) {
+            Write_Type(outside);
+            QVERIFY(dialog.FormShow());
+            QCOMPARE(Visible_Captions(dialog),
+                     (QStringList{"1. Device Type", "2. RS485 1 - Slave", "3. RS485 0 / RS232 - Slave",
+                                  "4. RS485 0 / RS232 - Master"}));
+            QVERIFY(dialog.CB_Master_Serial->isVisible());
+        }
     }
 
     void switching_the_type_relays_at_once()
@@ -267,7 +266,72 @@ private slots:
         expected.Ethernet_EN_GAT = true;
         expected.Port_1_Par = 1;
         expected.Port_0_Devices = {QStringLiteral("007"), QStringLiteral("250")};
-        QCOMPARE(File_Bytes(m_file), ParGen_Xml_Bytes(expected));
+        QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(expected));
+    }
+
+    void confirming_the_defaults_writes_them_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // ParGen.xml before, empty for none
+        QTest::addColumn<QByteArray>("written");
+        // Every value written out by hand: the two default sets differ in the device type only.
+        const auto document = [](char device_type) {
+            return QByteArray("<Par_Gen><Device_Type_Type>") + device_type
+                   + "</Device_Type_Type><Port_1_Baud>7</Port_1_Baud><Port_1_Par>0</Port_1_Par>"
+                     "<Port_1_StopBits>0</Port_1_StopBits><Port_1_Devices/><Port_0_Baud>7</Port_0_Baud>"
+                     "<Port_0_Par>0</Port_0_Par><Port_0_StopBits>0</Port_0_StopBits><Port_0_Devices/>"
+                     "<Port_Master_Serial>0</Port_Master_Serial><Port_Master_Baud>7</Port_Master_Baud>"
+                     "<Port_Master_Par>0</Port_Master_Par><Port_Master_StopBits>0</Port_Master_StopBits>"
+                     "<Port_Master_TO>1000</Port_Master_TO><Ethernet_IP1>192</Ethernet_IP1>"
+                     "<Ethernet_IP2>168</Ethernet_IP2><Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>10</Ethernet_IP4>"
+                     "<Ethernet_SM1>255</Ethernet_SM1><Ethernet_SM2>255</Ethernet_SM2><Ethernet_SM3>255</Ethernet_SM3>"
+                     "<Ethernet_SM4>0</Ethernet_SM4><Ethernet_GAT1>192</Ethernet_GAT1><Ethernet_GAT2>168</"
+                     "Ethernet_GAT2>"
+                     "<Ethernet_GAT3>0</Ethernet_GAT3><Ethernet_GAT4>1</Ethernet_GAT4>"
+                     "<Ethernet_EN_GAT>0</Ethernet_EN_GAT></Par_Gen><!--SW_VERSION = 2.100-->";
+        };
+        QTest::newRow("no file: type 1") << QByteArray() << document('1');
+        QTest::newRow("every element missing: type 0") << QByteArray("<Par_Gen/>") << document('0');
+        QTest::newRow("device type unreadable: type 0")
+            << QByteArray("<Par_Gen><Device_Type_Type>two</Device_Type_Type></Par_Gen>") << document('0');
+    }
+
+    void confirming_the_defaults_writes_them()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        if (!stored.isEmpty()) {
+            QVERIFY(Write_File(m_file, stored));
+        }
+        TFParGen dialog;
+        Confirm_When_Shown(dialog);
+        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QVERIFY(Message_Box::Recorded().isEmpty());
+        QCOMPARE(Read_File(m_file), written);
+    }
+
+    void a_device_without_ethernet_keeps_its_octets()
+    {
+        // Octets unlike every default; the Ethernet panel is hidden for this device type.
+        const QByteArray stored =
+            "<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_1_Baud>3</Port_1_Baud><Port_1_Par>1</Port_1_Par>"
+            "<Port_1_StopBits>1</Port_1_StopBits><Port_1_Devices><Device>4</Device></Port_1_Devices>"
+            "<Port_0_Baud>5</Port_0_Baud><Port_0_Par>2</Port_0_Par><Port_0_StopBits>0</Port_0_StopBits>"
+            "<Port_0_Devices/><Port_Master_Serial>1</Port_Master_Serial><Port_Master_Baud>2</Port_Master_Baud>"
+            "<Port_Master_Par>1</Port_Master_Par><Port_Master_StopBits>0</Port_Master_StopBits>"
+            "<Port_Master_TO>250</Port_Master_TO><Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>20</Ethernet_IP2>"
+            "<Ethernet_IP3>30</Ethernet_IP3><Ethernet_IP4>40</Ethernet_IP4><Ethernet_SM1>255</Ethernet_SM1>"
+            "<Ethernet_SM2>255</Ethernet_SM2><Ethernet_SM3>0</Ethernet_SM3><Ethernet_SM4>0</Ethernet_SM4>"
+            "<Ethernet_GAT1>10</Ethernet_GAT1><Ethernet_GAT2>20</Ethernet_GAT2><Ethernet_GAT3>30</Ethernet_GAT3>"
+            "<Ethernet_GAT4>254</Ethernet_GAT4><Ethernet_EN_GAT>1</Ethernet_EN_GAT></Par_Gen>"
+            "<!--SW_VERSION = 2.100-->";
+        QVERIFY(Write_File(m_file, stored));
+        TFParGen dialog;
+        bool ethernet_hidden = false;
+        Confirm_When_Shown(dialog, [&] { ethernet_hidden = !dialog.CP_Ethernet->isVisible(); });
+        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QVERIFY(ethernet_hidden);
+        QVERIFY(Message_Box::Recorded().isEmpty());
+        QCOMPARE(Read_File(m_file), stored);
     }
 
     void dot_key_moves_only_to_a_field_that_can_take_focus()
@@ -319,7 +383,7 @@ private slots:
     void cancel_writes_nothing_and_the_next_showing_reloads()
     {
         Write_Type(2);
-        const QByteArray before = File_Bytes(m_file);
+        const QByteArray before = Read_File(m_file);
         TFParGen dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.CB_Device_Type_Type->setCurrentIndex(0);
@@ -327,7 +391,7 @@ private slots:
             dialog.Btn_Cancel->click();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
-        QCOMPARE(File_Bytes(m_file), before);
+        QCOMPARE(Read_File(m_file), before);
         QVERIFY(dialog.FormShow());
         QCOMPARE(dialog.CB_Device_Type_Type->currentIndex(), 2);
         QCOMPARE(dialog.E_Master_TimeOut->text(), QStringLiteral("1000"));
@@ -336,7 +400,7 @@ private slots:
     void a_malformed_file_is_reported_and_never_replaced()
     {
         const QByteArray damaged("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_1_Baud>3</Par_Gen>");
-        Put_File(m_file, damaged);
+        QVERIFY(Write_File(m_file, damaged));
         TFParGen dialog;
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
@@ -350,7 +414,7 @@ private slots:
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded.at(0).kind, Message_Box::Kind::Report);
         QVERIFY(recorded.at(0).text.contains(m_file));
-        QCOMPARE(File_Bytes(m_file), damaged);
+        QCOMPARE(Read_File(m_file), damaged);
     }
 
     void values_outside_their_lists_survive_opening_and_confirming()
@@ -361,7 +425,7 @@ private slots:
         stored.Port_0_Par = -1;
         stored.Port_Master_Serial = 3;
         const QByteArray before = ParGen_Xml_Bytes(stored);
-        Put_File(m_file, before);
+        QVERIFY(Write_File(m_file, before));
 
         TFParGen dialog;
         Confirm_When_Shown(dialog, [&dialog] {
@@ -369,20 +433,20 @@ private slots:
             QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), -1);
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
-        QCOMPARE(File_Bytes(m_file), before);
+        QCOMPARE(Read_File(m_file), before);
 
         // A choice of the user replaces the kept value.
         Confirm_When_Shown(dialog, [&dialog] { dialog.CB_Slave1_Baudrate->setCurrentIndex(3); });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
         stored.Port_1_Baud = 3;
-        QCOMPARE(File_Bytes(m_file), ParGen_Xml_Bytes(stored));
+        QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(stored));
     }
 
     void a_failed_write_keeps_the_dialog_open_and_the_file()
     {
 #ifdef Q_OS_UNIX
         Write_Type(1);
-        const QByteArray before = File_Bytes(m_file);
+        const QByteArray before = Read_File(m_file);
         TFParGen dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
@@ -396,7 +460,7 @@ private slots:
         QVERIFY(stayed_open);
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded.at(0).kind, Message_Box::Kind::Report);
-        QCOMPARE(File_Bytes(m_file), before);
+        QCOMPARE(Read_File(m_file), before);
 #else
         QSKIP("needs a file size limit");
 #endif
@@ -449,6 +513,25 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).kind, Message_Box::Kind::Confirm);
         QCOMPARE(shown.at(0).text, QStringLiteral("Are you sure to cancel the ID Device 12?"));
+
+        // Each port reads its own entries, even where the English texts are alike.
+        Text_Table().Replace(518, QStringLiteral("Port 1: remove %s?"));
+        Text_Table().Replace(521, QStringLiteral("Port 0: remove %s?"));
+        Message_Box::Clear_Recorded();
+        dialog.E_Slave0_Add_Dev->setText(QStringLiteral("251"));
+        dialog.Btn_Slave0_Add_Dev->click();
+        dialog.LB_Slave0_List_Devices->setCurrentRow(0);
+        Message_Box::Queue_Answer(false);
+        dialog.Btn_Slave0_Remove_Dev->click();
+        list->setCurrentRow(0);
+        Message_Box::Queue_Answer(false);
+        dialog.Btn_Slave1_Remove_Dev->click();
+        shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).text,
+                 QStringLiteral("Error RS485 0 / RS232 - Slave!! ID Device must be between 0 and 250"));
+        QCOMPARE(shown.at(1).text, QStringLiteral("Port 0: remove 012?"));
+        QCOMPARE(shown.at(2).text, QStringLiteral("Port 1: remove 7?"));
     }
 
     void wheel_scrolls_the_panels_by_the_system_lines()
@@ -473,11 +556,12 @@ private slots:
         Wheel(dialog.CB_Slave1_Baudrate->view()->viewport(), 120);
         QCOMPARE(bar->value(), 0);
         dialog.CB_Slave1_Baudrate->hidePopup();
-        // Over the button strip the wheel is not the panel group's.
-        Wheel(dialog.Btn_OK, -120);
+        // Over the button strip the wheel is not the panel group's, and nothing takes it.
+        QVERIFY(!Wheel(dialog.Btn_OK, -120));
+        QVERIFY(!Wheel(dialog.findChild<QWidget*>(QStringLiteral("P_Button")), -120));
         QCOMPARE(bar->value(), 0);
         QApplication::setWheelScrollLines(1);
-        Wheel(dialog.CPG->viewport(), -120);
+        QVERIFY(Wheel(dialog.CPG->viewport(), -120));
         QCOMPARE(bar->value(), bar->singleStep());
         // Half notches of a fine wheel add up to one notch.
         Wheel(dialog.CPG->viewport(), -60);
@@ -485,24 +569,6 @@ private slots:
         Wheel(dialog.CPG->viewport(), -60);
         QCOMPARE(bar->value(), 2 * bar->singleStep());
         QApplication::setWheelScrollLines(saved_lines);
-    }
-
-    void screenshots()
-    {
-        // Pictures of the three layouts for a look by eye, on request only.
-        if (qEnvironmentVariableIsEmpty("SW58302_SCREENSHOTS")) {
-            QSKIP("set SW58302_SCREENSHOTS to save /tmp/pargen_type{0,1,2}.png");
-        }
-        for (int type = 0; type <= 2; ++type) {
-            Write_Type(type);
-            TFParGen dialog;
-            QVERIFY(dialog.FormShow());
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            dialog.resize(460, 1120);
-            QApplication::processEvents();
-            dialog.grab().save(QStringLiteral("/tmp/pargen_type%1.png").arg(type));
-        }
     }
 };
 

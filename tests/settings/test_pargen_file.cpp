@@ -1,5 +1,6 @@
 // ParGen.xml: the exact bytes written, and how the dialog's reader treats odd files.
 #include "settings/ParGenModel.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,15 +43,39 @@ TParGen_Values Fixture_Values()
     return v;
 }
 
+// The defaults, every value written out by hand: a file that lacks an element gives that
+// element its value here with device type 0; no file at all gives type 1.
+TParGen_Values Defaults_By_Hand(int device_type)
+{
+    TParGen_Values v;
+    v.Device_Type_Type = device_type;
+    v.Port_1_Baud = 7;
+    v.Port_1_Par = 0;
+    v.Port_1_StopBits = 0;
+    v.Port_1_Devices = {};
+    v.Port_0_Baud = 7;
+    v.Port_0_Par = 0;
+    v.Port_0_StopBits = 0;
+    v.Port_0_Devices = {};
+    v.Port_Master_Serial = 0;
+    v.Port_Master_Baud = 7;
+    v.Port_Master_Par = 0;
+    v.Port_Master_StopBits = 0;
+    v.Port_Master_TO = QStringLiteral("1000");
+    v.Ethernet_IP = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("10")};
+    v.Ethernet_SM = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
+    v.Ethernet_GAT = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("1")};
+    v.Ethernet_EN_GAT = false;
+    return v;
+}
+
 TParGen_Values Read_Bytes(const QByteArray& bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!Write_File(path, bytes)) {
         qFatal("cannot write the test file");
     }
-    file.close();
     TParGen_Values values;
     QString error;
     if (Read_ParGen_File(path, values, error) != ParGen_Load::Loaded) {
@@ -98,24 +123,19 @@ private slots:
     void no_file_gives_the_defaults_without_a_file()
     {
         QTemporaryDir dir;
-        TParGen_Values values;
-        values.Port_Master_TO = QStringLiteral("stale");
+        TParGen_Values values = Fixture_Values();
         QString error;
         QCOMPARE(Read_ParGen_File(dir.filePath(QStringLiteral("ParGen.xml")), values, error), ParGen_Load::No_File);
-        QCOMPARE(values.Device_Type_Type, 1);
-        QCOMPARE(values.Port_Master_TO, QStringLiteral("1000"));
-        QCOMPARE(values.Ethernet_IP[3], QStringLiteral("10"));
-        QCOMPARE(values.Ethernet_GAT[3], QStringLiteral("1"));
-        QCOMPARE(values.Port_1_Baud, 7);
-        QVERIFY(!values.Ethernet_EN_GAT);
-        QVERIFY(values.Port_0_Devices.isEmpty());
+        QCOMPARE(values, Defaults_By_Hand(1));
+        QCOMPARE(ParGen_Defaults_Without_File(), Defaults_By_Hand(1));
+        QCOMPARE(ParGen_Defaults_For_Missing_Elements(), Defaults_By_Hand(0));
     }
 
     void reading_rules_data()
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<TParGen_Values>("expected");
-        const TParGen_Values missing = ParGen_Defaults_For_Missing_Elements();
+        const TParGen_Values missing = Defaults_By_Hand(0);
         TParGen_Values v;
 
         QTest::newRow("root without children: type 0") << QByteArray("<Par_Gen/>") << missing;
@@ -196,10 +216,7 @@ private slots:
         for (const QByteArray& bytes : {QByteArray("<Par_Gen><Device_Type_Type>2</Par_Gen>"), QByteArray()}) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-            file.close();
+            QVERIFY(Write_File(path, bytes));
             TParGen_Values values = Fixture_Values();
             QString error;
             QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Malformed);
@@ -212,11 +229,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<Par_Gen><Port_1_Baud>abc</Port_1_Baud><Port_0_Devices><Device>07</Device></Port_0_Devices>"
-                   "</Par_Gen>");
-        file.close();
+        QVERIFY(Write_File(path, "<Par_Gen><Port_1_Baud>abc</Port_1_Baud><Port_0_Devices><Device>07</Device>"
+                                 "</Port_0_Devices></Par_Gen>"));
         TParGen_Raw raw;
         QString error;
         QCOMPARE(Read_ParGen_Raw_File(path, raw, error), ParGen_Load::Loaded);

@@ -1,5 +1,5 @@
 // The rules behind the settings dialog: confirmation checks, device ID lists, the "." key
-// chains, host names and the panel order per device type.
+// chains and host names.
 #include "settings/ParGenLayout.h"
 #include "settings/ParGenRules.h"
 
@@ -148,14 +148,8 @@ private slots:
         QCOMPARE(Check_Device_Add(entries, text), expected);
     }
 
-    void device_list_texts()
+    void removal_question_puts_the_id_in_once()
     {
-        const Device_List_Texts port_1 = Device_List_Text_Entries(Slave_Port::Port_1);
-        const Device_List_Texts port_0 = Device_List_Text_Entries(Slave_Port::Port_0);
-        QCOMPARE((QList<int>{port_1.range_message, port_1.duplicate_message, port_1.removal_question}),
-                 (QList<int>{516, 517, 518}));
-        QCOMPARE((QList<int>{port_0.range_message, port_0.duplicate_message, port_0.removal_question}),
-                 (QList<int>{519, 520, 521}));
         const QString question = QStringLiteral("Are you sure to cancel the ID Device %s?");
         QCOMPARE(Device_Removal_Question(question, QStringLiteral("12")),
                  QStringLiteral("Are you sure to cancel the ID Device 12?"));
@@ -204,43 +198,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, has_bad_character);
         QCOMPARE(Check_Device_Name(name), has_bad_character);
-    }
-
-    void panel_order_data()
-    {
-        QTest::addColumn<int>("device_type");
-        QTest::addColumn<QString>("expected"); // panel:number:entry, hidden panels in brackets
-        const QString others =
-            QStringLiteral("Device_Type:1:470 Slave1:2:406 Slave0:3:421 Master:4:436 [Ethernet:5:447]");
-        QTest::newRow("type 0") << 0 << others;
-        QTest::newRow("type 1") << 1
-                                << QStringLiteral("Device_Type:1:470 Slave1:2:406 Slave0:3:421 Master:4:436 "
-                                                  "Ethernet:5:447");
-        QTest::newRow("type 2") << 2
-                                << QStringLiteral("Device_Type:1:470 Master:2:522 Slave0:3:523 Slave1:4:524 "
-                                                  "Ethernet:5:447");
-        QTest::newRow("type outside the list") << 3 << others;
-        QTest::newRow("negative type") << -1 << others;
-    }
-
-    void panel_order()
-    {
-        QFETCH(int, device_type);
-        QFETCH(QString, expected);
-        const QHash<ParGen_Panel, QString> names = {{ParGen_Panel::Device_Type, QStringLiteral("Device_Type")},
-                                                    {ParGen_Panel::Slave1, QStringLiteral("Slave1")},
-                                                    {ParGen_Panel::Slave0, QStringLiteral("Slave0")},
-                                                    {ParGen_Panel::Master, QStringLiteral("Master")},
-                                                    {ParGen_Panel::Ethernet, QStringLiteral("Ethernet")}};
-        QStringList got;
-        for (const Panel_Place& place : Order_Panels_58302(device_type)) {
-            const QString item =
-                QStringLiteral("%1:%2:%3").arg(names.value(place.panel)).arg(place.number).arg(place.text_entry);
-            got.append(place.visible ? item : QStringLiteral("[") + item + QStringLiteral("]"));
-        }
-        QCOMPARE(got.join(u' '), expected);
-        QCOMPARE(Master_Serial_Row_Visible(device_type), device_type != 2);
-        QCOMPARE(Panel_Caption(3, QStringLiteral("RS485 1 - Slave")), QStringLiteral("3. RS485 1 - Slave"));
     }
 };
 

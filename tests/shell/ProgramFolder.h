@@ -4,6 +4,7 @@
 #include "common/ShellOpen.h"
 #include "shell/Forms.h"
 #include "shell/UComon.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,17 +40,10 @@ public:
 
     void Write(const QString& relative, const QByteArray& bytes) const
     {
-        QDir(m_dir.path()).mkpath(QFileInfo(Path(relative)).path());
-        QFile file(Path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QVERIFY2(Write_File(Path(relative), bytes), qPrintable(relative));
     }
 
-    QByteArray Read(const QString& relative) const
-    {
-        QFile file(Path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& relative) const { return Read_File(Path(relative)); }
 
     void Start() const { Create_Forms(); }
 

@@ -8,24 +8,13 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/Controls.h"
+#include "support/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-namespace {
-
-// Runs action once the next modal dialog is up, then lets the test go on.
-void When_Modal(std::function<void(QWidget*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        action(QApplication::activeModalWidget());
-    });
-}
-
-} // namespace
 
 class Configurations_Test : public QObject
 {
@@ -79,7 +68,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
             }
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_New, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_New"), Qt::LeftButton);
 
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
@@ -121,7 +110,7 @@ private slots:
             selected = list->currentItem()->text();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         listed.sort();
         QCOMPARE(listed, (QStringList{"LINE2", "Line1"}));
         QCOMPARE(selected, QString("LINE2"));
@@ -138,12 +127,12 @@ private slots:
 
         When_Modal(
             [](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton); });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QVERIFY(App().Conf_Path.isEmpty());
 
         When_Modal(
             [](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton); });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(App().Conf_Name, QString("Only"));
         QCOMPARE(FTessalyFirmWare->findChild<QLabel*>("L_Name_Conf")->text(),
                  QString("Opened Configuration of the Converter : "));
@@ -163,7 +152,7 @@ private slots:
             QCOMPARE(dialog->findChild<QListWidget*>("ListBox1")->count(), 0);
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QVERIFY(App().Conf_Path.isEmpty());
         QVERIFY(App().Conf_Name.isEmpty());
         QCOMPARE(FTessalyFirmWare->findChild<QLabel*>("L_Name_Conf")->text(), QString("None Configuration Opened "));
@@ -200,7 +189,7 @@ private slots:
             }
             QTest::mouseClick(dialog->findChild<QPushButton*>("LbButton1"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Info, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Info"), Qt::LeftButton);
         QCOMPARE(folder.opened.size(), 2);
         QCOMPARE(folder.opened[0], folder.opened[1]);
         QCOMPARE(folder.opened[0].path(), QString("/HOME/default.asp"));

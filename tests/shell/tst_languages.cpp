@@ -4,12 +4,22 @@
 
 #include "common/Look.h"
 #include "language/ULanguage.h"
+#include "language/WindowEntries.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
+#include "shell/ConfigurationFolders.h"
 #include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/Controls.h"
+#include "support/ModalDriver.h"
+#include "update/UBoot.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 namespace {
 
@@ -22,26 +32,103 @@ void Install_Shipped_Languages(const Program_Folder& folder)
     }
 }
 
-// Chooses language in the options dialog (answering its question with Yes) and confirms.
-void Choose_Language(const QString& language)
+void Open_Configuration(const Program_Folder& folder, const QString& name)
 {
-    QTimer::singleShot(0, [language] {
-        QTRY_VERIFY(QApplication::activeModalWidget() == FSoftOptions);
+    QDir(folder.Path()).mkpath("PROJECTS/" + name + "/bin");
+    Set_Open_Configuration(App(), name);
+    FTessalyFirmWare->Set_Files();
+}
+
+QString Text(QWidget* window, const char* name)
+{
+    if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(name))) {
+        return label->text();
+    }
+    return Control<QAbstractButton>(window, name)->text();
+}
+
+// What the options dialog shows right after the language click, while it is still open.
+struct Shown_While_Open
+{
+    QString selected;
+    QString page;
+};
+
+// Opens the options dialog from the main window, clicks language (answering the question with
+// Yes) and closes the dialog with OK or Cancel.
+Shown_While_Open Choose_Language(const QString& language, bool confirm = true)
+{
+    Shown_While_Open shown;
+    When_Modal([&](QWidget* dialog) {
+        QCOMPARE(dialog, static_cast<QWidget*>(FSoftOptions));
         // Page through until the language shows, then click its name.
         for (int page = 0; page < 10; ++page) {
-            for (QLabel* name : FSoftOptions->L_L) {
+            for (int slot = 1; slot <= 6; ++slot) {
+                auto* name = Control<QLabel>(dialog, qPrintable(QStringLiteral("L_L%1").arg(slot)));
                 if (name->isVisible() && name->text() == language) {
                     Message_Box::Queue_Answer(true);
                     QTest::mouseClick(name, Qt::LeftButton);
-                    QTest::mouseClick(FSoftOptions->Btn_OK, Qt::LeftButton);
+                    shown.selected = Text(dialog, "L_Sel_Lang");
+                    shown.page = Text(dialog, "L_Page_Lang");
+                    QTest::mouseClick(Control<QPushButton>(dialog, confirm ? "Btn_OK" : "Btn_Cancel"), Qt::LeftButton);
                     return;
                 }
             }
-            QTest::mouseClick(FSoftOptions->Btn_Next, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Next"), Qt::LeftButton);
         }
         QFAIL("language not listed");
     });
-    QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
+    return shown;
+}
+
+// The texts that tell the language of every window that holds texts.
+QStringList Window_Texts()
+{
+    return {Text(FTessalyFirmWare, "L_Begin"),
+            Text(FTessalyFirmWare, "L_Name_Conf"),
+            Text(FTessalyFirmWare, "L_Name_Conf_L2"),
+            Text(FNew_Project, "Label1"),
+            Text(FNew_Project, "Btn_Cancel"),
+            Text(FOpenConf, "Label1"),
+            Text(FOpenConf, "Btn_Cancel"),
+            Text(FSoftOptions, "CB_En_Con"),
+            Text(FSoftOptions, "Btn_Cancel"),
+            Text(FParGen, "L_SW_Desc"),
+            Text(FParGen, "Btn_Cancel")};
+}
+
+const QStringList kEnglish = {"Begin",  "Opened Configuration of the Converter : ",
+                              "Line1",  "Name of the new Configuration",
+                              "Cancel", "List of Avaliable Configurations",
+                              "Cancel", "Enable Internet Connection",
+                              "Cancel", "Set Communication Setting",
+                              "Cancel"};
+
+const QStringList kGerman = {"Start",     QString::fromUtf8("Geöffnete Konfiguration des Konverters: "),
+                             "Line1",     "Name der neuen Konfiguration",
+                             "Abbrechen", QString::fromUtf8("Verfügbare Konfigurationen"),
+                             "Abbrechen", "Internetverbindung aktivieren",
+                             "Abbrechen", "Kommunikationseinstellungen",
+                             "Abbrechen"};
+
+// Every text a window shows from the table, as captions, hints, titles and tab names.
+QStringList Shown_Texts(const QWidget* window)
+{
+    QStringList texts{window->windowTitle(), window->toolTip()};
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        texts << widget->windowTitle() << widget->toolTip();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i);
+            }
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -56,27 +143,89 @@ private slots:
         Program_Folder folder;
         Install_Shipped_Languages(folder);
         folder.Start();
+        Open_Configuration(folder, "Line1");
         FTessalyFirmWare->show();
-        const QString english = FTessalyFirmWare->Btn_New->text();
+        QCOMPARE(Window_Texts(), kEnglish);
 
         Choose_Language(QStringLiteral("Deutsch"));
         QCOMPARE(App().Language_Name, QString("Deutsch"));
-        const QString german = FTessalyFirmWare->Btn_New->text();
-        QVERIFY(german != english);
-        QCOMPARE(FNew_Project->windowTitle(), Text_Table()[100]);
-        QCOMPARE(FParGen->windowTitle(), Text_Table()[400]);
+        // The configuration stays named in the main window's box.
+        QCOMPARE(Window_Texts(), kGerman);
         QVERIFY(folder.Read("Tessaly.xml").contains("<language>Deutsch</language>"));
 
         Choose_Language(QString::fromUtf8("Español"));
         QCOMPARE(App().Language_Name, QString::fromUtf8("Español"));
-        QVERIFY(FTessalyFirmWare->Btn_New->text() != german);
-        QVERIFY(FTessalyFirmWare->Btn_New->text() != english);
+        const QStringList spanish = Window_Texts();
+        for (int i = 0; i < spanish.size(); ++i) {
+            if (kEnglish[i] != "Line1") {
+                QVERIFY2(spanish[i] != kEnglish[i] && spanish[i] != kGerman[i], qPrintable(spanish[i]));
+            }
+        }
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             FTessalyFirmWare->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/main_window_es.png");
         }
 
         Choose_Language(QStringLiteral("English"));
-        QCOMPARE(FTessalyFirmWare->Btn_New->text(), english);
+        QCOMPARE(Window_Texts(), kEnglish);
+    }
+
+    void cancel_after_a_language_change_keeps_the_new_texts()
+    {
+        Program_Folder folder;
+        Install_Shipped_Languages(folder);
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        FTessalyFirmWare->show();
+
+        const Shown_While_Open shown = Choose_Language(QStringLiteral("Deutsch"), false);
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded().first().text,
+                 QStringLiteral("Do you want to change the Language from English to Deutsch?"));
+        // The dialog's labels that carry data show the new texts and the chosen language.
+        QCOMPARE(shown.selected, QString::fromUtf8("Gewählte Sprache: Deutsch"));
+        QCOMPARE(shown.page, QString("Seite 1 / 1"));
+
+        // The texts stay in the new language, but the choice is not stored.
+        QCOMPARE(Window_Texts(), kGerman);
+        QCOMPARE(App().Language_Name, QString("English"));
+        QVERIFY(!QFileInfo::exists(folder.Path("Tessaly.xml")));
+
+        // The next showing starts from the stored language again.
+        QString selected;
+        When_Modal([&selected](QWidget* dialog) { selected = Text(dialog, "L_Sel_Lang"); });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
+        QCOMPARE(selected, QString::fromUtf8("Gewählte Sprache: English"));
+    }
+
+    void every_entry_a_window_shows_is_listed_for_translators()
+    {
+        Program_Folder folder;
+        folder.Start();
+        // Each entry marks itself; the windows then show which entries they read.
+        for (int index = 0; index < TText_Table::Size; ++index) {
+            Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
+        }
+        FTessalyFirmWare->Change_Language();
+        FBoot->Set_Lang();
+        QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
+
+        const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
+        for (QWidget* window : {static_cast<QWidget*>(FTessalyFirmWare), static_cast<QWidget*>(FNew_Project),
+                                static_cast<QWidget*>(FOpenConf), static_cast<QWidget*>(FSoftOptions),
+                                static_cast<QWidget*>(FParGen), static_cast<QWidget*>(FBoot)}) {
+            QSet<int> shown;
+            for (const QString& text : Shown_Texts(window)) {
+                for (const QRegularExpressionMatch& match : marker.globalMatch(text)) {
+                    shown.insert(match.captured(1).toInt());
+                }
+            }
+            QVERIFY2(!shown.isEmpty(), window->metaObject()->className());
+            for (const int index : shown) {
+                QVERIFY2(
+                    Is_Read_By_Window(index),
+                    qPrintable(QStringLiteral("%1 shows entry %2").arg(window->metaObject()->className()).arg(index)));
+            }
+        }
     }
 };
 

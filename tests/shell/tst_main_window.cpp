@@ -4,6 +4,8 @@
 
 #include "language/ULanguage.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/Controls.h"
+#include "support/EnvGuard.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -45,7 +47,7 @@ private slots:
         QVERIFY(app.Last_Read_Back);
         QVERIFY(!app.Enable_Internet && !app.Enable_Update && !app.Enable_Jump_Field_Tables
                 && !app.Double_Click_Auto_Size);
-        QVERIFY(!FTessalyFirmWare->Timer_Update->isActive());
+        QVERIFY(!Control<QTimer>(FTessalyFirmWare, "Timer_Update")->isActive());
         QCOMPARE(Text_Table().Count(), 1200);
 
         QCOMPARE(FTessalyFirmWare->windowTitle(),
@@ -55,19 +57,19 @@ private slots:
         QCOMPARE(Label("L_Name_Conf"), QString("None Configuration Opened "));
         QCOMPARE(Label("L_Name_Conf_L2"), QString("Use Step1 to open or create new configuration"));
         QCOMPARE(Label("L_Begin"), QString("Begin"));
-        QCOMPARE(FTessalyFirmWare->Btn_Prm_Gen->text(), QString("Set Communication"));
-        QCOMPARE(FTessalyFirmWare->Btn_CreateBin->toolTip(),
+        QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen")->text(), QString("Set Communication"));
+        QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin")->toolTip(),
                  QString("Update the actual Firmware and/or Configuration in the device"));
-        QCOMPARE(FTessalyFirmWare->Btn_Close->toolTip(), QString("Close Configurator"));
-        QVERIFY(!FTessalyFirmWare->LL_Update->isVisibleTo(FTessalyFirmWare));
-        QVERIFY(!FTessalyFirmWare->L_Step[3]->isVisibleTo(FTessalyFirmWare));
-        QVERIFY(FTessalyFirmWare->L_Step[2]->isVisibleTo(FTessalyFirmWare));
+        QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_Close")->toolTip(), QString("Close Configurator"));
+        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "LL_Update")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "L_Step_4")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(Control<QLabel>(FTessalyFirmWare, "L_Step_3")->isVisibleTo(FTessalyFirmWare));
 
         // The maker's link can be seen without enlarging the window.
         FTessalyFirmWare->show();
         QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
         QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352));
-        QVERIFY(FTessalyFirmWare->rect().contains(FTessalyFirmWare->L_Norvex->geometry()));
+        QVERIFY(FTessalyFirmWare->rect().contains(Control<QWidget>(FTessalyFirmWare, "L_Norvex")->geometry()));
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             FTessalyFirmWare->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/main_window.png");
         }
@@ -129,17 +131,17 @@ private slots:
         Program_Folder folder;
         folder.Write("Tessaly.xml", "<Conf_Settings><lastinternet>" + flags + "</lastinternet></Conf_Settings>");
         folder.Start();
-        QCOMPARE(FTessalyFirmWare->Timer_Update->isActive(), active);
+        QCOMPARE(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->isActive(), active);
         // The first check comes a minute after start-up.
-        QCOMPARE(FTessalyFirmWare->Timer_Update->interval(), 60000);
+        QCOMPARE(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->interval(), 60000);
     }
 
     void steps_2_and_3_need_an_open_configuration()
     {
         Program_Folder folder;
         folder.Start();
-        for (QPushButton* step : {static_cast<QPushButton*>(FTessalyFirmWare->Btn_Prm_Gen),
-                                  static_cast<QPushButton*>(FTessalyFirmWare->Btn_CreateBin)}) {
+        for (QPushButton* step : {Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"),
+                                  Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin")}) {
             Message_Box::Clear_Recorded();
             QTest::mouseClick(step, Qt::LeftButton);
             const QList<Message_Box::Shown> shown = Message_Box::Recorded();
@@ -158,7 +160,7 @@ private slots:
         folder.Start();
         QCOMPARE(App().Language_Name, QString("Test"));
         QCOMPARE(Label("L_Begin"), QString("Anfang"));
-        QCOMPARE(FTessalyFirmWare->Btn_Prm_Gen->text(), QString("Kommunikation"));
+        QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen")->text(), QString("Kommunikation"));
     }
 
     void maker_link_opens_the_home_page()
@@ -166,7 +168,7 @@ private slots:
         Program_Folder folder;
         folder.Start();
         FTessalyFirmWare->show();
-        QTest::mouseClick(FTessalyFirmWare->L_Norvex, Qt::LeftButton);
+        QTest::mouseClick(Control<QWidget>(FTessalyFirmWare, "L_Norvex"), Qt::LeftButton);
         QCOMPARE(folder.opened.size(), 1);
         QCOMPARE(folder.opened[0].path(), QString("/HOME/default.asp"));
         QCOMPARE(folder.opened[0].query(), QString("frompg=SW58302"));
@@ -191,12 +193,10 @@ private slots:
         QFETCH(int, outcome);
         QTemporaryDir dir;
         const QString record = dir.filePath("arguments.txt");
-        qputenv("SW58302_HELPER_RECORD", record.toLocal8Bit());
-        qputenv("SW58302_HELPER_SLEEP_MS", QByteArray::number(sleep_ms));
+        const Env_Guard record_to("SW58302_HELPER_RECORD", record.toLocal8Bit());
+        const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", QByteArray::number(sleep_ms));
         const QStringList arguments{"-p", "with blank", "quote\"d", QString::fromUtf8("Überlingen")};
         QCOMPARE(int(Run_Program_And_Wait(program, arguments, false, limit_ms)), outcome);
-        qunsetenv("SW58302_HELPER_SLEEP_MS");
-        qunsetenv("SW58302_HELPER_RECORD");
         if (outcome == int(Program_Run::Not_Started)) {
             QVERIFY(!QFileInfo::exists(record));
             return;
@@ -217,9 +217,10 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(10);
-        qputenv("SW58302_HELPER_SLEEP_MS", "300");
-        FTessalyFirmWare->Start_Program(Helper_Program(), {}, false, 10000);
-        qunsetenv("SW58302_HELPER_SLEEP_MS");
+        {
+            const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", "300");
+            FTessalyFirmWare->Start_Program(Helper_Program(), {}, false, 10000);
+        }
         QVERIFY(ticks > 0);
         QVERIFY(!QApplication::overrideCursor());
     }

@@ -3,6 +3,8 @@
 #include "shell/ProgramSettings.h"
 #include "shell/UTessalyFirmWare.h"
 
+#include <QLabel>
+
 namespace {
 
 const QByteArray kWritten = "<Conf_Settings><lastproj><projectname>Line2</projectname></lastproj>"
@@ -110,6 +112,32 @@ private slots:
         QVERIFY(written.contains("<enable_update>0</enable_update>"));
         QVERIFY(!written.contains("extra"));
         QVERIFY(!written.contains("unknown"));
+    }
+
+    void a_missing_language_file_falls_back_to_english_and_is_stored_data()
+    {
+        QTest::addColumn<QByteArray>("english_file"); // empty for none
+        QTest::addColumn<QString>("begin");
+        QTest::newRow("English file present") << QByteArray("STR0 = Start here\n") << "Start here";
+        QTest::newRow("no English file either") << QByteArray() << "Begin";
+    }
+
+    void a_missing_language_file_falls_back_to_english_and_is_stored()
+    {
+        QFETCH(QByteArray, english_file);
+        QFETCH(QString, begin);
+        Program_Folder folder;
+        folder.Write("Tessaly.xml", "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+        folder.Write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+        if (!english_file.isEmpty()) {
+            folder.Write("LANGUAGE/English.lng", english_file);
+        }
+        folder.Start();
+        QCOMPARE(App().Language_Name, QString("English"));
+        QCOMPARE(FTessalyFirmWare->findChild<QLabel*>("L_Begin")->text(), begin);
+        QVERIFY(FTessalyFirmWare->close());
+        QVERIFY(folder.Read("Tessaly.xml").contains("<lastlang><language>English</language></lastlang>"));
+        QVERIFY(Message_Box::Recorded().isEmpty());
     }
 
     void failed_write_is_reported_and_the_window_still_closes()

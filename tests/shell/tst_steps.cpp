@@ -4,7 +4,11 @@
 #include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UTessalyFirmWare.h"
+#include "support/Controls.h"
+#include "support/ModalDriver.h"
 #include "update/UBoot.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -29,14 +33,13 @@ private slots:
         folder.Start();
         Open_Configuration(folder, "Line1");
         FTessalyFirmWare->show();
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(QApplication::activeModalWidget() == FParGen);
-            shown = true;
-            FParGen->reject();
+        QWidget* shown = nullptr;
+        When_Modal([&shown](QWidget* dialog) {
+            shown = dialog;
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
-        QVERIFY(shown);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
+        QCOMPARE(shown, static_cast<QWidget*>(FParGen));
         // Cancel writes nothing.
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/ParGen.xml")));
     }
@@ -49,7 +52,7 @@ private slots:
         const QByteArray damaged = "<Par_Gen><Port_0_Baud>3</Par_Gen>";
         folder.Write("PROJECTS/Line1/ParGen.xml", damaged);
         FTessalyFirmWare->show();
-        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
         QVERIFY(!FParGen->isVisible());
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
@@ -80,16 +83,14 @@ private slots:
         }
         FTessalyFirmWare->show();
 
-        bool shown = false;
+        QWidget* shown = nullptr;
         bool serial_panel = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(QApplication::activeModalWidget() == FBoot);
-            shown = true;
-            serial_panel = FBoot->P_Serial->isVisible();
-            FBoot->reject();
+        When_Modal([&](QWidget* dialog) {
+            shown = dialog;
+            serial_panel = Control<QWidget>(dialog, "P_Serial")->isVisible();
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
-        QVERIFY(shown);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(shown, static_cast<QWidget*>(FBoot));
         QCOMPARE(serial_panel, !ethernet);
         QCOMPARE(FBoot->Form_Type, ethernet ? 1 : 0);
         for (const char* image : {"bank.bin", "bankK1.bin", "bankK2.bin"}) {
@@ -118,7 +119,7 @@ private slots:
             folder.Write("PROJECTS/Line1/bin", "not a folder");
         }
         FTessalyFirmWare->show();
-        QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
         QVERIFY(!FBoot->isVisible());
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);

@@ -1,4 +1,5 @@
 #include "image/USaveBincc.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,20 +31,6 @@ Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = 
         return {};
     }
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray Read_File(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write_File(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
 }
 
 QString Full_Fixture()
@@ -125,7 +112,7 @@ void Test_Tool::build_images_refused()
     QFETCH(QStringList, files_left);
     QFETCH(QString, error_part);
     QTemporaryDir conf;
-    Write_File(conf.filePath(QStringLiteral("ParGen.xml")), pargen);
+    QVERIFY(Write_File(conf.filePath(QStringLiteral("ParGen.xml")), pargen));
     if (folder_in_place_of_bankK1) {
         QVERIFY(QDir(conf.path()).mkpath(QStringLiteral("bin/bankK1.bin")));
     }
@@ -190,7 +177,7 @@ void Test_Tool::dump_finds_faults()
     QFETCH(int, exit_code);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    Write_File(dir.filePath(name), bytes);
+    QVERIFY(Write_File(dir.filePath(name), bytes));
     const Tool_Run run = Run_Tool({QStringLiteral("dump"), dir.filePath(name)});
     QCOMPARE(run.exit_code, exit_code);
     QVERIFY2(run.out.contains(expected.toUtf8()), run.out.constData());
