@@ -11,7 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TApplication_State first;
-    Read_Program_Settings_Bytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), first);
+    const Settings_Read read = Read_Program_Settings_Bytes(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), first);
+    if (read != Settings_Read::Read) {
+        // An unusable file gives exactly the defaults of a first run.
+        TApplication_State defaults;
+        Apply_Settings_Defaults(defaults);
+        FUZZ_CHECK(Program_Settings_Bytes(first) == Program_Settings_Bytes(defaults));
+    }
     const QByteArray written = Program_Settings_Bytes(first);
     TApplication_State second;
     Read_Program_Settings_Bytes(written, second);

@@ -1,5 +1,6 @@
 #include "ToolCommand.h"
 
+#include "common/BoundedFile.h"
 #include "image/BankLayout.h"
 #include "image/USaveBincc.h"
 
@@ -124,7 +125,8 @@ QString Device_Port_Text(quint32 baud, int parity, int stop_bits)
 
 bool Dump_Bank(const QByteArray& bytes, QTextStream& out)
 {
-    const int size = static_cast<int>(bytes.size());
+    // 64-bit throughout: a size is never cut to fit a smaller type.
+    const qint64 size = bytes.size();
     if (size < Bank_Header_Size) {
         out << "size: WRONG (" << size << " bytes; at least " << Bank_Header_Size << " expected)\n";
         return false;
@@ -145,8 +147,8 @@ bool Dump_Bank(const QByteArray& bytes, QTextStream& out)
         out << "size: WRONG (" << size << " bytes; 12, or at least " << Bank_Lists_Start << " expected)\n";
         return false;
     }
-    const int count0 = Get_U8(bytes, Bank_Port0_Count);
-    const int count1 = Get_U8(bytes, Bank_Port1_Count);
+    const qint64 count0 = Get_U8(bytes, Bank_Port0_Count);
+    const qint64 count1 = Get_U8(bytes, Bank_Port1_Count);
     out << "slave port 0: "
         << Index_Port_Text(Get_U8(bytes, Bank_Port0_Baud), Get_U8(bytes, Bank_Port0_Parity),
                            Get_U8(bytes, Bank_Port0_StopBits))
@@ -168,10 +170,12 @@ bool Dump_Bank(const QByteArray& bytes, QTextStream& out)
     const bool sound =
         settings == static_cast<quint32>(Bank_Header_Size) && list0 == static_cast<quint32>(Bank_Lists_Start)
         && list1 == static_cast<quint32>(Bank_Lists_Start + count0) && size == Bank_Lists_Start + count0 + count1;
-    const int shown0 = qMin(count0, size - Bank_Lists_Start);
-    const int shown1 = qBound(0, count1, size - Bank_Lists_Start - shown0);
-    out << "slave port 0 IDs (" << count0 << "): " << Id_List(bytes, Bank_Lists_Start, shown0) << '\n';
-    out << "slave port 1 IDs (" << count1 << "): " << Id_List(bytes, Bank_Lists_Start + shown0, shown1) << '\n';
+    const qint64 shown0 = qMin(count0, size - Bank_Lists_Start);
+    const qint64 shown1 = qBound<qint64>(0, count1, size - Bank_Lists_Start - shown0);
+    out << "slave port 0 IDs (" << count0 << "): " << Id_List(bytes, Bank_Lists_Start, static_cast<int>(shown0))
+        << '\n';
+    out << "slave port 1 IDs (" << count1
+        << "): " << Id_List(bytes, Bank_Lists_Start + static_cast<int>(shown0), static_cast<int>(shown1)) << '\n';
     if (sound) {
         out << "size: OK\n";
     } else {
@@ -307,13 +311,14 @@ int Run_Dump(const QStringList& arguments, Tool_Streams& streams)
     int status = Exit_Ok;
     bool first = true;
     for (const QString& path : arguments) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Report_Error(streams, kName, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        // The largest image is 2048 bytes; anything far beyond is no image and is not read.
+        const Bounded_Read read = Read_File_Bounded(path, File_Limit::Image_File);
+        if (!read.ok()) {
+            Report_Error(streams, kName, QStringLiteral("cannot read %1: %2").arg(path, read.reason));
             status = Exit_Failure;
             continue;
         }
-        const QByteArray bytes = file.readAll();
+        const QByteArray& bytes = read.bytes;
         const Image_Kind kind = Kind_Of(path, bytes.size());
         QTextStream& out = streams.out;
         if (!first) {

@@ -15,6 +15,8 @@ void Print_Help(QTextStream& out)
            "Reads FILE.lng exactly as the configurator does and reports, line by line, which\n"
            "entry each STR line sets and why any STR-like line is skipped (index out of range,\n"
            "empty text, remark only, no \"=\", a missing blank before \"=\"), then a summary.\n"
+           "At most 2000 findings are listed, then how many more there were. A file larger\n"
+           "than 4 MB, or one that is not a plain file, is not read.\n"
            "With --table it prints instead the whole resulting text table: 1200 lines of\n"
            "index, tab, text (\\\\, \\t, \\r and \\n written escaped).\n"
            "\n"

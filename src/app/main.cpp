@@ -1,4 +1,5 @@
 #include "shell/Forms.h"
+#include "shell/SystemEnd.h"
 #include "shell/UComon.h"
 #include "shell/UTessalyFirmWare.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     // The program folder is the executable's folder; nothing else asks where the program lives.
     App().Prog_Path = QApplication::applicationDirPath();
 
+    Save_Settings_When_System_Ends();
     Create_Forms();
     FTessalyFirmWare->show();
     const int result = QApplication::exec();

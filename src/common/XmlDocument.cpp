@@ -1,6 +1,6 @@
 #include "common/XmlDocument.h"
 
-#include <QFile>
+#include "common/BoundedFile.h"
 
 #include <sstream>
 
@@ -35,12 +35,12 @@ bool Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document, QStri
 
 bool Load_Xml_File(const QString& path, pugi::xml_document& document, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    const Bounded_Read read = Read_File_Bounded(path, File_Limit::Xml_File);
+    if (!read.ok()) {
+        error = read.error;
         return false;
     }
-    if (!Load_Xml_Bytes(file.readAll(), document, error)) {
+    if (!Load_Xml_Bytes(read.bytes, document, error)) {
         error = QStringLiteral("%1: %2").arg(path, error);
         return false;
     }

@@ -14,7 +14,7 @@
 
 // Loads a file keeping declarations, comments and processing instructions as nodes, so that
 // "first top-level node" means what the file really holds. On failure error holds the parser's
-// message with the offset.
+// message with the offset. Only a regular file of at most File_Limit::Xml_File bytes is read.
 bool Load_Xml_File(const QString& path, pugi::xml_document& document, QString& error);
 bool Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document, QString& error);
 

@@ -1,6 +1,8 @@
 list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BoundedFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EndSignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlDocument.cpp)

@@ -65,6 +65,10 @@ constexpr Default_Text kDefaultTexts[] = {
     {57, "Create the GSD File for PROFIBUS"},
     {58, "NMEA 0183 Access"},
     {59, "Set Sentences for NMEA 0183"},
+    {60, "The program settings file could not be read, so the program starts with its default settings. The file has "
+         "been kept as: "},
+    {61, "The program settings file could not be read, so the program starts with its default settings. The file could "
+         "not be moved aside, so the settings of this session will not be saved: "},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

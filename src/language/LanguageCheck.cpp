@@ -1,11 +1,11 @@
 #include "language/LanguageCheck.h"
 
+#include "common/BoundedFile.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -117,10 +117,8 @@ public:
                                "system's 8-bit code page and accented letters come out wrong; save the file "
                                "as UTF-8 with byte-order mark"));
         }
-        const QStringList lines = Split_Language_Lines(Decode_Language_Bytes(bytes));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            Check_Line(static_cast<int>(i + 1), lines[i]);
-        }
+        For_Each_Language_Line(Decode_Language_Bytes(bytes),
+                               [this](int number, const QString& line) { Check_Line(number, line); });
 
         m_result.entries_set = m_set_on_line.keys();
         std::sort(m_result.entries_set.begin(), m_result.entries_set.end());
@@ -129,9 +127,6 @@ public:
                 m_result.left_in_english.append(index);
             }
         }
-        m_result.warnings =
-            static_cast<int>(std::count_if(m_result.findings.cbegin(), m_result.findings.cend(),
-                                           [](const Language_Finding& finding) { return finding.Is_Warning(); }));
         return m_result;
     }
 
@@ -141,7 +136,14 @@ private:
 
     void Add(Kind kind, int line, int index, const QString& message)
     {
-        m_result.findings.append(Language_Finding{kind, line, index, message});
+        const Language_Finding finding{kind, line, index, message};
+        m_result.warnings += finding.Is_Warning() ? 1 : 0;
+        if (m_result.findings.size() < Language_Check_Result::Max_Findings) {
+            m_result.findings.append(finding);
+            return;
+        }
+        ++m_result.findings_left_out;
+        m_result.warnings_left_out += finding.Is_Warning() ? 1 : 0;
     }
 
     void Check_Line(int line_number, const QString& line)
@@ -269,16 +271,12 @@ private:
 
 bool Read_Language_File(const QString& path, QByteArray& bytes, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << path << ": cannot read the file: " << file.errorString() << Qt::endl;
+    Bounded_Read read = Read_File_Bounded(path, File_Limit::Language_File);
+    if (!read.ok()) {
+        err << path << ": cannot read the file: " << read.reason << Qt::endl;
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        err << path << ": cannot read the file: " << file.errorString() << Qt::endl;
-        return false;
-    }
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -329,6 +327,10 @@ int Check_Language_File(const QString& path, QTextStream& out, QTextStream& err)
         }
         out << ": " << (finding.Is_Warning() ? "warning: " : "") << finding.message << '\n';
     }
+    if (result.findings_left_out > 0) {
+        out << path << ": " << result.findings_left_out << " more findings not shown (" << result.warnings_left_out
+            << " of them warnings); only the first " << Language_Check_Result::Max_Findings << " are listed\n";
+    }
     const int read_count = static_cast<int>(Entries_Read_By_Windows().size());
     const int set_and_read = read_count - static_cast<int>(result.left_in_english.size());
     out << "Entries set: " << result.entries_set.size() << " (" << set_and_read << " of the " << read_count
@@ -348,7 +350,7 @@ int Print_Language_Table(const QString& path, QTextStream& out, QTextStream& err
         return 2;
     }
     Load_Default_Texts();
-    Load_Language_File(path);
+    Load_Language_Bytes(bytes);
     const TText_Table& table = Text_Table();
     for (int index = 0; index < table.Count(); ++index) {
         out << index << '\t' << Escape_Table_Text(table[index]) << '\n';

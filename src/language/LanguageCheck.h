@@ -40,17 +40,24 @@ struct Language_Finding
 
 struct Language_Check_Result
 {
+    // A hostile file cannot make the report grow without end: findings past this many are
+    // counted, not kept.
+    static constexpr int Max_Findings = 2000; // room for a file that sets every entry
+
     QString encoding;                 // how the bytes are decoded
-    QList<Language_Finding> findings; // in file order, the encoding finding first
+    QList<Language_Finding> findings; // in file order, the encoding finding first; at most Max_Findings
     QList<int> entries_set;           // distinct, ascending
     QList<int> left_in_english;       // read by a window and not set by the file, ascending
-    int warnings = 0;
+    int warnings = 0;                 // all of them, kept or not
+    int findings_left_out = 0;        // findings past Max_Findings
+    int warnings_left_out = 0;        // of those, the warnings
 };
 
 // Checks the bytes of a language file as the program would load them.
 Language_Check_Result Check_Language_Bytes(const QByteArray& bytes);
 
-// `lang-check FILE.lng`: prints the findings line by line as "FILE:LINE: ...", then the summary.
+// `lang-check FILE.lng`: prints the findings line by line as "FILE:LINE: ...", then how many
+// were left out past the first Max_Findings, then the summary.
 // Returns 0 without warnings, 1 when a line is skipped or misread, 2 when the file cannot be read.
 int Check_Language_File(const QString& path, QTextStream& out, QTextStream& err);
 

@@ -59,6 +59,26 @@ QStringList Split_Language_Lines(const QString& text)
     return text.split(line_end);
 }
 
+void For_Each_Language_Line(const QString& text, const std::function<void(int number, const QString& line)>& visit)
+{
+    int number = 0;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            continue;
+        }
+        visit(++number, text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
+            ++i;
+        }
+        start = i + 1;
+    }
+    // Like a split, the text after the last line end is a line too, even when empty.
+    visit(++number, text.mid(start));
+}
+
 Language_Line Parse_Language_Line(const QString& raw_line, int text_count)
 {
     using Outcome = Language_Line::Outcome;

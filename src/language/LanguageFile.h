@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // How a language file is turned into entries of the text table: decoding of the bytes and the
 // rule for one line. Kept apart from the table itself so that the language-file checker reports
 // exactly what the loader does.
@@ -16,6 +18,10 @@ QString Decode_Language_Bytes(const QByteArray& bytes);
 
 // Splits decoded text at CR LF, LF or CR.
 QStringList Split_Language_Lines(const QString& text);
+
+// The same lines, one at a time and counted from 1, without holding them all: a file of
+// millions of short lines costs no more than its text.
+void For_Each_Language_Line(const QString& text, const std::function<void(int number, const QString& line)>& visit);
 
 struct Language_Line
 {

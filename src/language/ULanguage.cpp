@@ -1,12 +1,12 @@
 #include "language/ULanguage.h"
 
+#include "common/BoundedFile.h"
 #include "common/PathNames.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
 #include "shell/UComon.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 TText_Table& Text_Table()
@@ -35,27 +35,23 @@ void Load_Default_Texts()
 
 void Load_Language_File(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
+    // A file that is no regular file or is too large counts as missing: the defaults stay.
+    const Bounded_Read read = Read_File_Bounded(path, File_Limit::Language_File);
+    if (read.ok()) {
+        Load_Language_Bytes(read.bytes);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return;
-    }
-    Load_Language_Bytes(bytes);
 }
 
 void Load_Language_Bytes(const QByteArray& bytes)
 {
     TText_Table& table = Text_Table();
-    for (const QString& line : Split_Language_Lines(Decode_Language_Bytes(bytes))) {
+    For_Each_Language_Line(Decode_Language_Bytes(bytes), [&table](int, const QString& line) {
         const Language_Line parsed = Parse_Language_Line(line, table.Text_Count);
         // The table may not be filled yet; never index past what it holds.
         if (parsed.outcome == Language_Line::Outcome::Set && parsed.index < table.Count()) {
             table.Replace(parsed.index, parsed.text);
         }
-    }
+    });
 }
 
 void Load_Language()

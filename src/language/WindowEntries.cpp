@@ -12,7 +12,7 @@ struct Index_Range
 
 // One row per window block; the gaps are entries that the window's block holds but never shows.
 constexpr Index_Range kReadRanges[] = {
-    {0, 20},      {22, 24},     {26, 26},                   // main window
+    {0, 20},      {22, 24},     {26, 26},     {60, 61},     // main window
     {100, 110},                                             // new configuration dialog
     {200, 207},                                             // open configuration dialog
     {300, 321},                                             // software options dialog

@@ -114,15 +114,22 @@ QString Language_Question(const QString& language_in_use, const QString& new_nam
 
 QString Flag_Picture_Of(const QString& language_path, const QString& language_name)
 {
+    const QStringList candidates = Flag_Picture_Candidates(language_path, language_name);
+    return candidates.isEmpty() ? QString() : candidates.front();
+}
+
+QStringList Flag_Picture_Candidates(const QString& language_path, const QString& language_name)
+{
     if (language_path.isEmpty()) {
         return {};
     }
     const QDir folder(language_path);
+    QStringList candidates;
     for (const QString& name : {language_name + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
         const QString path = folder.filePath(name);
-        if (QFileInfo(path).isFile()) {
-            return path;
+        if (QFileInfo(path).isFile() && !candidates.contains(path)) {
+            candidates.append(path);
         }
     }
-    return {};
+    return candidates;
 }

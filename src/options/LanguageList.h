@@ -47,3 +47,7 @@ QString Language_Question(const QString& language_in_use, const QString& new_nam
 // The flag picture of a language: its own .bmp in the language folder, else DefaultFlag.bmp,
 // else an empty text (no picture).
 QString Flag_Picture_Of(const QString& language_path, const QString& language_name);
+
+// The flag pictures to try for a language, in order: its own, then DefaultFlag.bmp, each only
+// when it exists. The first one that can be read is shown.
+QStringList Flag_Picture_Candidates(const QString& language_path, const QString& language_name);

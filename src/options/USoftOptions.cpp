@@ -1,5 +1,6 @@
 #include "options/USoftOptions.h"
 
+#include "common/BoundedFile.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
@@ -9,8 +10,10 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -35,6 +38,22 @@ constexpr Slot_Place kSlotPlaces[Language_Slots_Per_Page] = {
     {{24, 40}, {80, 56}},   {{26, 94}, {80, 110}},   {{24, 148}, {80, 164}},
     {{254, 40}, {310, 56}}, {{254, 94}, {310, 110}}, {{254, 148}, {310, 164}},
 };
+
+// A flag is a small bitmap: the file is read within its limit, and a header that claims an
+// enormous picture is refused before the pixels are allocated.
+QImage Read_Flag_Picture(const QString& path)
+{
+    constexpr int kAllocationLimitMb = 16;
+    Bounded_Read read = Read_File_Bounded(path, File_Limit::Flag_Picture);
+    if (!read.ok()) {
+        return {};
+    }
+    QBuffer buffer(&read.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    reader.setAllocationLimit(kAllocationLimitMb);
+    return reader.read();
+}
 
 QCheckBox* Make_Check_Box(QWidget* parent, const QString& name, int left, int top)
 {
@@ -245,10 +264,16 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Show_Flag(QLabel* picture, const QString& language_name)
 {
-    const QString path = Flag_Picture_Of(App().Language_Path, language_name);
     QImage image;
-    // A picture that is no readable bitmap is left out like a missing one; the name still works.
-    if (path.isEmpty() || !image.load(path, "BMP") || image.isNull()) {
+    // A flag that cannot be read gives way to DefaultFlag.bmp; without any readable picture the
+    // flag is left out and the name still works.
+    for (const QString& path : Flag_Picture_Candidates(App().Language_Path, language_name)) {
+        image = Read_Flag_Picture(path);
+        if (!image.isNull()) {
+            break;
+        }
+    }
+    if (image.isNull()) {
         picture->clear();
         picture->hide();
         return;

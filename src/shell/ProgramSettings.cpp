@@ -1,9 +1,13 @@
 #include "shell/ProgramSettings.h"
 
+#include "common/BoundedFile.h"
 #include "common/XmlDocument.h"
 #include "shell/UComon.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -37,6 +41,17 @@ pugi::xml_node First_Element(const pugi::xml_document& document)
     return {};
 }
 
+// Renames the directory entry itself, never copying: a file that cannot be read, a link to a
+// device or a FIFO is kept as it is (a copying fallback would block on a FIFO or never end).
+bool Rename_Entry(const QString& from, const QString& to)
+{
+#ifndef Q_OS_WIN
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    return QFile::rename(from, to);
+#endif
+}
+
 } // namespace
 
 void Apply_Settings_Defaults(TApplication_State& app)
@@ -50,19 +65,28 @@ void Apply_Settings_Defaults(TApplication_State& app)
     }
 }
 
-void Read_Program_Settings(const QString& path, TApplication_State& app)
+Settings_Read Read_Program_Settings(const QString& path, TApplication_State& app)
 {
-    QFile file(path);
-    Read_Program_Settings_Bytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), app);
+    const Bounded_Read read = Read_File_Bounded(path, File_Limit::Xml_File);
+    if (!read.ok()) {
+        Apply_Settings_Defaults(app);
+        return read.status == Bounded_Read::Status::Missing ? Settings_Read::Missing : Settings_Read::Unusable;
+    }
+    if (read.bytes.trimmed().isEmpty()) {
+        // An empty file holds nothing to lose: the same as no file.
+        Apply_Settings_Defaults(app);
+        return Settings_Read::Missing;
+    }
+    return Read_Program_Settings_Bytes(read.bytes, app);
 }
 
-void Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app)
+Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app)
 {
     Apply_Settings_Defaults(app);
     pugi::xml_document document;
     QString error;
     if (!Load_Xml_Bytes(bytes, document, error)) {
-        return;
+        return Settings_Read::Unusable;
     }
     const pugi::xml_node root = First_Element(document);
     app.Conf_Name = Leaf_Text(root, "lastproj", "projectname").value_or(QString());
@@ -71,6 +95,21 @@ void Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& ap
     for (const Flag_Leaf& flag : kFlags) {
         app.*flag.value = Leaf_Text(root, "lastinternet", flag.name) == QStringLiteral("1");
     }
+    return Settings_Read::Read;
+}
+
+QString Keep_Unusable_Settings_File(const QString& path)
+{
+    constexpr int kTries = 100;
+    for (int n = 1; n <= kTries; ++n) {
+        const QString kept = path + QStringLiteral(".bad") + (n == 1 ? QString() : QString::number(n));
+        // A dangling link under the name still takes it.
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
+            continue;
+        }
+        return Rename_Entry(path, kept) ? kept : QString();
+    }
+    return {};
 }
 
 QByteArray Program_Settings_Bytes(const TApplication_State& app)

@@ -62,7 +62,9 @@ void TFTessalyFirmWare::FormCreate()
     TApplication_State& app = App();
     app.Conf_Name.clear();
     app.Last_Read_Back = true;
-    Read_Program_Settings(Settings_File(), app);
+    if (Read_Program_Settings(Settings_File(), app) == Settings_Read::Unusable) {
+        Keep_Unusable_Settings();
+    }
     Enable_Timer_By_Options();
 
     app.Main_Caption = QStringLiteral("Norvex - Configurator SW58302 - Modbus Master / Modbus MultiSlave ");
@@ -185,6 +187,19 @@ QString TFTessalyFirmWare::Settings_File() const
     return QDir(App().Prog_Path).filePath(QStringLiteral("Tessaly.xml"));
 }
 
+void TFTessalyFirmWare::Keep_Unusable_Settings()
+{
+    // The program goes on as without a file, but the next write must not destroy what the user
+    // had: the file is moved aside first, and the user is told once.
+    const QString kept = Keep_Unusable_Settings_File(Settings_File());
+    m_keep_settings_file = kept.isEmpty();
+    const QString shown = QDir::toNativeSeparators(kept.isEmpty() ? Settings_File() : kept);
+    // Shown over the window once the event loop runs; the text table is filled by then.
+    QTimer::singleShot(0, this, [this, shown, kept_aside = !kept.isEmpty()] {
+        Message_Box::Warning(this, Text_Table()[kept_aside ? 60 : 61] + shown);
+    });
+}
+
 void TFTessalyFirmWare::Enable_Timer_By_Options()
 {
     const TApplication_State& app = App();
@@ -293,6 +308,13 @@ void TFTessalyFirmWare::LL_UpdateLinkClick(const QString& link)
 
 void TFTessalyFirmWare::Save_Setting()
 {
+    if (m_keep_settings_file) {
+        // Told at start-up; try once more, and never write over the unread file.
+        if (QFileInfo::exists(Settings_File()) && Keep_Unusable_Settings_File(Settings_File()).isEmpty()) {
+            return;
+        }
+        m_keep_settings_file = false;
+    }
     const Write_Result written = Write_Program_Settings(Settings_File(), App());
     if (!written.ok) {
         Show_Error_Report(this, written.error);

@@ -70,4 +70,8 @@ private:
     void Show_Configuration_Box();
     QString Settings_File() const;
     void Enable_Timer_By_Options();
+    void Keep_Unusable_Settings();
+
+    // The settings file could not be read and could not be moved aside: it is not written over.
+    bool m_keep_settings_file = false;
 };

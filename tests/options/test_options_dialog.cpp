@@ -250,34 +250,40 @@ void Test_Options_Dialog::flag_pictures()
         QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QString::fromLatin1(name)),
                             folder.filePath(QString::fromLatin1(name))));
     }
-    for (const char* name : {"Broken.lng", "Plain.lng"}) {
+    for (const char* name : {"Broken.lng", "Huge.lng", "Plain.lng"}) {
         QVERIFY(Write_File(folder.filePath(QString::fromLatin1(name)), kAnyLanguage));
     }
-    // Broken.bmp exists but is no bitmap.
+    // Broken.bmp exists but is no bitmap; Huge.bmp has a header that claims 100000 x 100000
+    // pixels and nothing after it.
     QVERIFY(Write_File(folder.filePath(QStringLiteral("Broken.bmp")), "not a picture"));
+    QByteArray huge = QByteArray::fromHex("424d 36000000 00000000 36000000 28000000");
+    huge += QByteArray::fromHex("a0860100 a0860100 0100 1800 00000000 00000000 130b0000 130b0000 00000000 00000000");
+    QVERIFY(Write_File(folder.filePath(QStringLiteral("Huge.bmp")), huge));
 
     TFSoftOptions dialog;
     Show(dialog);
-    // Broken, Deutsch, Plain.
+    // Broken, Deutsch, Huge, Plain: a flag that cannot be read shows the default flag.
     QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Deutsch"));
-    QVERIFY(dialog.I_L[0]->isHidden());
-    QVERIFY(!dialog.L_L[0]->isHidden());
+    for (const int slot : {0, 2, 3}) {
+        QVERIFY(!dialog.I_L[slot]->isHidden());
+        QCOMPARE(dialog.I_L[slot]->pixmap().size(), QSize(16, 16));
+    }
     QVERIFY(!dialog.I_L[1]->isHidden());
     QCOMPARE(dialog.I_L[1]->pixmap().size(), QSize(24, 15));
-    QVERIFY(!dialog.I_L[2]->isHidden());
-    QCOMPARE(dialog.I_L[2]->pixmap().size(), QSize(16, 16));
 
-    // Without the default picture the language without its own shows its name alone.
+    // Without the default picture a language without a readable flag shows its name alone.
     dialog.hide();
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("DefaultFlag.bmp"))));
     Show(dialog);
-    QVERIFY(dialog.I_L[2]->isHidden());
-    QVERIFY(!dialog.L_L[2]->isHidden());
+    for (const int slot : {0, 2, 3}) {
+        QVERIFY(dialog.I_L[slot]->isHidden());
+        QVERIFY(!dialog.L_L[slot]->isHidden());
+    }
     QVERIFY(!dialog.I_L[1]->isHidden());
 
     // The name label still chooses the language.
     Message_Box::Queue_Answer(false);
-    QTest::mouseClick(dialog.L_L[2], Qt::LeftButton);
+    QTest::mouseClick(dialog.L_L[3], Qt::LeftButton);
     QCOMPARE(Message_Box::Recorded().size(), 1);
 }
 

@@ -2,6 +2,7 @@
 // damaged or enormous files are read with defaults or refused, in bounded time, never a crash.
 #include "FullDisk.h"
 #include "common/AtomicFile.h"
+#include "common/BoundedFile.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenModel.h"
 #include "shell/ProgramSettings.h"
@@ -139,13 +140,15 @@ private slots:
         QCOMPARE(app.Last_IP_Address, QString("192.168.2.205"));
     }
 
-    void fifty_megabytes_of_a_valid_file_still_build()
+    // Up to its limit a valid file builds, however its size is made up; one byte more is
+    // refused with the limit in the message, before anything is parsed.
+    void a_valid_file_up_to_the_limit_still_builds()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("ParGen.xml");
-        // 50 MB of one long text among the elements the builder reads.
-        QVERIFY(Write_File(path, QByteArray("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>")
-                                     + QByteArray(50 * 1024 * 1024, '7') + QByteArray("</Port_Master_TO></Par_Gen>")));
+        const QByteArray head = "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_TO>";
+        const QByteArray tail = "</Port_Master_TO></Par_Gen>";
+        QVERIFY(Write_File(path, head + QByteArray(File_Limit::Xml_File - head.size() - tail.size(), '7') + tail));
         TBank_Images images;
         QVERIFY(Create_Banks(path, images).ok);
         QCOMPARE(images.BankK1.size(), 2048);
@@ -153,6 +156,12 @@ private slots:
         QString error;
         QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Loaded);
         QCOMPARE(values.Device_Type_Type, 2);
+
+        QVERIFY(Write_File(path, head + QByteArray(File_Limit::Xml_File - head.size() - tail.size() + 1, '7') + tail));
+        const Build_Result built = Create_Banks(path, images);
+        QVERIFY(!built.ok);
+        QVERIFY2(built.error.contains("1 MB"), qPrintable(built.error));
+        QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Malformed);
     }
 };
 

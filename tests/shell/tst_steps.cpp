@@ -9,6 +9,9 @@
 #include "update/UBoot.h"
 
 #include <QPushButton>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -125,6 +128,40 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
+    }
+
+    void steps_2_and_3_refuse_a_settings_file_that_is_no_file_data()
+    {
+        QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+
+    // Neither step waits for a writer or reads without end: each says the file cannot be used,
+    // opens no dialog, and leaves the thing where it was.
+    void steps_2_and_3_refuse_a_settings_file_that_is_no_file()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs and /dev/zero are POSIX things");
+#else
+        QFETCH(bool, fifo);
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        const QString path = folder.Path("PROJECTS/Line1/ParGen.xml");
+        QVERIFY(fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 : QFile::link("/dev/zero", path));
+        FTessalyFirmWare->show();
+        for (QPushButton* step : {static_cast<QPushButton*>(FTessalyFirmWare->Btn_Prm_Gen),
+                                  static_cast<QPushButton*>(FTessalyFirmWare->Btn_CreateBin)}) {
+            Message_Box::Clear_Recorded();
+            QTest::mouseClick(step, Qt::LeftButton);
+            QCOMPARE(Message_Box::Recorded().size(), 1);
+            QVERIFY(!FParGen->isVisible());
+            QVERIFY(!FBoot->isVisible());
+        }
+        QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
+#endif
     }
 };
 

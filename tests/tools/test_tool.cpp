@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include <utility>
+
 // sw58302-tool is run as the technician runs it: a separate process, judged by its exit status,
 // its output and the files it leaves.
 namespace {
@@ -63,6 +69,9 @@ private slots:
     void dump_finds_faults();
     void usage_data();
     void usage();
+    void odd_files_are_refused_data();
+    void odd_files_are_refused();
+    void lang_check_output_is_bounded();
 };
 
 void Test_Tool::build_images_as_step3_data()
@@ -234,6 +243,89 @@ void Test_Tool::usage()
     if (exit_code == 0) {
         QVERIFY(run.err.isEmpty());
     }
+}
+
+// What lies under the name the command reads.
+enum class Odd_File
+{
+    Fifo,
+    Link_To_Dev_Zero,
+    Sparse_4_GiB_And_12,
+    Sparse_2_GiB,
+};
+
+void Test_Tool::odd_files_are_refused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name"); // the file the command reads, in the folder
+    QTest::addColumn<int>("odd");
+    QTest::addColumn<QString>("err_part");
+    for (const auto& [command, name] : {std::pair{"dump", "bank.bin"}, std::pair{"lang-check", "Deutsch.lng"},
+                                        std::pair{"build-images", "ParGen.xml"}}) {
+        QTest::addRow("%s, FIFO", command) << command << name << int(Odd_File::Fifo) << "not a regular file";
+        QTest::addRow("%s, link to /dev/zero", command)
+            << command << name << int(Odd_File::Link_To_Dev_Zero) << "not a regular file";
+        QTest::addRow("%s, 4 GiB + 12 bytes", command)
+            << command << name << int(Odd_File::Sparse_4_GiB_And_12) << "has 4294967308 bytes, more than the limit";
+        QTest::addRow("%s, 2 GiB", command) << command << name << int(Odd_File::Sparse_2_GiB) << "has 2147483648 bytes";
+    }
+}
+
+// Each is refused at once with the file named and, for a large one, its true 64-bit size; a
+// cut size could pass as a sound image, and a FIFO would wait for a writer for ever.
+void Test_Tool::odd_files_are_refused()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and /dev/zero are POSIX things");
+#else
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(int, odd);
+    QFETCH(QString, err_part);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    switch (Odd_File(odd)) {
+    case Odd_File::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        break;
+    case Odd_File::Link_To_Dev_Zero:
+        QVERIFY(QFile::link("/dev/zero", path));
+        break;
+    case Odd_File::Sparse_4_GiB_And_12:
+    case Odd_File::Sparse_2_GiB: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(Odd_File(odd) == Odd_File::Sparse_2_GiB ? (qint64(2) << 30) : (qint64(4) << 30) + 12));
+        break;
+    }
+    }
+    const Tool_Run run = Run_Tool({command, command == "build-images" ? dir.path() : path});
+    QVERIFY2(run.exit_code == 1 || run.exit_code == 2, qPrintable(QString::number(run.exit_code)));
+    QVERIFY2(run.err.contains(path.toUtf8()), run.err.constData());
+    QVERIFY2(run.err.contains(err_part.toUtf8()), run.err.constData());
+    QVERIFY(!run.out.contains("size: OK"));
+    QVERIFY(!run.out.contains("-2147483648"));
+#endif
+}
+
+// A file of many thousand faulty lines gives a report of bounded length that says how much
+// was left out; the warning count is still complete.
+void Test_Tool::lang_check_output_is_bounded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Many.lng");
+    QByteArray bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < 50000; ++i) {
+        bytes += "STR12=x\r\n";
+    }
+    Write_File(path, bytes);
+    const Tool_Run run = Run_Tool({"lang-check", path});
+    QCOMPARE(run.exit_code, 1);
+    // Each line misreads the separator and sets entry 1 again: two warnings a line.
+    QVERIFY2(run.out.contains("Warnings: 99999"), run.out.right(300).constData());
+    QVERIFY2(run.out.contains(": 97999 more findings not shown (97999 of them warnings); only the first 2000"),
+             run.out.right(600).constData());
+    QVERIFY(run.out.count('\n') < 2100);
 }
 
 QTEST_GUILESS_MAIN(Test_Tool)
