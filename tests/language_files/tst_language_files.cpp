@@ -112,7 +112,7 @@ private slots:
     void entries_read_by_windows()
     {
         const QList<int>& entries = Entries_Read_By_Windows();
-        QCOMPARE(entries.size(), 214);
+        QCOMPARE(entries.size(), 214 + 58); // with the device check's 700-757
         QVERIFY(std::is_sorted(entries.begin(), entries.end()));
         QCOMPARE(entries.front(), 0);
         QCOMPARE(entries.back(), 1037);
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);
         if (language == "English") {
-            QCOMPARE(same_as_english, 214);
+            QCOMPARE(same_as_english, 214 + 58);
         } else {
             // Technical terms (OK, Firmware, DNS, Gateway, RS485 ports) may stay; the rest is translated.
             QVERIFY2(same_as_english < 40, qPrintable(QString::number(same_as_english)));
