@@ -117,7 +117,8 @@ void Device_Check::On_State_Changed()
         m_connect_timer.stop();
         Send_Next();
     } else if (state == QModbusDevice::UnconnectedState && !m_connected) {
-        Fail_Remaining(m_client->errorString());
+        // The client states its error only after the state change.
+        QTimer::singleShot(0, this, [this] { Fail_Remaining(m_client->errorString()); });
     }
     // A connection lost later shows in the reply under way; Send_Next notices it before the next.
 }
