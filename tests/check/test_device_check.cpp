@@ -66,8 +66,7 @@ private slots:
             << 1 << 0 << QStringList{"RS485 0", "RS485 0", "RS485 1", "RS485 1", "RS485 1"}
             << QList<int>{12, 3, 5, -1, -1};
         QTest::newRow("type 0, master on RS485")
-            << 0 << 1 << QStringList{"RS232", "RS232", "RS485 1", "RS485 1", "RS485 1"}
-            << QList<int>{12, 3, 5, -1, -1};
+            << 0 << 1 << QStringList{"RS232", "RS232", "RS485 1", "RS485 1", "RS485 1"} << QList<int>{12, 3, 5, -1, -1};
         QTest::newRow("type 2") << 2 << 1 << QStringList{"RS485 1", "RS485 1", "RS485 2", "RS485 2", "RS485 2"}
                                 << QList<int>{12, 3, 5, -1, -1};
     }
@@ -331,14 +330,14 @@ private slots:
         rows[2].outcome = Check_Outcome::Not_Checked;
         rows[3].target = {QStringLiteral("RS232"), QStringLiteral("9"), 9};
         rows[3].outcome = Check_Outcome::No_Answer;
-        QCOMPARE(Check_Csv(rows, Text_Table()),
-                 QByteArray("Port,ID,Result,Time (ms)\r\n"
-                            "RS485 1,5,\"Answered: 1, 2\",12\r\n"
-                            "RS485 1,8,Exception: Exception Code 99,3\r\n"
-                            "RS232,\"x\"\"y\",Not checked: not a device ID,\r\n"
-                            "RS232,9,No answer within the time-out,\r\n"));
+        QCOMPARE(Check_Csv(rows, Text_Table()), QByteArray("Port,ID,Result,Time (ms)\r\n"
+                                                           "RS485 1,5,\"Answered: 1, 2\",12\r\n"
+                                                           "RS485 1,8,Exception: Exception Code 99,3\r\n"
+                                                           "RS232,\"x\"\"y\",Not checked: not a device ID,\r\n"
+                                                           "RS232,9,No answer within the time-out,\r\n"));
 
-        const QJsonObject json = QJsonDocument::fromJson(Check_Json(Tcp_Settings(1502), rows, false, Text_Table())).object();
+        const QJsonObject json =
+            QJsonDocument::fromJson(Check_Json(Tcp_Settings(1502), rows, false, Text_Table())).object();
         QCOMPARE(json["way"].toString(), QString("tcp"));
         QCOMPARE(json["port"].toInt(), 1502);
         QCOMPARE(json["answered"].toInt(), 2);

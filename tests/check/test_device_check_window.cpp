@@ -1,4 +1,7 @@
 #include <QTest>
-class T : public QObject { Q_OBJECT };
+class T : public QObject
+{
+    Q_OBJECT
+};
 QTEST_MAIN(T)
 #include "test_device_check_window.moc"
