@@ -68,7 +68,7 @@ void Open_Device_Check(QWidget* from)
     }
     QPointer<TFDevice_Check>& check = Window();
     if (check == nullptr) {
-        check = new TFDevice_Check(host);
+        check = new TFDevice_Check;
     }
     const bool modal_host = QApplication::activeModalWidget() == host;
     Attach(check, modal_host ? host : Main_Window_Of(host));

@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(json["answered"].toInt(), 0);
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
 
-        const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()),
-                                        "--json", "--function", "4", "--count", "3", "--timeout", "150"});
+        const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
+                                        "--function", "4", "--count", "3", "--timeout", "150"});
         QCOMPARE(ipv4.exit_code, 1);
         json = QJsonDocument::fromJson(ipv4.out.toUtf8()).object();
         QCOMPARE(json["way"].toString(), QString("tcp"));
@@ -132,8 +132,8 @@ private slots:
         QTest::newRow("no count") << 1 << QStringList{"--tcp", "127.0.0.1", "--count", "0"} << "--count";
         QTest::newRow("too many registers")
             << 1 << QStringList{"--tcp", "127.0.0.1", "--address", "65535", "--count", "2"} << "--count";
-        QTest::newRow("time-out not a number") << 1 << QStringList{"--tcp", "127.0.0.1", "--timeout", "1s"}
-                                               << "expects a number";
+        QTest::newRow("time-out not a number")
+            << 1 << QStringList{"--tcp", "127.0.0.1", "--timeout", "1s"} << "expects a number";
         QTest::newRow("port not a number") << 1 << QStringList{"--tcp", "127.0.0.1:http"} << "HOST[:PORT]";
         QTest::newRow("port out of range") << 1 << QStringList{"--tcp", "127.0.0.1:70000"} << "TCP port";
         QTest::newRow("missing value") << 1 << QStringList{"--tcp"} << "needs a value";
