@@ -116,10 +116,12 @@ private slots:
         QVERIFY(std::is_sorted(entries.begin(), entries.end()));
         QCOMPARE(entries.front(), 0);
         QCOMPARE(entries.back(), 1037);
-        for (const int unread : {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
+        for (const int unread :
+             {21, 25, 27, 59, 473, 510, 515, 699, 758, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
             QVERIFY2(!Is_Read_By_Window(unread), qPrintable(QString::number(unread)));
         }
-        for (const int read : {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037}) {
+        for (const int read :
+             {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 700, 757, 1006, 1009, 1029, 1037}) {
             QVERIFY2(Is_Read_By_Window(read), qPrintable(QString::number(read)));
         }
         // Every entry a window reads holds an English default, never the blank filler.
