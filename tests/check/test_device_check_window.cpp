@@ -133,6 +133,10 @@ private slots:
         QVERIFY(Message_Box::Recorded().isEmpty());
 
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
+            // The picture shows the converter's usual port, not the stand-in's random one.
+            window->E_Check_TCP_Port->setText(QStringLiteral("502"));
+            window->G_Check_Results->setCurrentItem(nullptr);
+            window->G_Check_Results->clearFocus();
             window->resize(640, 520);
             window->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/device-check.png");
         }
