@@ -167,6 +167,24 @@ private slots:
         QVERIFY(Last_Device_Check()->stopped);
     }
 
+    void closing_the_window_stops_the_run()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1", "2"}, {});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        TFDevice_Check* window = Open_By_Shortcut();
+        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        window->E_Check_Timeout->setText(QStringLiteral("10000"));
+        window->Btn_Check_Start->click();
+        QTRY_COMPARE(converter.requests.size(), 1);
+        window->close();
+        QVERIFY(!window->Is_Running());
+        QCOMPARE(Last_Device_Check()->rows[1].outcome, Check_Outcome::Stopped);
+        QTest::qWait(100);
+        QCOMPARE(converter.requests.size(), 1);
+    }
+
     void wrong_settings_are_refused_data()
     {
         QTest::addColumn<QString>("field");
