@@ -21,6 +21,7 @@ public:
         Answer,
         Exception,
         Silent,
+        Hang_Up, // closes the connection instead of answering
     };
 
     struct Request
@@ -38,6 +39,7 @@ public:
 
     void Answer(int unit) { m_behaviour[unit] = {Behaviour::Answer, 0}; }
     void Exception(int unit, QModbusPdu::ExceptionCode code) { m_behaviour[unit] = {Behaviour::Exception, code}; }
+    void Hang_Up(int unit) { m_behaviour[unit] = {Behaviour::Hang_Up, 0}; }
     // Units not told anything stay silent.
 
     // Holding register at address of unit: unit * 100 + address; input registers 1000 more.
@@ -95,6 +97,10 @@ private:
         const Rule rule = m_behaviour.value(unit);
         QModbusResponse response;
         if (rule.behaviour == Behaviour::Silent) {
+            return;
+        }
+        if (rule.behaviour == Behaviour::Hang_Up) {
+            socket->disconnectFromHost();
             return;
         }
         if (rule.behaviour == Behaviour::Exception) {

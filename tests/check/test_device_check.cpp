@@ -251,6 +251,22 @@ private slots:
         QCOMPARE(Summary_Text(rows, Text_Table()), QString("0 of 2 devices answered"));
     }
 
+    void connection_lost_during_the_run()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(1);
+        converter.Hang_Up(2);
+        converter.Answer(3);
+        Device_Check check(Tcp_Settings(converter.Port(), 2000), Targets({1, 2, 3}));
+        const QList<Check_Row> rows = Run(check);
+        QCOMPARE(rows[0].outcome, Check_Outcome::Answered);
+        QCOMPARE(rows[1].outcome, Check_Outcome::Connection_Failed);
+        QCOMPARE(rows[2].outcome, Check_Outcome::Connection_Failed);
+        QCOMPARE(converter.requests.size(), 2);
+        QCOMPARE(Result_Text(rows[1], Text_Table()), QString("Connection failed"));
+    }
+
     void a_list_without_devices_finishes_at_once()
     {
         Device_Check check(Tcp_Settings(1), {{QStringLiteral("RS485 1"), QStringLiteral("0"), -1}});
