@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-serialbus-dev libqt6svg6 qt6-qpa-plugins
     libpugixml-dev libgl-dev
     fonts-dejavu-core
     xvfb xauth
+    socat
     libbenchmark-dev
     dpkg-dev file
 )

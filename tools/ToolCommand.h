@@ -42,6 +42,7 @@ inline void Report_Error(Tool_Streams& streams, const char* command, const QStri
     streams.err << "sw58302-tool " << command << ": " << line << Qt::endl;
 }
 
+int Run_Check(const QStringList& arguments, Tool_Streams& streams);
 int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams);
 int Run_Dump(const QStringList& arguments, Tool_Streams& streams);
 int Run_Lang_Check(const QStringList& arguments, Tool_Streams& streams);

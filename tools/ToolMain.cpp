@@ -7,9 +7,10 @@
 
 namespace {
 
-constexpr std::array<Tool_Command, 3> kCommands{{
+constexpr std::array<Tool_Command, 4> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
+    {"check", "CONF_DIR", "ask every listed device through the converter (--tcp or --serial)", &Run_Check},
     {"dump", "FILE...", "decode configuration images into readable fields", &Run_Dump},
     {"lang-check", "FILE.lng", "check a language file the way the configurator reads it", &Run_Lang_Check},
 }};

@@ -17,6 +17,7 @@ constexpr Index_Range kReadRanges[] = {
     {200, 207},                                             // open configuration dialog
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 524},                 // communication settings dialog
+    {700, 757},                                             // device check window
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
 };
 

@@ -1,5 +1,6 @@
 #include "shell/UTessalyFirmWare.h"
 
+#include "check/DeviceCheckEntry.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MakerSite.h"
@@ -101,6 +102,7 @@ void TFTessalyFirmWare::Create_Controls()
     L_Name_Conf->move(87, 75);
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
     L_Name_Conf_L2->move(87, 88);
+    Install_Device_Check_Entry(this, {Shape2, L_Name_Conf, L_Name_Conf_L2});
 
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
@@ -344,6 +346,7 @@ void TFTessalyFirmWare::Change_Language()
     FOpenConf->Set_Lang();
     FSoftOptions->Set_Lang();
     FParGen->Set_Lang();
+    Device_Check_Set_Lang();
 }
 
 void TFTessalyFirmWare::Timer_UpdateTimer()

@@ -1,5 +1,7 @@
 #include "update/UBoot.h"
 
+#include "check/CheckTexts.h"
+#include "check/DeviceCheckEntry.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
@@ -161,6 +163,13 @@ void TFBoot::Create_Controls()
     Btn_Cancel = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+    // Left in the button strip, apart from the update's own buttons.
+    LL_Device_Check = new QLabel(P_Button);
+    LL_Device_Check->setObjectName(QStringLiteral("LL_Device_Check"));
+    LL_Device_Check->setTextFormat(Qt::RichText);
+    LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    static_cast<QBoxLayout*>(P_Button->layout())->insertWidget(0, LL_Device_Check);
+    connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
 
     for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
         panel->hide();
@@ -290,6 +299,8 @@ void TFBoot::Set_Lang()
     CB_Update_Option_Read_Back->setToolTip(texts[1033]);
     Btn_Cancel->setToolTip(texts[1034]);
     Btn_Update->setToolTip(texts[1035]);
+    LL_Device_Check->setText(
+        QStringLiteral("<a href=\"check\">%1</a>").arg(texts[Check_Text::Update_Dialog_Link].toHtmlEscaped()));
 
     L_Eth_Search->setText(texts[1009]);
     L_Eth_Search->adjustSize();

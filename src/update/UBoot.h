@@ -72,6 +72,7 @@ public:
     QWidget* P_Button = nullptr;
     TLbButton* Btn_Cancel = nullptr;
     TLbButton* Btn_Update = nullptr;
+    QLabel* LL_Device_Check = nullptr; // opens the device check after an update
 
     void FormShow();
     void Set_Lang();

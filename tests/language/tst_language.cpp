@@ -56,7 +56,9 @@ private slots:
         for (int i = 0; i < table.Count(); ++i) {
             with_text += table[i] != QLatin1String(" ");
         }
-        QCOMPARE(with_text, 272);
+        // 270 texts of the windows proper, 2 of the settings-file notice (60-61), 58 of the device
+        // check (700-757).
+        QCOMPARE(with_text, 270 + 2 + 58);
         // Blocks between the windows hold a single blank.
         for (const int blank : {62, 99, 111, 199, 208, 299, 322, 399, 525, 999, 1038, 1099, 1106}) {
             QCOMPARE(table[blank], QString(" "));

@@ -1,0 +1,168 @@
+#include "check/CheckReport.h"
+
+#include "check/CheckTexts.h"
+#include "language/ULanguage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kNamedCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
+
+QString Csv_Field(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString Values_Text(const QList<quint16>& values)
+{
+    QStringList parts;
+    for (const quint16 value : values) {
+        parts.append(QString::number(value));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString Exception_Name(int code, const TText_Table& texts)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kNamedCodes)); ++i) {
+        if (kNamedCodes[i] == code) {
+            return texts[Check_Text::Exception_Names + i];
+        }
+    }
+    return texts[Check_Text::Exception_Code] + QString::number(code);
+}
+
+QString Result_Text(const Check_Row& row, const TText_Table& texts)
+{
+    switch (row.outcome) {
+    case Check_Outcome::Pending:
+        return QString();
+    case Check_Outcome::Answered:
+        return texts[Check_Text::Answered] + Values_Text(row.values);
+    case Check_Outcome::Exception:
+    case Check_Outcome::Gateway_Exception:
+        return texts[Check_Text::Exception] + Exception_Name(row.exception_code, texts);
+    case Check_Outcome::Bad_Answer:
+        return texts[Check_Text::Bad_Answer];
+    case Check_Outcome::No_Answer:
+        return texts[Check_Text::No_Answer];
+    case Check_Outcome::Connection_Failed:
+        return texts[Check_Text::Connection_Failed];
+    case Check_Outcome::Not_Checked:
+        return texts[Check_Text::Not_Checked];
+    case Check_Outcome::Stopped:
+        return texts[Check_Text::Stopped];
+    }
+    return QString();
+}
+
+QString Round_Trip_Text(const Check_Row& row)
+{
+    return row.round_trip_ms < 0 ? QString() : QString::number(row.round_trip_ms);
+}
+
+QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts)
+{
+    const Check_Summary summary = Summarize(rows);
+    return QString::number(summary.answered) + texts[Check_Text::Summary_Of] + QString::number(summary.checked)
+           + texts[Check_Text::Summary_Answered];
+}
+
+QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts)
+{
+    QStringList lines;
+    lines.append(QStringList{texts[Check_Text::Column_Port], texts[Check_Text::Column_Id],
+                             texts[Check_Text::Column_Result], texts[Check_Text::Column_Time]}
+                     .join(u','));
+    for (const Check_Row& row : rows) {
+        lines.append(Csv_Field(row.target.port) + u',' + Csv_Field(row.target.id_text) + u','
+                     + Csv_Field(Result_Text(row, texts)) + u',' + Round_Trip_Text(row));
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QString Outcome_Key(Check_Outcome outcome)
+{
+    switch (outcome) {
+    case Check_Outcome::Pending:
+        return QStringLiteral("pending");
+    case Check_Outcome::Answered:
+        return QStringLiteral("answered");
+    case Check_Outcome::Exception:
+        return QStringLiteral("exception");
+    case Check_Outcome::Gateway_Exception:
+        return QStringLiteral("gateway-exception");
+    case Check_Outcome::Bad_Answer:
+        return QStringLiteral("bad-answer");
+    case Check_Outcome::No_Answer:
+        return QStringLiteral("no-answer");
+    case Check_Outcome::Connection_Failed:
+        return QStringLiteral("connection-failed");
+    case Check_Outcome::Not_Checked:
+        return QStringLiteral("not-checked");
+    case Check_Outcome::Stopped:
+        return QStringLiteral("stopped");
+    }
+    return QString();
+}
+
+QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
+                      const TText_Table& texts)
+{
+    QJsonObject top;
+    if (settings.way == Check_Way::Tcp) {
+        top.insert(QStringLiteral("way"), QStringLiteral("tcp"));
+        top.insert(QStringLiteral("host"), settings.host);
+        top.insert(QStringLiteral("port"), settings.tcp_port);
+    } else {
+        top.insert(QStringLiteral("way"), QStringLiteral("rtu"));
+        top.insert(QStringLiteral("serial_port"), settings.serial_port);
+        top.insert(QStringLiteral("baud_rate"), settings.baud_rate);
+    }
+    top.insert(QStringLiteral("function"), static_cast<int>(settings.function));
+    top.insert(QStringLiteral("address"), settings.address);
+    top.insert(QStringLiteral("count"), settings.count);
+    top.insert(QStringLiteral("timeout_ms"), settings.timeout_ms);
+    const Check_Summary summary = Summarize(rows);
+    top.insert(QStringLiteral("answered"), summary.answered);
+    top.insert(QStringLiteral("checked"), summary.checked);
+    top.insert(QStringLiteral("stopped"), stopped);
+    QJsonArray devices;
+    for (const Check_Row& row : rows) {
+        QJsonObject device;
+        device.insert(QStringLiteral("port"), row.target.port);
+        device.insert(QStringLiteral("id"), row.target.id >= 0 ? QJsonValue(row.target.id) : QJsonValue());
+        device.insert(QStringLiteral("entry"), row.target.id_text);
+        device.insert(QStringLiteral("result"), Outcome_Key(row.outcome));
+        device.insert(QStringLiteral("answered"), Counts_As_Answered(row.outcome));
+        device.insert(QStringLiteral("text"), Result_Text(row, texts));
+        if (row.outcome == Check_Outcome::Answered) {
+            QJsonArray values;
+            for (const quint16 value : row.values) {
+                values.append(value);
+            }
+            device.insert(QStringLiteral("values"), values);
+        }
+        if (row.exception_code != 0) {
+            device.insert(QStringLiteral("exception"), row.exception_code);
+        }
+        device.insert(QStringLiteral("time_ms"),
+                      row.round_trip_ms >= 0 ? QJsonValue(static_cast<double>(row.round_trip_ms)) : QJsonValue());
+        if (!row.detail.isEmpty()) {
+            device.insert(QStringLiteral("detail"), row.detail);
+        }
+        devices.append(device);
+    }
+    top.insert(QStringLiteral("devices"), devices);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}

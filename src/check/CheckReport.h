@@ -1,0 +1,33 @@
+#pragma once
+
+#include "check/DeviceCheck.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TText_Table;
+
+// The device check's results in words and files. Texts come from the text table given.
+
+// The name of a Modbus exception code, or the code as a number when it has no name.
+QString Exception_Name(int code, const TText_Table& texts);
+
+// The result column of a row ("Answered: 12, 7", "Exception: Illegal Data Address", ...).
+QString Result_Text(const Check_Row& row, const TText_Table& texts);
+
+// The round-trip column: milliseconds, or empty when nothing came back.
+QString Round_Trip_Text(const Check_Row& row);
+
+// "9 of 11 devices answered".
+QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts);
+
+// A header line and one line per row: port, ID, result, time; comma-separated, fields quoted
+// where they need it, CRLF line ends.
+QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts);
+
+// A word per outcome for machine readers ("answered", "no-answer", ...).
+QString Outcome_Key(Check_Outcome outcome);
+
+// The whole run as one JSON object: the settings, the summary and one object per row.
+QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
+                      const TText_Table& texts);

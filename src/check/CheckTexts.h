@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the device check finds its texts in the text table.
+namespace Check_Text {
+
+constexpr int Caption = 700;
+constexpr int Description = 701;
+constexpr int Way = 702;
+constexpr int Way_Tcp = 703;
+constexpr int Way_Rtu = 704;
+constexpr int Host = 705;
+constexpr int Tcp_Port = 706;
+constexpr int Serial_Port = 707;
+constexpr int Master_Line = 708;
+constexpr int Function = 709;
+constexpr int Function_Holding = 710;
+constexpr int Function_Input = 711;
+constexpr int Address = 712;
+constexpr int Count = 713;
+constexpr int Timeout = 714;
+constexpr int Start = 715;
+constexpr int Stop = 716;
+constexpr int Copy = 717;
+constexpr int Save = 718;
+constexpr int Close = 719;
+constexpr int Column_Port = 720;
+constexpr int Column_Id = 721;
+constexpr int Column_Result = 722;
+constexpr int Column_Time = 723;
+constexpr int Answered = 724;
+constexpr int Exception = 725;
+constexpr int No_Answer = 726;
+constexpr int Connection_Failed = 727;
+constexpr int Not_Checked = 728;
+constexpr int Stopped = 729;
+constexpr int Bad_Answer = 730;
+constexpr int Summary_Of = 731;
+constexpr int Summary_Answered = 732;
+constexpr int No_Devices = 733;
+constexpr int Error_Host = 734;
+constexpr int Error_Tcp_Port = 735;
+constexpr int Error_Serial_Port = 736;
+constexpr int Error_Address = 737;
+constexpr int Error_Count = 738;
+constexpr int Error_Timeout = 739;
+constexpr int Exception_Names = 740; // 740-749: exception codes 1-8, 10, 11
+constexpr int Exception_Code = 750;
+constexpr int Menu_Entry = 751;
+constexpr int Update_Dialog_Link = 752;
+constexpr int Save_Title = 753;
+constexpr int Csv_Files = 754;
+constexpr int Checking = 755;
+constexpr int No_Connection_In_Time = 756;
+constexpr int Start_Hint = 757;
+
+constexpr int First = 700;
+constexpr int Last = 757;
+
+} // namespace Check_Text

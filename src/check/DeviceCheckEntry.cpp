@@ -1,0 +1,117 @@
+#include "check/DeviceCheckEntry.h"
+
+#include "check/CheckTexts.h"
+#include "check/UDeviceCheck.h"
+#include "common/ErrorReport.h"
+#include "common/MessageBox.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QShortcut>
+
+namespace {
+
+QPointer<TFDevice_Check>& Window()
+{
+    static QPointer<TFDevice_Check> window;
+    return window;
+}
+
+// The main window when from sits in a dialog above it; from's own window otherwise.
+QWidget* Main_Window_Of(QWidget* window)
+{
+    while (qobject_cast<QDialog*>(window) != nullptr && window->parentWidget() != nullptr) {
+        window = window->parentWidget()->window();
+    }
+    return window;
+}
+
+// A modal dialog blocks every window that is not its own; while one is up, the check window
+// belongs to it, and goes back to the main window when the dialog closes.
+void Attach(TFDevice_Check* check, QWidget* host)
+{
+    if (check->parentWidget() == host) {
+        return;
+    }
+    check->setParent(host, Qt::Window);
+    auto* dialog = qobject_cast<QDialog*>(host);
+    if (dialog == nullptr || !dialog->isModal()) {
+        return;
+    }
+    QObject::connect(
+        dialog, &QDialog::finished, check,
+        [check, dialog] {
+            if (check->parentWidget() != dialog) {
+                return;
+            }
+            const bool keep_open = !check->isHidden() || check->Is_Running();
+            check->setParent(Main_Window_Of(dialog), Qt::Window);
+            if (keep_open) {
+                check->show();
+            }
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
+void Open_Device_Check(QWidget* from)
+{
+    QWidget* host = from->window();
+    if (App().Conf_Path.isEmpty()) {
+        Message_Box::Error(host, Text_Table()[18]);
+        return;
+    }
+    QPointer<TFDevice_Check>& check = Window();
+    if (check == nullptr) {
+        check = new TFDevice_Check;
+    }
+    const bool modal_host = QApplication::activeModalWidget() == host;
+    Attach(check, modal_host ? host : Main_Window_Of(host));
+    if (!check->Is_Running() && (check->isHidden() || check->Conf_Path() != App().Conf_Path)) {
+        QString error;
+        if (!check->Load_Configuration(App().Conf_Path, error)) {
+            Show_Error_Report(host, error);
+            return;
+        }
+    }
+    check->show();
+    check->raise();
+    check->activateWindow();
+}
+
+void Install_Device_Check_Entry(QWidget* window, const QList<QWidget*>& configuration_box)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
+    shortcut->setObjectName(QStringLiteral("SC_Device_Check"));
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { Open_Device_Check(window); });
+    for (QWidget* widget : configuration_box) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [window, widget](const QPoint& at) {
+            auto* menu = new QMenu(widget);
+            menu->setObjectName(QStringLiteral("M_Configuration_Box"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* action = menu->addAction(Text_Table()[Check_Text::Menu_Entry]);
+            action->setObjectName(QStringLiteral("A_Device_Check"));
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+            QObject::connect(action, &QAction::triggered, window, [window] { Open_Device_Check(window); });
+            menu->popup(widget->mapToGlobal(at));
+        });
+    }
+}
+
+TFDevice_Check* Device_Check_Window()
+{
+    return Window();
+}
+
+void Device_Check_Set_Lang()
+{
+    if (TFDevice_Check* check = Window()) {
+        check->Set_Lang();
+    }
+}

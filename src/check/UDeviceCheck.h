@@ -1,0 +1,95 @@
+#pragma once
+
+#include "check/DeviceCheck.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTableWidget;
+class TLbButton;
+
+// The device check of one configuration: a window of its own, not modal, so the rest of the
+// program stays usable while it runs. It asks every device of the two ID lists for a few
+// registers through the converter and shows, row by row, who answered.
+class TFDevice_Check : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFDevice_Check(QWidget* parent = nullptr);
+    ~TFDevice_Check() override;
+
+    // Fills the controls from the configuration's ParGen.xml (its defaults without one). False,
+    // with the reason in error, when the file cannot be read.
+    bool Load_Configuration(const QString& conf_path, QString& error);
+
+    void Set_Lang();
+    void Btn_Check_StartClick();
+    void Btn_Check_StopClick();
+    void Btn_Check_CopyClick();
+    void Btn_Check_SaveClick();
+
+    bool Is_Running() const { return m_check != nullptr && m_check->Is_Running(); }
+    const QString& Conf_Path() const { return m_conf_path; }
+
+    // Where the result is saved; a file dialog by default, replaced in tests. Empty: cancelled.
+    std::function<QString(QWidget* parent, const QString& suggested)> Ask_Save_Path;
+    // The serial ports offered (Get_COM_Ports by default).
+    std::function<QStringList()> Get_COM_Ports_Function;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_Check_Way = nullptr;
+    QComboBox* CB_Check_Way = nullptr;
+    QLabel* L_Check_Host = nullptr;
+    QLineEdit* E_Check_Host = nullptr;
+    QLabel* L_Check_TCP_Port = nullptr;
+    QLineEdit* E_Check_TCP_Port = nullptr;
+    QLabel* L_Check_Serial_Port = nullptr;
+    QComboBox* CB_Check_Serial_Port = nullptr;
+    QLabel* L_Check_Line = nullptr;
+    QLabel* L_Check_Function = nullptr;
+    QComboBox* CB_Check_Function = nullptr;
+    QLabel* L_Check_Address = nullptr;
+    QLineEdit* E_Check_Address = nullptr;
+    QLabel* L_Check_Count = nullptr;
+    QLineEdit* E_Check_Count = nullptr;
+    QLabel* L_Check_Timeout = nullptr;
+    QLineEdit* E_Check_Timeout = nullptr;
+    QTableWidget* G_Check_Results = nullptr;
+    QProgressBar* PB_Check = nullptr;
+    QLabel* L_Check_Summary = nullptr;
+    TLbButton* Btn_Check_Start = nullptr;
+    TLbButton* Btn_Check_Stop = nullptr;
+    TLbButton* Btn_Check_Copy = nullptr;
+    TLbButton* Btn_Check_Save = nullptr;
+    TLbButton* Btn_Check_Close = nullptr;
+
+signals:
+    void Check_Finished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Create_Controls();
+    void Show_Way();
+    bool Read_Settings(Check_Settings& settings);
+    void Show_Row(int row);
+    void On_Progress(int done, int total);
+    void On_Finished();
+    void Show_Running(bool running);
+    QList<Check_Row> Shown_Rows() const;
+
+    QString m_conf_path;
+    TParGen_Values m_values;
+    QPointer<Device_Check> m_check;
+    QList<Check_Row> m_last_rows; // of the last finished run
+};

@@ -1,0 +1,195 @@
+#include "PtyPair.h"
+#include "StandInConverter.h"
+
+#include "settings/ParGenModel.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QModbusRtuSerialServer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// sw58302-tool check, run as a separate process against the stand-in converter of this test,
+// which answers on the test's own event loop while the tool waits.
+namespace {
+
+struct Tool_Run
+{
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+Tool_Run Run_Tool(const QStringList& arguments)
+{
+    QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(SW58302_TOOL), QStringList{QStringLiteral("check")} + arguments);
+    if (!finished.wait(30000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A configuration folder whose lists hold port0 and port1.
+QString Write_Configuration(const QTemporaryDir& dir, int device_type, const QStringList& port0,
+                            const QStringList& port1)
+{
+    TParGen_Values values = ParGen_Defaults_Without_File();
+    values.Device_Type_Type = device_type;
+    values.Port_0_Devices = port0;
+    values.Port_1_Devices = port1;
+    values.Port_Master_TO = QStringLiteral("300");
+    const QString folder = dir.path();
+    if (!Write_ParGen_File(QDir(folder).filePath(QStringLiteral("ParGen.xml")), values).ok) {
+        qFatal("cannot write the configuration");
+    }
+    return folder;
+}
+
+} // namespace
+
+class Check_Command_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void every_device_answers()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        converter.Exception(4, QModbusPdu::IllegalDataAddress);
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, 1, {"3"}, {"4"});
+        const Tool_Run run =
+            Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--address", "7"});
+        QCOMPARE(run.exit_code, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("RS485 0") && lines[0].contains("Answered: 307"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith("RS485 1") && lines[1].contains("Exception: Illegal Data Address"),
+                 qPrintable(lines[1]));
+        QCOMPARE(lines[2], QString("2 of 2 devices answered"));
+        QCOMPARE(converter.requests.size(), 2);
+        QCOMPARE(converter.requests[0].address, 7);
+    }
+
+    void some_devices_stay_silent_json()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        converter.Exception(9, QModbusPdu::GatewayPathUnavailable);
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, 2, {"3", "0"}, {"5", "9"});
+        const Tool_Run run = Run_Tool({conf, "--tcp", QStringLiteral("[::1]:%1").arg(converter.Port()), "--json",
+                                       "--function", "4", "--count", "3", "--timeout", "150"});
+        // The stand-in listens on 127.0.0.1 only: ::1 finds nobody.
+        QCOMPARE(run.exit_code, 1);
+        QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(json["answered"].toInt(), 0);
+        QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
+
+        const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
+                                        "--function", "4", "--count", "3", "--timeout", "150"});
+        QCOMPARE(ipv4.exit_code, 1);
+        json = QJsonDocument::fromJson(ipv4.out.toUtf8()).object();
+        QCOMPARE(json["way"].toString(), QString("tcp"));
+        QCOMPARE(json["function"].toInt(), 4);
+        QCOMPARE(json["count"].toInt(), 3);
+        QCOMPARE(json["timeout_ms"].toInt(), 150);
+        QCOMPARE(json["answered"].toInt(), 1);
+        QCOMPARE(json["checked"].toInt(), 3);
+        const QJsonArray devices = json["devices"].toArray();
+        QCOMPARE(devices.size(), 4);
+        QCOMPARE(devices[0]["port"].toString(), QString("RS485 1"));
+        QCOMPARE(devices[0]["values"].toArray(), (QJsonArray{1300, 1301, 1302}));
+        QCOMPARE(devices[1]["result"].toString(), QString("not-checked"));
+        QCOMPARE(devices[2]["port"].toString(), QString("RS485 2"));
+        QCOMPARE(devices[2]["result"].toString(), QString("no-answer"));
+        QCOMPARE(devices[3]["result"].toString(), QString("gateway-exception"));
+        QCOMPARE(devices[3]["exception"].toInt(), 10);
+        QVERIFY(!devices[3]["answered"].toBool());
+    }
+
+    void wrong_usage_data()
+    {
+        QTest::addColumn<int>("device_type");
+        QTest::addColumn<QStringList>("arguments"); // after the folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("neither way") << 1 << QStringList{} << "either --tcp or --serial";
+        QTest::newRow("both ways") << 1 << QStringList{"--tcp", "127.0.0.1", "--serial", "/dev/null"}
+                                   << "either --tcp or --serial";
+        QTest::newRow("write function") << 1 << QStringList{"--tcp", "127.0.0.1", "--function", "6"} << "3 or 4";
+        QTest::newRow("no count") << 1 << QStringList{"--tcp", "127.0.0.1", "--count", "0"} << "--count";
+        QTest::newRow("too many registers")
+            << 1 << QStringList{"--tcp", "127.0.0.1", "--address", "65535", "--count", "2"} << "--count";
+        QTest::newRow("time-out not a number")
+            << 1 << QStringList{"--tcp", "127.0.0.1", "--timeout", "1s"} << "expects a number";
+        QTest::newRow("port not a number") << 1 << QStringList{"--tcp", "127.0.0.1:http"} << "HOST[:PORT]";
+        QTest::newRow("port out of range") << 1 << QStringList{"--tcp", "127.0.0.1:70000"} << "TCP port";
+        QTest::newRow("missing value") << 1 << QStringList{"--tcp"} << "needs a value";
+        QTest::newRow("unknown option") << 1 << QStringList{"--write", "1"} << "unknown option";
+        QTest::newRow("no Ethernet port") << 0 << QStringList{"--tcp", "127.0.0.1"} << "no Ethernet port";
+    }
+
+    void wrong_usage()
+    {
+        QFETCH(int, device_type);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, device_type, {"1"}, {});
+        const Tool_Run run = Run_Tool(QStringList{conf} + arguments);
+        QCOMPARE(run.exit_code, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void configuration_that_cannot_be_checked()
+    {
+        QTemporaryDir dir;
+        Tool_Run run = Run_Tool({dir.filePath("missing"), "--tcp", "127.0.0.1:1"});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY(run.err.contains("is not a folder"));
+        // No ParGen.xml: the lists are empty, so nothing can prove the path.
+        run = Run_Tool({dir.path(), "--tcp", "127.0.0.1:1"});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY(run.err.contains("no device"));
+    }
+
+    void over_a_serial_line()
+    {
+        Pty_Pair pair;
+        if (!pair.Open()) {
+            QSKIP("socat is needed for the serial line");
+        }
+        QModbusRtuSerialServer device;
+        device.setConnectionParameter(QModbusDevice::SerialPortNameParameter, pair.Second());
+        device.setConnectionParameter(QModbusDevice::SerialBaudRateParameter, 115200);
+        device.setServerAddress(12);
+        QModbusDataUnitMap map;
+        map.insert(QModbusDataUnit::InputRegisters, {QModbusDataUnit::InputRegisters, 0, 4});
+        QVERIFY(device.setMap(map));
+        QVERIFY(device.setData(QModbusDataUnit::InputRegisters, 1, 99));
+        QVERIFY2(device.connectDevice(), qPrintable(device.errorString()));
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, 0, {"12"}, {});
+        const Tool_Run run = Run_Tool({conf, "--serial", pair.First(), "--function", "4", "--address", "1"});
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY2(run.out.contains("Answered: 99"), qPrintable(run.out));
+        QVERIFY(run.out.contains("1 of 1 devices answered"));
+        device.disconnectDevice();
+    }
+};
+
+QTEST_GUILESS_MAIN(Check_Command_Test)
+#include "test_check_command.moc"

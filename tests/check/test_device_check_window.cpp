@@ -1,0 +1,330 @@
+#include "StandInConverter.h"
+#include "shell/ProgramFolder.h"
+
+#include "check/CheckReport.h"
+#include "check/DeviceCheckEntry.h"
+#include "check/UDeviceCheck.h"
+#include "common/Look.h"
+#include "language/ULanguage.h"
+#include "settings/ParGenModel.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/UTessalyFirmWare.h"
+#include "update/UBoot.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStandardItemModel>
+#include <QTableWidget>
+
+// The device check window, opened the ways a technician opens it and driven through its named
+// controls against the stand-in converter on 127.0.0.1.
+namespace {
+
+// Starts the program with a configuration "Plant" open whose lists hold port0 and port1.
+void Open_Configuration(Program_Folder& folder, int device_type, const QStringList& port0, const QStringList& port1)
+{
+    folder.Start();
+    TParGen_Values values = ParGen_Defaults_Without_File();
+    values.Device_Type_Type = device_type;
+    values.Ethernet_IP = {"127", "0", "0", "1"};
+    values.Port_0_Devices = port0;
+    values.Port_1_Devices = port1;
+    values.Port_Master_TO = QStringLiteral("250");
+    values.Port_Master_Baud = 4;
+    QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Plant")));
+    QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Plant/ParGen.xml"), values).ok);
+    Set_Open_Configuration(App(), QStringLiteral("Plant"));
+}
+
+TFDevice_Check* Open_By_Shortcut()
+{
+    FTessalyFirmWare->show();
+    FTessalyFirmWare->activateWindow();
+    if (!QTest::qWaitForWindowActive(FTessalyFirmWare)) {
+        qWarning("main window not active");
+    }
+    QTest::keyClick(FTessalyFirmWare, Qt::Key_D, Qt::ControlModifier);
+    return Device_Check_Window();
+}
+
+QString Cell(TFDevice_Check* window, int row, int column)
+{
+    return window->G_Check_Results->item(row, column)->text();
+}
+
+void Run_To_End(TFDevice_Check* window)
+{
+    QSignalSpy finished(window, &TFDevice_Check::Check_Finished);
+    window->Btn_Check_Start->click();
+    QVERIFY(finished.wait(20000));
+}
+
+} // namespace
+
+class Device_Check_Window_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void check_over_tcp_from_the_shortcut()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"3", "4"}, {"0", "9"});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        converter.Exception(4, QModbusPdu::ServerDeviceBusy);
+
+        TFDevice_Check* window = Open_By_Shortcut();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), QString("Device Check"));
+        // Started from the configuration: its address, port 502, its time-out.
+        QCOMPARE(window->CB_Check_Way->currentIndex(), 0);
+        QCOMPARE(window->E_Check_Host->text(), QString("127.0.0.1"));
+        QCOMPARE(window->E_Check_TCP_Port->text(), QString("502"));
+        QCOMPARE(window->E_Check_Timeout->text(), QString("250"));
+        QCOMPARE(window->E_Check_Address->text(), QString("0"));
+        QCOMPARE(window->E_Check_Count->text(), QString("1"));
+        QCOMPARE(window->G_Check_Results->rowCount(), 4);
+        QCOMPARE(Cell(window, 0, 0), QString("RS485 0"));
+        QCOMPARE(Cell(window, 3, 1), QString("9"));
+        QVERIFY(!window->Btn_Check_Copy->isEnabled());
+        QVERIFY(!window->Btn_Check_Stop->isEnabled());
+
+        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        window->E_Check_Address->setText(QStringLiteral("5"));
+        Run_To_End(window);
+
+        QCOMPARE(Cell(window, 0, 2), QString("Answered: 305"));
+        QVERIFY(!Cell(window, 0, 3).isEmpty());
+        QCOMPARE(Cell(window, 1, 2), QString("Exception: Server Device Busy"));
+        QCOMPARE(Cell(window, 2, 2), QString("Not checked: not a device ID"));
+        QCOMPARE(Cell(window, 3, 2), QString("No answer within the time-out"));
+        QVERIFY(Cell(window, 3, 3).isEmpty());
+        QCOMPARE(window->L_Check_Summary->text(), QString("2 of 3 devices answered"));
+        QCOMPARE(window->PB_Check->value(), window->PB_Check->maximum());
+        QCOMPARE(window->PB_Check->maximum(), 3);
+        QVERIFY(window->Btn_Check_Start->isEnabled());
+        QVERIFY(!window->Btn_Check_Stop->isEnabled());
+        QVERIFY(window->Btn_Check_Copy->isEnabled());
+
+        // The last result stays available for the records of the configuration.
+        QVERIFY(Last_Device_Check().has_value());
+        QCOMPARE(Last_Device_Check()->conf_path, App().Conf_Path);
+        QCOMPARE(Last_Device_Check()->rows.size(), 4);
+        QCOMPARE(Last_Device_Check()->settings.address, 5);
+
+        const QByteArray csv = Check_Csv(Last_Device_Check()->rows, Text_Table());
+        window->Btn_Check_CopyClick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
+        const QString saved = folder.Path("result.csv");
+        window->Ask_Save_Path = [&](QWidget*, const QString& suggested) {
+            return suggested.startsWith(App().Conf_Path) ? saved : QString();
+        };
+        window->Btn_Check_Save->click();
+        QCOMPARE(folder.Read("result.csv"), csv);
+        QVERIFY(Message_Box::Recorded().isEmpty());
+
+        if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
+            // The picture shows the converter's usual port, not the stand-in's random one.
+            window->E_Check_TCP_Port->setText(QStringLiteral("502"));
+            window->G_Check_Results->setCurrentItem(nullptr);
+            window->G_Check_Results->clearFocus();
+            window->resize(640, 520);
+            window->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/device-check.png");
+        }
+    }
+
+    void stop_from_the_window()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 2, {"1", "2"}, {"3"});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        TFDevice_Check* window = Open_By_Shortcut();
+        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        window->E_Check_Timeout->setText(QStringLiteral("10000"));
+        QSignalSpy finished(window, &TFDevice_Check::Check_Finished);
+        window->Btn_Check_Start->click();
+        QVERIFY(!window->Btn_Check_Start->isEnabled());
+        QVERIFY(!window->E_Check_Timeout->isEnabled());
+        QCOMPARE(window->L_Check_Summary->text(), QString("Checking the devices..."));
+        QTRY_COMPARE(converter.requests.size(), 1);
+        window->Btn_Check_Stop->click();
+        QCOMPARE(finished.size(), 1);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(Cell(window, row, 2), QString("Stopped"));
+        }
+        QCOMPARE(window->L_Check_Summary->text(), QString("0 of 3 devices answered"));
+        QVERIFY(window->Btn_Check_Start->isEnabled());
+        QVERIFY(Last_Device_Check()->stopped);
+    }
+
+    void closing_the_window_stops_the_run()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1", "2"}, {});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        TFDevice_Check* window = Open_By_Shortcut();
+        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        window->E_Check_Timeout->setText(QStringLiteral("10000"));
+        window->Btn_Check_Start->click();
+        QTRY_COMPARE(converter.requests.size(), 1);
+        window->close();
+        QVERIFY(!window->Is_Running());
+        QCOMPARE(Last_Device_Check()->rows[1].outcome, Check_Outcome::Stopped);
+        QTest::qWait(100);
+        QCOMPARE(converter.requests.size(), 1);
+    }
+
+    void wrong_settings_are_refused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("message");
+        QTest::newRow("empty address") << "E_Check_Host"
+                                       << "" << 734;
+        QTest::newRow("port 0") << "E_Check_TCP_Port"
+                                << "0" << 735;
+        QTest::newRow("port text") << "E_Check_TCP_Port"
+                                   << "http" << 735;
+        QTest::newRow("start address") << "E_Check_Address"
+                                       << "65536" << 737;
+        QTest::newRow("count 126") << "E_Check_Count"
+                                   << "126" << 738;
+        QTest::newRow("time-out too long") << "E_Check_Timeout"
+                                           << "10001" << 739;
+        QTest::newRow("time-out too short") << "E_Check_Timeout"
+                                            << "9" << 739;
+    }
+
+    void wrong_settings_are_refused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, message);
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1"}, {});
+        Open_Device_Check(FTessalyFirmWare);
+        TFDevice_Check* window = Device_Check_Window();
+        window->findChild<QLineEdit*>(field)->setText(value);
+        window->Btn_Check_Start->click();
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded()[0].kind, Message_Box::Kind::Error);
+        QCOMPARE(Message_Box::Recorded()[0].text, Text_Table()[message]);
+        QVERIFY(!window->Is_Running());
+        QVERIFY(window->Btn_Check_Start->isEnabled());
+    }
+
+    void serial_way_for_a_device_without_ethernet()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 0, {}, {"5"});
+        Open_Device_Check(FTessalyFirmWare);
+        TFDevice_Check* window = Device_Check_Window();
+        QCOMPARE(window->CB_Check_Way->currentIndex(), 1);
+        auto* model = qobject_cast<QStandardItemModel*>(window->CB_Check_Way->model());
+        QVERIFY(!model->item(0)->isEnabled());
+        QVERIFY(!window->E_Check_Host->isVisibleTo(window));
+        QVERIFY(window->CB_Check_Serial_Port->isVisibleTo(window));
+        QCOMPARE(window->L_Check_Line->text(), QString("Master port: 19200, NONE, 1 Stop Bits"));
+        QCOMPARE(Cell(window, 0, 0), QString("RS485 1"));
+        // No port chosen yet.
+        window->CB_Check_Serial_Port->setCurrentText(QString());
+        window->Btn_Check_Start->click();
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded()[0].text, QString("Error!! Select the serial port"));
+    }
+
+    void nothing_to_check()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {}, {});
+        Open_Device_Check(FTessalyFirmWare);
+        TFDevice_Check* window = Device_Check_Window();
+        QCOMPARE(window->L_Check_Summary->text(), QString("The configuration has no device in its ID lists"));
+        window->Btn_Check_Start->click();
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded()[0].kind, Message_Box::Kind::Warning);
+    }
+
+    void no_configuration_open()
+    {
+        Program_Folder folder;
+        folder.Start();
+        QVERIFY(Open_By_Shortcut() == nullptr);
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded()[0].text, QString("Error! Project not Valid"));
+    }
+
+    void configuration_box_context_menu()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1"}, {});
+        FTessalyFirmWare->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
+        QLabel* box = FTessalyFirmWare->L_Name_Conf_L2;
+        QCOMPARE(box->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit box->customContextMenuRequested(QPoint(2, 2));
+        QMenu* menu = box->findChild<QMenu*>("M_Configuration_Box");
+        QVERIFY(menu != nullptr);
+        QAction* action = menu->findChild<QAction*>("A_Device_Check");
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->text(), QString("Check Devices..."));
+        action->trigger();
+        menu->close();
+        QVERIFY(Device_Check_Window() != nullptr);
+        QVERIFY(Device_Check_Window()->isVisible());
+        QCOMPARE(Device_Check_Window()->Conf_Path(), App().Conf_Path);
+    }
+
+    void from_the_update_dialog()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1"}, {});
+        FTessalyFirmWare->show();
+        bool seen = false;
+        QString link;
+        QTimer::singleShot(0, FBoot, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() == FBoot);
+            link = FBoot->LL_Device_Check->text();
+            emit FBoot->LL_Device_Check->linkActivated(QStringLiteral("check"));
+            TFDevice_Check* window = Device_Check_Window();
+            // Above the modal dialog, so that it takes input while the dialog is up.
+            seen = window != nullptr && window->isVisible() && window->parentWidget() == FBoot;
+            FBoot->reject();
+        });
+        FBoot->Show_For_Mode(1, 1);
+        QVERIFY(seen);
+        QCOMPARE(link, QString("<a href=\"check\">Check the devices</a>"));
+        // With the dialog closed the window stays, now beside the main window.
+        TFDevice_Check* window = Device_Check_Window();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->parentWidget(), FTessalyFirmWare);
+        QVERIFY(window->isWindow());
+    }
+
+    void language_change_reaches_the_window()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"1"}, {});
+        Open_Device_Check(FTessalyFirmWare);
+        Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
+        FTessalyFirmWare->Change_Language();
+        TFDevice_Check* window = Device_Check_Window();
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("Geräteprüfung"));
+        QCOMPARE(window->Btn_Check_Start->text(), QString::fromUtf8("Prüfung starten"));
+        Load_Default_Texts();
+    }
+};
+
+QTEST_MAIN(Device_Check_Window_Test)
+#include "test_device_check_window.moc"
