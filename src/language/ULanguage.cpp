@@ -3,6 +3,7 @@
 #include "common/PathNames.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
+#include "language/QtTranslations.h"
 #include "shell/UComon.h"
 
 #include <QDir>
@@ -68,6 +69,8 @@ void Load_Language()
         const QString path = folder.filePath(app.Language_Name + QStringLiteral(".lng"));
         if (QFileInfo(path).isFile()) {
             Load_Language_File(path);
+            // Qt's own buttons and menus follow the language the windows are about to show.
+            Install_Qt_Translator(app.Prog_Path);
             return;
         }
     }
@@ -76,4 +79,5 @@ void Load_Language()
     if (QFileInfo(english).isFile()) {
         Load_Language_File(english);
     }
+    Install_Qt_Translator(app.Prog_Path);
 }

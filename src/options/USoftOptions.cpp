@@ -188,9 +188,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 {
     // A window coming back from the task bar is no new showing.
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            move(screen->availableGeometry().center() - rect().center());
-        }
+        Look::Centre_On_Screen(this);
         FormShow();
     }
     QDialog::showEvent(event);

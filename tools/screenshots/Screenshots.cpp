@@ -322,7 +322,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("SW58302"));
+    QApplication::setApplicationName(QStringLiteral("SW58302"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every window of the configurator to PNG files."));
