@@ -11,6 +11,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -233,6 +234,27 @@ private slots:
                                     .arg(geometry.width())
                                     .arg(geometry.height())));
             QCOMPARE(geometry, shown.front());
+        }
+    }
+
+    void update_dialog_shows_again_after_a_drop_down_list_was_open()
+    {
+        Program_Folder folder;
+        QDir(folder.Path()).mkpath("PROJECTS/Plant/bin");
+        folder.Start();
+        Set_Open_Configuration(App(), "Plant");
+        FTessalyFirmWare->Set_Files();
+        FTessalyFirmWare->show();
+        // An opened list leaves its popup window among the panel's children.
+        QTest::failOnWarning(QRegularExpression("setTabOrder"));
+        for (int showing = 0; showing < 2; ++showing) {
+            When_Modal([](QWidget* dialog) {
+                auto* options = dialog->findChild<QComboBox*>("CB_Update_Options");
+                options->showPopup();
+                options->hidePopup();
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
         }
     }
 
