@@ -360,10 +360,10 @@ void Test_Options_Dialog::cancel_after_language_change_keeps_windows_in_new_lang
     QCOMPARE(other_window_text.text(), QStringLiteral("Neue Version verfügbar. Hier klicken für Details"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Software-Optionen"));
 
-    // The next showing starts again from the application state.
+    // The next showing names the language the windows are in, not the one of the settings.
     Show(dialog);
-    QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
-    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Gewählte Sprache : English"));
+    QCOMPARE(dialog.Language_In_Use, QStringLiteral("Deutsch"));
+    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Gewählte Sprache : Deutsch"));
 }
 
 void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
