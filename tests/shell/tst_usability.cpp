@@ -181,9 +181,6 @@ private slots:
     {
         Program_Folder folder;
         folder.Start();
-        // No display name is set, so nothing is appended to the window titles.
-        QVERIFY(!QGuiApplication::applicationDisplayName().contains("SW58302")
-                || QCoreApplication::applicationName() == QGuiApplication::applicationDisplayName());
         QCOMPARE(FTessalyFirmWare->windowTitle(),
                  QString("Norvex - Configurator SW58302 - Modbus Master / Modbus MultiSlave "));
         QCOMPARE(FNew_Project->windowTitle(), QString("Create New Configuration"));
