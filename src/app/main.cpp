@@ -8,7 +8,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("SW58302"));
+    // The name, not a display name: a display name would be appended to every window title.
+    QApplication::setApplicationName(QStringLiteral("SW58302"));
     // The program folder is the executable's folder; nothing else asks where the program lives.
     App().Prog_Path = QApplication::applicationDirPath();
 

@@ -1,10 +1,12 @@
 #include "common/Look.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 
 namespace Look {
 
@@ -71,6 +73,17 @@ QLabel* Make_Label(QWidget* parent, const QString& object_name, int pixel_size, 
     return label;
 }
 
+void Centre_On_Screen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect client(window->geometry().topLeft(), window->size());
+    client.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(client);
+}
+
 QIcon Glyph(const QString& name)
 {
     return QIcon(QStringLiteral(":/glyphs/%1.svg").arg(name));
@@ -122,12 +135,14 @@ TLbButton::TLbButton(QWidget* parent, const QString& object_name, const QString&
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     const QColor hot = hot_track == Hot_Track::Sky_Blue ? Look::Sky_Blue() : Look::Yellow();
-    setStyleSheet(
-        QStringLiteral("TLbButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
-                       " text-align: left; padding: 2px 6px; color: #505050; }"
-                       "TLbButton:hover { background-color: %3; }"
-                       "TLbButton:pressed { background-color: %4; }")
-            .arg(Look::Background().name(), QColor(Qt::lightGray).name(), hot.name(), Look::Pressed().name()));
+    setStyleSheet(QStringLiteral("TLbButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
+                                 " text-align: left; padding: 2px 6px; color: #505050; }"
+                                 "TLbButton:hover { background-color: %3; }"
+                                 "TLbButton:pressed { background-color: %4; }"
+                                 // A button that cannot act must not look ready: grey text; Qt greys the glyph.
+                                 "TLbButton:disabled { color: %5; border-color: %6; }")
+                      .arg(Look::Background().name(), QColor(Qt::lightGray).name(), hot.name(), Look::Pressed().name(),
+                           QColor(170, 170, 170).name(), QColor(225, 225, 225).name()));
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event)

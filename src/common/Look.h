@@ -29,6 +29,10 @@ void Apply_Window(QWidget* window);
 // A label in the program's grey, optionally bold, placed by the caller.
 QLabel* Make_Label(QWidget* parent, const QString& object_name, int pixel_size = 11, bool bold = false);
 
+// Puts a window's client area in the middle of the primary screen. Dialogs call it at every
+// showing: placing the client area, not the frame, keeps them in the same place each time.
+void Centre_On_Screen(QWidget* window);
+
 // One of the program's own glyphs (":/glyphs/<name>.svg").
 QIcon Glyph(const QString& name);
 

@@ -88,6 +88,8 @@ constexpr Default_Text kDefaultTexts[] = {
     {205, "Select from this list the configuration to open"},
     {206, "Open the Selected Configuration"},
     {207, "Cancel open of Configuration"},
+    {208, "There is no configuration yet."},
+    {209, "Create one with New Configuration in Step 1."},
     {300, "Software Options"},
     {301, "Software Options"},
     {302, "Language"},
@@ -235,6 +237,7 @@ constexpr Default_Text kDefaultTexts[] = {
     {522, "RS485 0 - Master"},
     {523, "RS485 1 - Slave"},
     {524, "RS485 2 - Slave"},
+    {525, "The settings file of this configuration is damaged and was not changed."},
     {700, "Device Check"},
     {701, "Check that every device of the ID lists answers through the converter"},
     {702, "Connection"},
@@ -337,6 +340,8 @@ constexpr Default_Text kDefaultTexts[] = {
     {1103, "File already exists! Do you want to overwrite the file?"},
     {1104, "Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, "File already exists. Do you want to overwrite?"},
+    // The code of the table's language: it chooses the translation of Qt's own buttons.
+    {1199, "en"},
 };
 
 } // namespace

@@ -10,6 +10,5 @@ struct Default_Text
     const char* text;
 };
 
-// The entries that hold a text (270, and 700-757 of the device check), in ascending index order. Every other index
-// holds " ".
+// The entries that hold a text, in ascending index order. Every other index holds " ".
 std::span<const Default_Text> Default_Texts();

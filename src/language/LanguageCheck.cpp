@@ -3,6 +3,7 @@
 #include "common/BoundedFile.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
+#include "language/QtTranslations.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
 
@@ -119,6 +120,7 @@ public:
         }
         For_Each_Language_Line(Decode_Language_Bytes(bytes),
                                [this](int number, const QString& line) { Check_Line(number, line); });
+        Check_Language_Code();
 
         m_result.entries_set = m_set_on_line.keys();
         std::sort(m_result.entries_set.begin(), m_result.entries_set.end());
@@ -133,6 +135,27 @@ public:
 private:
     Language_Check_Result m_result;
     QHash<int, int> m_set_on_line; // entry -> the last line that sets it
+    QString m_language_code;       // the text of the last line that sets the language code
+
+    // Without a known code the program keeps Qt's own buttons ("Yes", "No", "OK") in English.
+    void Check_Language_Code()
+    {
+        const QString known = Known_Language_Codes().join(QStringLiteral(", "));
+        const auto line = m_set_on_line.constFind(Language_Code_Index);
+        if (line == m_set_on_line.cend()) {
+            Add(Kind::Language_Code, 0, Language_Code_Index,
+                QStringLiteral("entry %1, the language code, is not set: the standard buttons of the message "
+                               "boxes stay in English; add a line such as \"STR%1 = de\" (known codes: %2)")
+                    .arg(Language_Code_Index)
+                    .arg(known));
+        } else if (!Known_Language_Codes().contains(m_language_code)) {
+            Add(Kind::Language_Code, line.value(), Language_Code_Index,
+                QStringLiteral("entry %1, the language code, holds %2, which is no known code (%3): the standard "
+                               "buttons of the message boxes stay in English")
+                    .arg(Language_Code_Index)
+                    .arg(Quoted(m_language_code), known));
+        }
+    }
 
     void Add(Kind kind, int line, int index, const QString& message)
     {
@@ -229,6 +252,9 @@ private:
                 QStringLiteral("entry %1 is set again: line %2 no longer counts").arg(index).arg(earlier.value()));
         }
         m_set_on_line.insert(index, line_number);
+        if (index == Language_Code_Index) {
+            m_language_code = parsed.text;
+        }
         if (parsed.separator_was_digit) {
             return;
         }

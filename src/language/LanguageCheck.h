@@ -28,6 +28,7 @@ struct Language_Finding
         Placeholder,        // entries 518 and 521 must hold "%s" exactly once
         Text_After_Pilcrow, // text after the closing pilcrow, which the loader drops
         Encoding,           // no byte-order mark although the bytes are UTF-8
+        Language_Code,      // entry 1199 is missing or holds no known language code
     };
 
     Kind kind = Kind::Sets;

@@ -4,6 +4,7 @@
 #include "common/PathNames.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
+#include "language/QtTranslations.h"
 #include "shell/UComon.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ void Load_Language()
         const QString path = folder.filePath(app.Language_Name + QStringLiteral(".lng"));
         if (QFileInfo(path).isFile()) {
             Load_Language_File(path);
+            // Qt's own buttons and menus follow the language the windows are about to show.
+            Install_Qt_Translator(app.Prog_Path);
             return;
         }
     }
@@ -72,4 +75,5 @@ void Load_Language()
     if (QFileInfo(english).isFile()) {
         Load_Language_File(english);
     }
+    Install_Qt_Translator(app.Prog_Path);
 }

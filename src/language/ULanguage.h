@@ -35,5 +35,6 @@ void Load_Language_File(const QString& path);
 void Load_Language_Bytes(const QByteArray& bytes);
 
 // Defaults, then the file of Language_Name in Language_Path; without that file Language_Name
-// becomes "English" and English.lng is loaded when it exists.
+// becomes "English" and English.lng is loaded when it exists. Then Qt's own texts are set to the
+// language that the loaded table names (see QtTranslations.h).
 void Load_Language();

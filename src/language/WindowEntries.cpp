@@ -14,11 +14,12 @@ struct Index_Range
 constexpr Index_Range kReadRanges[] = {
     {0, 20},      {22, 24},     {26, 26},     {60, 61},     // main window
     {100, 110},                                             // new configuration dialog
-    {200, 207},                                             // open configuration dialog
+    {200, 209},                                             // open configuration dialog
     {300, 321},                                             // software options dialog
-    {400, 472},   {474, 509},   {516, 524},                 // communication settings dialog
+    {400, 472},   {474, 509},   {516, 525},                 // communication settings dialog
     {700, 757},                                             // device check window
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
+    {1199, 1199},                                           // language code, for Qt's own texts
 };
 
 QList<int> Build_Entry_List()

@@ -207,9 +207,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 {
     // A window coming back from the task bar is no new showing.
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            move(screen->availableGeometry().center() - rect().center());
-        }
+        Look::Centre_On_Screen(this);
         FormShow();
     }
     QDialog::showEvent(event);
@@ -218,7 +216,8 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 void TFSoftOptions::FormShow()
 {
     const TApplication_State& app = App();
-    Language_In_Use = app.Language_Name;
+    // The page names the language the windows are in, which a cancelled choice leaves behind.
+    Language_In_Use = m_windows_language.isEmpty() ? app.Language_Name : m_windows_language;
     Create_Lang_List();
     Update_CheckBox();
     LL_Check_Update->hide();
@@ -319,6 +318,7 @@ void TFSoftOptions::LangClick(QObject* Sender)
         return;
     }
     Language_In_Use = new_name;
+    m_windows_language = new_name;
 
     // The windows take the new texts now; the application state changes only on OK, and a
     // fallback to English while loading is not carried into it.

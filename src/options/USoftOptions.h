@@ -86,6 +86,10 @@ private:
     void Create_Controls();
     void Show_Flag(QLabel* picture, const QString& language_name);
     int Slot_Of(const QObject* control) const;
+
+    // The language the windows show since a choice in this dialog (kept through Cancel); empty
+    // until the first choice, when the windows show Language_Name.
+    QString m_windows_language;
 };
 
 // The main window's new-version link after a timer check: the download link with entry 19 when

@@ -436,6 +436,8 @@ void TFParGen::Create_Slave_Panel(TCategoryPanel* panel, const QString& port, QL
     TLbButton* add = add_button;
     TLbButton* remove = remove_button;
     connect(add, &QPushButton::clicked, this, [this, add] { Btn_SlaveFunCLick(add); });
+    // Enter in the add field adds the ID, as the button does.
+    connect(add_edit, &QLineEdit::returnPressed, add, &QPushButton::click);
     connect(remove, &QPushButton::clicked, this, [this, remove] { Btn_SlaveFunCLick(remove); });
 }
 
@@ -521,6 +523,7 @@ int TFParGen::exec()
     if (!FormShow()) {
         return QDialog::Rejected;
     }
+    Look::Centre_On_Screen(this);
     return QDialog::exec();
 }
 
@@ -530,7 +533,8 @@ bool TFParGen::FormShow()
     QString error;
     if (Read_ParGen_File(App().ParGen_File, values, error) == ParGen_Load::Malformed) {
         // Opening with defaults would let OK overwrite the user's file; report and stay closed.
-        Show_Error_Report(parentWidget(), error);
+        // The sentence is in the user's language; the parser's detail helps whoever repairs the file.
+        Show_Error_Report(parentWidget(), Text_Table()[525] + QStringLiteral("\n\n") + error);
         return false;
     }
     Set_Values(values);

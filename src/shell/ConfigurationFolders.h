@@ -24,9 +24,14 @@ enum class New_Configuration_Outcome
 // Creates Projects_Path/name with an empty "bin" folder inside. The name is taken as typed.
 New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name);
 
-// The configurations under projects_path: its subfolders, not hidden ones, in the order the file
-// system lists them. A missing folder gives an empty list.
+// The configurations under projects_path: its subfolders, not hidden ones, sorted by
+// Natural_Compare. A missing folder gives an empty list.
 QStringList Existing_Configurations(const QString& projects_path);
+
+// Orders names as a person reads them: letters without regard to case, and runs of digits by
+// their number ("Line 2" before "Line 10"). Negative, zero or positive like QString::compare;
+// zero only for equal names.
+int Natural_Compare(const QString& a, const QString& b);
 
 // Index of the first entry equal to name with the ASCII letters taken as upper case, or -1.
 int Search_Configuration(const QStringList& names, const QString& name);

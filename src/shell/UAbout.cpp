@@ -6,6 +6,7 @@
 #include "shell/UComon.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 namespace {
 
@@ -84,6 +85,9 @@ void TFAbout::FormShow()
 void TFAbout::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (!event->spontaneous()) {
+        Look::Centre_On_Screen(this);
+    }
     QDialog::showEvent(event);
 }
 

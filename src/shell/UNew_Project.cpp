@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QShowEvent>
 
 TFNew_Project::TFNew_Project(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -73,6 +74,9 @@ void TFNew_Project::FormShow()
 void TFNew_Project::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (!event->spontaneous()) {
+        Look::Centre_On_Screen(this);
+    }
     QDialog::showEvent(event);
 }
 

@@ -5,9 +5,11 @@
 #include "shell/ConfigurationFolders.h"
 #include "shell/UComon.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TFOpenConf::TFOpenConf(QWidget* parent)
@@ -44,6 +46,14 @@ void TFOpenConf::FormCreate()
     layout->addLayout(body, 1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    // Enter on an entry opens it (see eventFilter).
+    ListBox1->installEventFilter(this);
+
+    L_No_Configuration = Look::Make_Label(ListBox1->viewport(), QStringLiteral("L_No_Configuration"));
+    L_No_Configuration->setAlignment(Qt::AlignCenter);
+    L_No_Configuration->setWordWrap(true);
+    L_No_Configuration->hide();
+    ListBox1->viewport()->installEventFilter(this);
 
     QWidget* strip = Look::Make_Button_Strip(this);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
@@ -68,6 +78,7 @@ void TFOpenConf::Set_Lang()
     ListBox1->setToolTip(texts[205]);
     Btn_OK->setToolTip(texts[206]);
     Btn_Cancel->setToolTip(texts[207]);
+    L_No_Configuration->setText(texts[208] + QLatin1Char('\n') + texts[209]);
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -106,10 +117,31 @@ void TFOpenConf::FormShow()
     } else {
         Name_Conf.clear();
     }
+    L_No_Configuration->setVisible(SL.isEmpty());
+    // The keyboard starts in the list at every showing: arrows choose, Enter opens.
+    ListBox1->setFocus();
+}
+
+bool TFOpenConf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ListBox1->currentItem() != nullptr) {
+            accept();
+            return true;
+        }
+    }
+    if (watched == ListBox1->viewport() && event->type() == QEvent::Resize) {
+        L_No_Configuration->setGeometry(ListBox1->viewport()->rect().adjusted(8, 8, -8, -8));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (!event->spontaneous()) {
+        Look::Centre_On_Screen(this);
+    }
     QDialog::showEvent(event);
 }

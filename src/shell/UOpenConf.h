@@ -19,10 +19,11 @@ public:
     QLabel* L_SW_Desc = nullptr;
     QLabel* Label1 = nullptr;
     QListWidget* ListBox1 = nullptr;
+    QLabel* L_No_Configuration = nullptr; // hint inside the list while it is empty
     TLbButton* Btn_OK = nullptr;
     TLbButton* Btn_Cancel = nullptr;
 
-    QStringList SL;    // configuration names found, in the file system's order
+    QStringList SL;    // configuration names found, sorted as a person reads them
     QString Name_Conf; // the name the dialog answers with; empty closes the open configuration
 
     void Set_Lang();
@@ -32,6 +33,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

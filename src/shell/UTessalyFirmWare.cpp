@@ -30,6 +30,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 constexpr int kClientWidth = 694;
@@ -90,6 +93,8 @@ void TFTessalyFirmWare::Create_Controls()
 {
     Look::Apply_Window(this);
     resize(kClientWidth, 352);
+    // Smaller than designed would cut off the buttons at the top right.
+    setMinimumSize(kClientWidth, 352);
 
     L_SW_Code = Look::Make_Label(this, QStringLiteral("L_SW_Code"), 32);
     L_SW_Code->move(16, 8);
@@ -218,15 +223,19 @@ void TFTessalyFirmWare::Enable_Timer_By_Options()
 void TFTessalyFirmWare::Show_Configuration_Box()
 {
     const TApplication_State& app = App();
-    if (app.Conf_Path.isEmpty()) {
-        L_Name_Conf->setText(Text_Table()[9]);
-        L_Name_Conf_L2->setText(Text_Table()[10]);
-    } else {
-        L_Name_Conf->setText(Text_Table()[11]);
-        L_Name_Conf_L2->setText(app.Conf_Name);
+    const bool open = !app.Conf_Path.isEmpty();
+    const QString first = open ? Text_Table()[11] : Text_Table()[9];
+    const QString second = open ? app.Conf_Name : Text_Table()[10];
+    // Both lines stay inside the box: a long name ends in "…" and the box's tool tip holds it whole.
+    const int width = Shape2->width() - 2 * (L_Name_Conf->x() - Shape2->x());
+    for (const auto& [label, text] : {std::pair{L_Name_Conf, first}, std::pair{L_Name_Conf_L2, second}}) {
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
+        label->adjustSize();
     }
-    L_Name_Conf->adjustSize();
-    L_Name_Conf_L2->adjustSize();
+    const QString whole = open ? app.Conf_Name : QString();
+    for (QWidget* part : std::initializer_list<QWidget*>{Shape2, L_Name_Conf, L_Name_Conf_L2}) {
+        part->setToolTip(whole);
+    }
 }
 
 void TFTessalyFirmWare::Set_Lang()

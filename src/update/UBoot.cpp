@@ -224,9 +224,7 @@ void TFBoot::FormShow()
         }
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    Look::Centre_On_Screen(this);
 }
 
 void TFBoot::Stack_Panels(const QList<QWidget*>& stacked)
@@ -251,7 +249,8 @@ void TFBoot::Set_Panel_Tab_Order(const QList<QWidget*>& panels)
     for (QWidget* panel : panels) {
         const QList<QWidget*> children = panel->findChildren<QWidget*>();
         for (QWidget* child : children) {
-            if ((child->focusPolicy() & Qt::TabFocus) == 0) {
+            // A drop-down list's popup is a child of its list but a window of its own.
+            if ((child->focusPolicy() & Qt::TabFocus) == 0 || child->window() != this) {
                 continue;
             }
             if (previous != nullptr) {

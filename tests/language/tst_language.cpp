@@ -50,17 +50,18 @@ private slots:
         QCOMPARE(table[317], QString(" to "));
         QCOMPARE(table[518], QString("Are you sure to cancel the ID Device %s?"));
         QCOMPARE(table[1105], QString("File already exists. Do you want to overwrite?"));
-        QCOMPARE(table[1199], QString(" "));
+        // The table's language code, which chooses the translation of Qt's own buttons.
+        QCOMPARE(table[1199], QString("en"));
 
         int with_text = 0;
         for (int i = 0; i < table.Count(); ++i) {
             with_text += table[i] != QLatin1String(" ");
         }
-        // 270 texts of the windows proper, 2 of the settings-file notice (60-61), 58 of the device
-        // check (700-757).
-        QCOMPARE(with_text, 270 + 2 + 58);
+        // 270 texts of the windows proper, 2 of the settings-file notice (60-61), 3 of the open and
+        // settings dialogs (208-209, 525), the language code (1199) and 58 of the device check (700-757).
+        QCOMPARE(with_text, 270 + 2 + 3 + 1 + 58);
         // Blocks between the windows hold a single blank.
-        for (const int blank : {62, 99, 111, 199, 208, 299, 322, 399, 525, 999, 1038, 1099, 1106}) {
+        for (const int blank : {62, 99, 111, 199, 210, 299, 322, 399, 526, 999, 1038, 1099, 1106, 1198}) {
             QCOMPARE(table[blank], QString(" "));
         }
     }

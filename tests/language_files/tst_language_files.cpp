@@ -56,6 +56,8 @@ QString Kind_Name(Language_Finding::Kind kind)
         return "Text_After_Pilcrow";
     case Kind::Encoding:
         return "Encoding";
+    case Kind::Language_Code:
+        return "Language_Code";
     }
     return "?";
 }
@@ -128,32 +130,46 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("findings");
         QTest::newRow("index out of range")
-            << "out_of_range.lng" << 1 << QStringList{"1 Sets 1199", "2 Out_Of_Range 1200", "3 Out_Of_Range -1"};
-        QTest::newRow("empty text") << "empty_text.lng" << 1 << QStringList{"1 Empty_Text 12", "2 Empty_Text 13"};
-        QTest::newRow("remark only") << "remark_only.lng" << 1 << QStringList{"1 Remark_Only 12", "2 Sets 13"};
-        QTest::newRow("no equals") << "no_equals.lng" << 1 << QStringList{"1 No_Equals -1", "2 No_Equals -1"};
+            << "out_of_range.lng" << 1
+            << QStringList{"1 Sets 1199", "2 Out_Of_Range 1200", "3 Out_Of_Range -1", "1 Language_Code 1199"};
+        QTest::newRow("empty text") << "empty_text.lng" << 1
+                                    << QStringList{"1 Empty_Text 12", "2 Empty_Text 13", "0 Language_Code 1199"};
+        QTest::newRow("remark only") << "remark_only.lng" << 1
+                                     << QStringList{"1 Remark_Only 12", "2 Sets 13", "0 Language_Code 1199"};
+        QTest::newRow("no equals") << "no_equals.lng" << 1
+                                   << QStringList{"1 No_Equals -1", "2 No_Equals -1", "0 Language_Code 1199"};
         QTest::newRow("missing blank before equals")
-            << "missing_blank.lng" << 1 << QStringList{"1 Misread_Separator 1", "2 No_Index -1", "3 Out_Of_Range 1200"};
+            << "missing_blank.lng" << 1
+            << QStringList{"1 Misread_Separator 1", "2 No_Index -1", "3 Out_Of_Range 1200", "0 Language_Code 1199"};
         QTest::newRow("index not a number")
-            << "bad_index.lng" << 1 << QStringList{"1 Bad_Index -1", "2 No_Index -1", "3 Bad_Index -1"};
+            << "bad_index.lng" << 1
+            << QStringList{"1 Bad_Index -1", "2 No_Index -1", "3 Bad_Index -1", "0 Language_Code 1199"};
         QTest::newRow("lower-case str") << "lower_case.lng" << 1
-                                        << QStringList{"1 Lower_Case_Str -1", "2 Lower_Case_Str -1"};
+                                        << QStringList{"1 Lower_Case_Str -1", "2 Lower_Case_Str -1",
+                                                       "0 Language_Code 1199"};
         QTest::newRow("set again") << "set_again.lng" << 1
-                                   << QStringList{"1 Sets 15", "2 Sets 16", "3 Sets 15", "3 Set_Again 15"};
+                                   << QStringList{"1 Sets 15", "2 Sets 16", "3 Sets 15", "3 Set_Again 15",
+                                                  "0 Language_Code 1199"};
         QTest::newRow("joined piece lost its blank")
-            << "lost_blank.lng" << 1 << QStringList{"1 Sets 305",       "1 Lost_Blank 305", "2 Sets 306",
-                                                    "2 Lost_Blank 306", "3 Sets 317",       "4 Sets 1199"};
+            << "lost_blank.lng" << 1
+            << QStringList{"1 Sets 305", "1 Lost_Blank 305", "2 Sets 306",          "2 Lost_Blank 306",
+                           "3 Sets 317", "4 Sets 1199",      "4 Language_Code 1199"};
         QTest::newRow("placeholder") << "placeholder.lng" << 1
                                      << QStringList{"1 Sets 518", "1 Placeholder 518", "2 Sets 521",
-                                                    "2 Placeholder 521"};
+                                                    "2 Placeholder 521", "0 Language_Code 1199"};
         QTest::newRow("text after the closing pilcrow")
-            << "after_pilcrow.lng" << 1 << QStringList{"1 Sets 12", "1 Text_After_Pilcrow 12", "2 Sets 13"};
+            << "after_pilcrow.lng" << 1
+            << QStringList{"1 Sets 12", "1 Text_After_Pilcrow 12", "2 Sets 13", "0 Language_Code 1199"};
         QTest::newRow("utf-8 without byte-order mark")
-            << "utf8_no_bom.lng" << 1 << QStringList{"0 Encoding -1", "1 Sets 15"};
-        QTest::newRow("8-bit file without byte-order mark") << "ansi_no_bom.lng" << 0 << QStringList{"1 Sets 15"};
+            << "utf8_no_bom.lng" << 1 << QStringList{"0 Encoding -1", "1 Sets 15", "0 Language_Code 1199"};
+        QTest::newRow("8-bit file without byte-order mark")
+            << "ansi_no_bom.lng" << 0 << QStringList{"1 Sets 15", "2 Sets 1199"};
         QTest::newRow("clean") << "clean.lng" << 0
                                << QStringList{"4 Sets 0",   "5 Sets 15",   "6 Sets 16",  "7 Sets 304", "8 Sets 305",
-                                              "9 Sets 306", "10 Sets 518", "11 Sets 12", "12 Sets 21"};
+                                              "9 Sets 306", "10 Sets 518", "11 Sets 12", "12 Sets 21", "13 Sets 1199"};
+        // Without a known language code Qt's own buttons stay in English.
+        QTest::newRow("unknown language code")
+            << "language_code.lng" << 1 << QStringList{"1 Sets 1199", "2 Sets 15", "1 Language_Code 1199"};
     }
 
     void check_findings()

@@ -42,9 +42,13 @@ private slots:
         QTest::newRow("climbs out") << "../Escaped"
                                     << "Error! Name project is not valid"
                                     << "";
+        // ".." and "." exist as paths but are no names for a configuration.
         QTest::newRow("dot dot") << ".."
-                                 << "Error! Name project is not valid because directory already exists"
+                                 << "Error! Name project is not valid"
                                  << "";
+        QTest::newRow("dot") << "."
+                             << "Error! Name project is not valid"
+                             << "";
         QTest::newRow("too long for the file system") << QString(300, 'x') << "Error! Name project is not valid"
                                                       << "";
     }

@@ -190,11 +190,11 @@ private slots:
         QCOMPARE(App().Language_Name, QString("English"));
         QVERIFY(!QFileInfo::exists(folder.Path("Tessaly.xml")));
 
-        // The next showing starts from the stored language again.
+        // The next showing names the language the windows are in.
         QString selected;
         When_Modal([&selected](QWidget* dialog) { selected = Text(dialog, "L_Sel_Lang"); });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
-        QCOMPARE(selected, QString::fromUtf8("Gewählte Sprache: English"));
+        QCOMPARE(selected, QString::fromUtf8("Gewählte Sprache: Deutsch"));
     }
 
     void every_entry_a_window_shows_is_listed_for_translators()

@@ -314,7 +314,7 @@ void Test_Tool::lang_check_output_is_bounded()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Many.lng");
-    QByteArray bytes = "\xEF\xBB\xBF";
+    QByteArray bytes = "\xEF\xBB\xBF" "STR1199 = en\r\n";
     for (int i = 0; i < 50000; ++i) {
         bytes += "STR12=x\r\n";
     }
@@ -323,7 +323,7 @@ void Test_Tool::lang_check_output_is_bounded()
     QCOMPARE(run.exit_code, 1);
     // Each line misreads the separator and sets entry 1 again: two warnings a line.
     QVERIFY2(run.out.contains("Warnings: 99999"), run.out.right(300).constData());
-    QVERIFY2(run.out.contains(": 97999 more findings not shown (97999 of them warnings); only the first 2000"),
+    QVERIFY2(run.out.contains(": 98000 more findings not shown (98000 of them warnings); only the first 2000"),
              run.out.right(600).constData());
     QVERIFY(run.out.count('\n') < 2100);
 }

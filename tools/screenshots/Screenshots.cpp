@@ -255,6 +255,14 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
     Err() << language << ":\n";
     shooter.Shoot(FTessalyFirmWare, QStringLiteral("main-empty"));
 
+    // The open dialog before any configuration exists shows its hint.
+    shooter.Drive_Modal(
+        FOpenConf, QStringLiteral("open-configuration dialog"), [] { Click(FTessalyFirmWare, "Btn_Open"); },
+        [&] {
+            shooter.Shoot(FOpenConf, QStringLiteral("open-empty"));
+            Click(FOpenConf, "Btn_Cancel");
+        });
+
     // Step 1: a new configuration, which the dialog opens at once.
     shooter.Drive_Modal(
         FNew_Project, QStringLiteral("new-configuration dialog"), [] { Click(FTessalyFirmWare, "Btn_New"); },
@@ -322,7 +330,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("SW58302"));
+    QApplication::setApplicationName(QStringLiteral("SW58302"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every window of the configurator to PNG files."));
