@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
-    libpugixml-dev libgl-dev
+    libpugixml-dev libgl-dev libarchive-dev
     fonts-dejavu-core
     xvfb xauth
     libbenchmark-dev

@@ -45,3 +45,12 @@ inline void Report_Error(Tool_Streams& streams, const char* command, const QStri
 int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams);
 int Run_Dump(const QStringList& arguments, Tool_Streams& streams);
 int Run_Lang_Check(const QStringList& arguments, Tool_Streams& streams);
+int Run_List(const QStringList& arguments, Tool_Streams& streams);
+int Run_Show(const QStringList& arguments, Tool_Streams& streams);
+int Run_Set(const QStringList& arguments, Tool_Streams& streams);
+int Run_New(const QStringList& arguments, Tool_Streams& streams);
+int Run_Duplicate(const QStringList& arguments, Tool_Streams& streams);
+int Run_Rename(const QStringList& arguments, Tool_Streams& streams);
+int Run_Delete(const QStringList& arguments, Tool_Streams& streams);
+int Run_Export(const QStringList& arguments, Tool_Streams& streams);
+int Run_Import(const QStringList& arguments, Tool_Streams& streams);

@@ -15,8 +15,10 @@ constexpr Index_Range kReadRanges[] = {
     {0, 20},      {22, 24},     {26, 26},                   // main window
     {100, 110},                                             // new configuration dialog
     {200, 207},                                             // open configuration dialog
+    {210, 229},                                             // configuration actions of the open dialog
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 524},                 // communication settings dialog
+    {600, 614},                                             // reasons of failed configuration actions
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
 };
 

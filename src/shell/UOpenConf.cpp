@@ -1,6 +1,7 @@
 #include "shell/UOpenConf.h"
 
 #include "common/Look.h"
+#include "configurations/ConfigurationMenu.h"
 #include "language/ULanguage.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UComon.h"
@@ -52,6 +53,13 @@ void TFOpenConf::FormCreate()
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    Configuration_Menu = new TConfiguration_Menu(this, ListBox1);
+    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Renamed, this,
+            &TFOpenConf::Open_Configuration_Renamed);
+    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this,
+            &TFOpenConf::Open_Configuration_Deleted);
+    connect(Configuration_Menu, &TConfiguration_Menu::Configurations_Changed, this, &TFOpenConf::Refresh_List);
+
     resize(377, 351);
     Set_Lang();
 }
@@ -68,6 +76,7 @@ void TFOpenConf::Set_Lang()
     ListBox1->setToolTip(texts[205]);
     Btn_OK->setToolTip(texts[206]);
     Btn_Cancel->setToolTip(texts[207]);
+    Configuration_Menu->Set_Lang();
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -112,4 +121,16 @@ void TFOpenConf::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+}
+
+void TFOpenConf::Refresh_List(const QString& select)
+{
+    FormShow();
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (ListBox1->item(row)->text() == select) {
+            ListBox1->setCurrentRow(row);
+            break;
+        }
+    }
+    ListBox1->setFocus();
 }
