@@ -33,9 +33,11 @@ bool Move_To_System_Trash(const QString& path)
     const QFileInfo moved(in_trash);
     const QDir files = moved.dir();
     QDir trash = files;
-    if (files.dirName() != QLatin1String("files") || !trash.cdUp() || !trash.dirName().contains(QLatin1String("Trash"))) {
+    if (files.dirName() != QLatin1String("files") || !trash.cdUp()
+        || !trash.dirName().contains(QLatin1String("Trash"))) {
         QDir().rename(in_trash, path);
-        QFile::remove(QDir(trash.filePath(QStringLiteral("info"))).filePath(moved.fileName() + QStringLiteral(".trashinfo")));
+        QFile::remove(
+            QDir(trash.filePath(QStringLiteral("info"))).filePath(moved.fileName() + QStringLiteral(".trashinfo")));
         trash.rmdir(QStringLiteral("info"));
         trash.rmdir(QStringLiteral("files"));
         return false;
