@@ -113,24 +113,33 @@ void TConfiguration_Menu::Update_Enabled()
     A_Export->setEnabled(selected);
 }
 
+QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& name,
+                                      const std::function<Configuration_Result(const QString&)>& operation)
+{
+    const TText_Table& texts = Text_Table();
+    QString done;
+    TFConfiguration_Name ask(m_dialog, texts[caption], texts[label], name, [&](const QString& typed) {
+        const Configuration_Result result = operation(typed);
+        if (!result.ok()) {
+            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+            return false;
+        }
+        done = typed;
+        return true;
+    });
+    return ask.exec() == QDialog::Accepted ? done : QString();
+}
+
 void TConfiguration_Menu::Duplicate_Click()
 {
     const QString name = Selected();
     if (name.isEmpty()) {
         return;
     }
-    const TText_Table& texts = Text_Table();
-    QString created;
-    TFConfiguration_Name ask(m_dialog, texts[228], texts[215], name, [&](const QString& new_name) {
-        const Configuration_Result result = Duplicate_Configuration(App().Projects_Path, name, new_name);
-        if (!result.ok()) {
-            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
-            return false;
-        }
-        created = new_name;
-        return true;
+    const QString created = Ask_Name(228, 215, name, [&](const QString& new_name) {
+        return Duplicate_Configuration(App().Projects_Path, name, new_name);
     });
-    if (ask.exec() == QDialog::Accepted) {
+    if (!created.isEmpty()) {
         emit Configurations_Changed(created);
     }
 }
@@ -141,18 +150,10 @@ void TConfiguration_Menu::Rename_Click()
     if (name.isEmpty()) {
         return;
     }
-    const TText_Table& texts = Text_Table();
-    QString renamed;
-    TFConfiguration_Name ask(m_dialog, texts[229], texts[216], name, [&](const QString& new_name) {
-        const Configuration_Result result = Rename_Configuration(App().Projects_Path, name, new_name);
-        if (!result.ok()) {
-            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
-            return false;
-        }
-        renamed = new_name;
-        return true;
+    const QString renamed = Ask_Name(229, 216, name, [&](const QString& new_name) {
+        return Rename_Configuration(App().Projects_Path, name, new_name);
     });
-    if (ask.exec() != QDialog::Accepted) {
+    if (renamed.isEmpty()) {
         return;
     }
     if (Is_Open(name)) {
@@ -229,17 +230,8 @@ void TConfiguration_Menu::Import_Click()
         problem = result.message;
     }
     Message_Box::Error(m_dialog, texts[problem]);
-    QString imported;
-    TFConfiguration_Name ask(m_dialog, texts[226], texts[217], content.folder, [&](const QString& name) {
-        const Configuration_Result installed = install(name);
-        if (!installed.ok()) {
-            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), installed));
-            return false;
-        }
-        imported = name;
-        return true;
-    });
-    if (ask.exec() == QDialog::Accepted) {
+    const QString imported = Ask_Name(226, 217, content.folder, install);
+    if (!imported.isEmpty()) {
         emit Configurations_Changed(imported);
     }
 }

@@ -8,6 +8,7 @@
 class QAction;
 class QListWidget;
 class QWidget;
+struct Configuration_Result;
 
 // Chooses the archive file of an export (save) or an import (open); empty when the user cancels.
 using Archive_File_Chooser = std::function<QString(QWidget* parent, bool for_export, const QString& suggestion)>;
@@ -46,6 +47,9 @@ signals:
 
 private:
     QString Selected() const;
+    // Asks a name until operation accepts it (its refusals are shown); empty when cancelled.
+    QString Ask_Name(int caption, int label, const QString& name,
+                     const std::function<Configuration_Result(const QString&)>& operation);
     bool Is_Open(const QString& name) const;
     void Update_Enabled();
 
