@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-serialbus-dev libqt6svg6 qt6-qpa-plugins
     qt6-translations-l10n
-    libpugixml-dev libgl-dev
+    libpugixml-dev libgl-dev libarchive-dev
     fonts-dejavu-core
     xvfb xauth
     socat

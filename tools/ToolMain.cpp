@@ -7,12 +7,21 @@
 
 namespace {
 
-constexpr std::array<Tool_Command, 4> kCommands{{
+constexpr std::array<Tool_Command, 13> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
     {"check", "CONF_DIR", "ask every listed device through the converter (--tcp or --serial)", &Run_Check},
     {"dump", "FILE...", "decode configuration images into readable fields", &Run_Dump},
     {"lang-check", "FILE.lng", "check a language file the way the configurator reads it", &Run_Lang_Check},
+    {"list", "PROGRAM_DIR", "list the configurations under PROGRAM_DIR/PROJECTS", &Run_List},
+    {"show", "CONF_DIR [--json]", "show the communication settings of a configuration", &Run_Show},
+    {"set", "CONF_DIR NAME=VALUE...", "change settings with the settings dialog's checks", &Run_Set},
+    {"new", "PROGRAM_DIR NAME", "create a configuration", &Run_New},
+    {"duplicate", "PROGRAM_DIR NAME NEW", "copy a configuration's settings into a new one", &Run_Duplicate},
+    {"rename", "PROGRAM_DIR NAME NEW", "rename a configuration", &Run_Rename},
+    {"delete", "PROGRAM_DIR NAME", "move a configuration to the trash", &Run_Delete},
+    {"export", "PROGRAM_DIR NAME FILE", "write a configuration into a zip archive", &Run_Export},
+    {"import", "PROGRAM_DIR FILE [NAME]", "create a configuration from a zip archive", &Run_Import},
 }};
 
 void Print_Usage(QTextStream& stream)
@@ -25,7 +34,7 @@ void Print_Usage(QTextStream& stream)
     for (const Tool_Command& command : kCommands) {
         const QString call =
             QStringLiteral("%1 %2").arg(QString::fromLatin1(command.name), QString::fromLatin1(command.arguments));
-        stream << "  " << call.leftJustified(22) << command.summary << '\n';
+        stream << "  " << call.leftJustified(34) << command.summary << '\n';
     }
     stream << "\n"
               "Run 'sw58302-tool COMMAND --help' for the details of a command.\n"

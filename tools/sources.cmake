@@ -6,5 +6,7 @@ add_executable(sw58302-tool
     ${CMAKE_CURRENT_LIST_DIR}/BuildImagesCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DumpCommand.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LangCheckCommand.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/LangCheckCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp)
 target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_warnings)

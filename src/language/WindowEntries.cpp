@@ -15,8 +15,10 @@ constexpr Index_Range kReadRanges[] = {
     {0, 20},      {22, 24},     {26, 26},     {60, 61},     // main window
     {100, 110},                                             // new configuration dialog
     {200, 209},                                             // open configuration dialog
+    {210, 229},                                             // configuration actions of the open dialog
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 525},                 // communication settings dialog
+    {600, 614},                                             // reasons of failed configuration actions
     {700, 757},                                             // device check window
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
     {1199, 1199},                                           // language code, for Qt's own texts

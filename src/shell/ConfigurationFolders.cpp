@@ -21,7 +21,7 @@ void Set_Open_Configuration(TApplication_State& app, const QString& name)
     Set_Conf_Files(app);
 }
 
-New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name)
+New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_path, const QString& name)
 {
     if (name.isEmpty()) {
         return New_Configuration_Outcome::Empty_Name;
@@ -31,10 +31,34 @@ New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_pa
     if (!Is_Single_Path_Component(name)) {
         return New_Configuration_Outcome::Not_Valid;
     }
-    const QDir projects(projects_path);
-    if (QFileInfo::exists(projects.filePath(name))) {
+    if (QFileInfo::exists(QDir(projects_path).filePath(name))) {
         return New_Configuration_Outcome::Already_Exists;
     }
+    return New_Configuration_Outcome::Created;
+}
+
+int New_Configuration_Message(New_Configuration_Outcome outcome)
+{
+    switch (outcome) {
+    case New_Configuration_Outcome::Created:
+        return 0;
+    case New_Configuration_Outcome::Empty_Name:
+        return 107;
+    case New_Configuration_Outcome::Already_Exists:
+        return 106;
+    case New_Configuration_Outcome::Not_Valid:
+        break;
+    }
+    return 105;
+}
+
+New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name)
+{
+    if (const New_Configuration_Outcome problem = Check_New_Configuration_Name(projects_path, name);
+        problem != New_Configuration_Outcome::Created) {
+        return problem;
+    }
+    const QDir projects(projects_path);
     if (!projects.mkdir(name)) {
         return New_Configuration_Outcome::Not_Valid;
     }

@@ -21,6 +21,13 @@ enum class New_Configuration_Outcome
     Not_Valid,      // message 105: not a plain folder name, or the folder cannot be created
 };
 
+// The name rules of a new configuration, without touching the file system: Created when name
+// may be used.
+New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_path, const QString& name);
+
+// The text-table entry of the message of a refused name (105, 106 or 107), 0 for Created.
+int New_Configuration_Message(New_Configuration_Outcome outcome);
+
 // Creates Projects_Path/name with an empty "bin" folder inside. The name is taken as typed.
 New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name);
 

@@ -2,7 +2,9 @@
 
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
+#include "shell/ConfigurationFolders.h"
 #include "shell/UAbout.h"
+#include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
@@ -33,6 +35,18 @@ void Create_Forms()
     FTessalyFirmWare = new TFTessalyFirmWare;
     FNew_Project = new TFNew_Project(FTessalyFirmWare);
     FOpenConf = new TFOpenConf(FTessalyFirmWare);
+    // Renaming or deleting the open configuration in the open dialog changes what is open at once,
+    // in the main window and in Tessaly.xml.
+    QObject::connect(FOpenConf, &TFOpenConf::Open_Configuration_Renamed, FTessalyFirmWare, [](const QString& name) {
+        Set_Open_Configuration(App(), name);
+        FTessalyFirmWare->Set_Files();
+        FTessalyFirmWare->Save_Setting();
+    });
+    QObject::connect(FOpenConf, &TFOpenConf::Open_Configuration_Deleted, FTessalyFirmWare, [] {
+        Set_Open_Configuration(App(), {});
+        FTessalyFirmWare->Set_Files();
+        FTessalyFirmWare->Save_Setting();
+    });
     FAbout = new TFAbout(FTessalyFirmWare);
     FSoftOptions = new TFSoftOptions(FTessalyFirmWare);
     FSoftOptions->Change_Language_Function = [] {

@@ -1,6 +1,7 @@
 #include "shell/UOpenConf.h"
 
 #include "common/Look.h"
+#include "configurations/ConfigurationMenu.h"
 #include "language/ULanguage.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UComon.h"
@@ -62,6 +63,13 @@ void TFOpenConf::FormCreate()
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    Configuration_Menu = new TConfiguration_Menu(this, ListBox1);
+    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Renamed, this,
+            &TFOpenConf::Open_Configuration_Renamed);
+    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this,
+            &TFOpenConf::Open_Configuration_Deleted);
+    connect(Configuration_Menu, &TConfiguration_Menu::Configurations_Changed, this, &TFOpenConf::Refresh_List);
+
     resize(377, 351);
     Set_Lang();
 }
@@ -79,6 +87,7 @@ void TFOpenConf::Set_Lang()
     Btn_OK->setToolTip(texts[206]);
     Btn_Cancel->setToolTip(texts[207]);
     L_No_Configuration->setText(texts[208] + QLatin1Char('\n') + texts[209]);
+    Configuration_Menu->Set_Lang();
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -144,4 +153,16 @@ void TFOpenConf::showEvent(QShowEvent* event)
         Look::Centre_On_Screen(this);
     }
     QDialog::showEvent(event);
+}
+
+void TFOpenConf::Refresh_List(const QString& select)
+{
+    FormShow();
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (ListBox1->item(row)->text() == select) {
+            ListBox1->setCurrentRow(row);
+            break;
+        }
+    }
+    ListBox1->setFocus();
 }

@@ -6,6 +6,7 @@
 class QLabel;
 class QListWidget;
 class TLbButton;
+class TConfiguration_Menu;
 
 // Lists the configurations under PROJECTS and answers with the chosen one.
 class TFOpenConf : public QDialog
@@ -30,6 +31,15 @@ public:
     void Load_Existing_Configuration();
     int Search_Open_Conf(const QString& snc) const;
     void ListBox1Click();
+
+    // The list's context menu and keys (duplicate, rename, delete, export, import).
+    TConfiguration_Menu* Configuration_Menu = nullptr;
+    // Reads the list again, then selects select when the list holds it.
+    void Refresh_List(const QString& select);
+
+signals:
+    void Open_Configuration_Renamed(const QString& new_name);
+    void Open_Configuration_Deleted();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,237 @@
+#include "configurations/ConfigurationMenu.h"
+
+#include "common/MessageBox.h"
+#include "configurations/ConfigurationArchive.h"
+#include "configurations/ConfigurationNameDialog.h"
+#include "configurations/ConfigurationOperations.h"
+#include "language/ULanguage.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/UComon.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QStandardPaths>
+
+namespace {
+
+Archive_File_Chooser& Chooser()
+{
+    static Archive_File_Chooser chooser;
+    return chooser;
+}
+
+QString Choose_Archive_File(QWidget* parent, bool for_export, const QString& suggestion)
+{
+    if (Chooser()) {
+        return Chooser()(parent, for_export, suggestion);
+    }
+    const TText_Table& texts = Text_Table();
+    if (for_export) {
+        return QFileDialog::getSaveFileName(parent, texts[225], suggestion, texts[224]);
+    }
+    return QFileDialog::getOpenFileName(parent, texts[226], suggestion, texts[224]);
+}
+
+QAction* Make_Action(QWidget* dialog, QListWidget* list, const char* name, const QKeySequence& keys)
+{
+    auto* action = new QAction(dialog);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) {
+        action->setShortcut(keys);
+        // Only while the list has the focus: Del and F2 mean something else in other controls.
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    list->addAction(action);
+    return action;
+}
+
+bool Is_Name_Problem(const Configuration_Result& result)
+{
+    return result.message == Configuration_Texts::Name_Empty || result.message == Configuration_Texts::Name_Exists
+           || result.message == Configuration_Texts::Name_Not_Valid;
+}
+
+} // namespace
+
+void Set_Archive_File_Chooser(Archive_File_Chooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_list(list)
+{
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    A_Duplicate = Make_Action(dialog, list, "A_Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D));
+    A_Rename = Make_Action(dialog, list, "A_Rename", QKeySequence(Qt::Key_F2));
+    A_Delete = Make_Action(dialog, list, "A_Delete", QKeySequence(QKeySequence::Delete));
+    A_Export = Make_Action(dialog, list, "A_Export", {});
+    A_Import = Make_Action(dialog, list, "A_Import", {});
+    // A build without archives has nothing to offer here.
+    A_Export->setVisible(Configuration_Archives_Available());
+    A_Import->setVisible(Configuration_Archives_Available());
+    connect(A_Duplicate, &QAction::triggered, this, &TConfiguration_Menu::Duplicate_Click);
+    connect(A_Rename, &QAction::triggered, this, &TConfiguration_Menu::Rename_Click);
+    connect(A_Delete, &QAction::triggered, this, &TConfiguration_Menu::Delete_Click);
+    connect(A_Export, &QAction::triggered, this, &TConfiguration_Menu::Export_Click);
+    connect(A_Import, &QAction::triggered, this, &TConfiguration_Menu::Import_Click);
+    connect(list, &QListWidget::currentRowChanged, this, &TConfiguration_Menu::Update_Enabled);
+    Update_Enabled();
+}
+
+void TConfiguration_Menu::Set_Lang()
+{
+    const TText_Table& texts = Text_Table();
+    A_Duplicate->setText(texts[210]);
+    A_Rename->setText(texts[211]);
+    A_Delete->setText(texts[212]);
+    A_Export->setText(texts[213]);
+    A_Import->setText(texts[214]);
+}
+
+QString TConfiguration_Menu::Selected() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool TConfiguration_Menu::Is_Open(const QString& name) const
+{
+    return !name.isEmpty() && Open_Configuration_Name(App()) == name;
+}
+
+void TConfiguration_Menu::Update_Enabled()
+{
+    const bool selected = m_list->currentItem() != nullptr;
+    A_Duplicate->setEnabled(selected);
+    A_Rename->setEnabled(selected);
+    A_Delete->setEnabled(selected);
+    A_Export->setEnabled(selected);
+}
+
+QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& name,
+                                      const std::function<Configuration_Result(const QString&)>& operation)
+{
+    const TText_Table& texts = Text_Table();
+    QString done;
+    TFConfiguration_Name ask(m_dialog, texts[caption], texts[label], name, [&](const QString& typed) {
+        const Configuration_Result result = operation(typed);
+        if (!result.ok()) {
+            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+            return false;
+        }
+        done = typed;
+        return true;
+    });
+    return ask.exec() == QDialog::Accepted ? done : QString();
+}
+
+void TConfiguration_Menu::Duplicate_Click()
+{
+    const QString name = Selected();
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString created = Ask_Name(228, 215, name, [&](const QString& new_name) {
+        return Duplicate_Configuration(App().Projects_Path, name, new_name);
+    });
+    if (!created.isEmpty()) {
+        emit Configurations_Changed(created);
+    }
+}
+
+void TConfiguration_Menu::Rename_Click()
+{
+    const QString name = Selected();
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString renamed = Ask_Name(229, 216, name, [&](const QString& new_name) {
+        return Rename_Configuration(App().Projects_Path, name, new_name);
+    });
+    if (renamed.isEmpty()) {
+        return;
+    }
+    if (Is_Open(name)) {
+        emit Open_Configuration_Renamed(renamed);
+    }
+    emit Configurations_Changed(renamed);
+}
+
+void TConfiguration_Menu::Delete_Click()
+{
+    const QString name = Selected();
+    if (name.isEmpty() || !Message_Box::Confirm(m_dialog, Text_Table()[218] + name)) {
+        return;
+    }
+    const bool was_open = Is_Open(name);
+    const Configuration_Result result = Delete_Configuration(App().Projects_Path, name);
+    if (!result.ok()) {
+        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+        emit Configurations_Changed(name);
+        return;
+    }
+    if (was_open) {
+        emit Open_Configuration_Deleted();
+    }
+    emit Configurations_Changed({});
+}
+
+void TConfiguration_Menu::Export_Click()
+{
+    const QString name = Selected();
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = Choose_Archive_File(m_dialog, true, QDir(folder).filePath(name + QStringLiteral(".zip")));
+    if (path.isEmpty()) {
+        return;
+    }
+    const Configuration_Result result = Export_Configuration(App().Projects_Path, name, path);
+    if (!result.ok()) {
+        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+    }
+}
+
+void TConfiguration_Menu::Import_Click()
+{
+    const QString path =
+        Choose_Archive_File(m_dialog, false, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (path.isEmpty()) {
+        return;
+    }
+    Configuration_Content content;
+    if (const Configuration_Result read = Read_Configuration_Archive(path, content); !read.ok()) {
+        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), read));
+        return;
+    }
+    const QString projects = App().Projects_Path;
+    const auto install = [&](const QString& name) {
+        return Install_Configuration(projects, name, content, Configuration_Texts::Import_Failed);
+    };
+    const TText_Table& texts = Text_Table();
+    // The archive's own name first; only when it cannot be used is the user asked for another.
+    int problem = New_Configuration_Name_Problem(projects, content.folder);
+    if (problem == 0) {
+        const Configuration_Result result = install(content.folder);
+        if (result.ok()) {
+            emit Configurations_Changed(content.folder);
+            return;
+        }
+        if (!Is_Name_Problem(result)) {
+            Message_Box::Error(m_dialog, Configuration_Result_Text(texts, result));
+            return;
+        }
+        problem = result.message;
+    }
+    Message_Box::Error(m_dialog, texts[problem]);
+    const QString imported = Ask_Name(226, 217, content.folder, install);
+    if (!imported.isEmpty()) {
+        emit Configurations_Changed(imported);
+    }
+}

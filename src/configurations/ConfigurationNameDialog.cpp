@@ -1,0 +1,56 @@
+#include "configurations/ConfigurationNameDialog.h"
+
+#include "common/Look.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+TFConfiguration_Name::TFConfiguration_Name(QWidget* parent, const QString& caption, const QString& label,
+                                           const QString& name, Action action)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , m_action(std::move(action))
+{
+    setObjectName(QStringLiteral("FConfiguration_Name"));
+    Look::Apply_Window(this);
+    setFixedSize(331, 162);
+    setWindowTitle(caption);
+
+    const Look::Title_Strip title = Look::Make_Title_Strip(this);
+    title.P_Title->setGeometry(0, 0, 331, Look::Title_Strip_Height);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    L_SW_Code->setText(App().SW_Code);
+    L_SW_Code->adjustSize();
+    L_SW_Desc->setText(caption);
+    L_SW_Desc->adjustSize();
+
+    Label1 = Look::Make_Label(this, QStringLiteral("Label1"));
+    Label1->setGeometry(16, 74, 299, 16);
+    Label1->setText(label);
+    E_Name = new QLineEdit(this);
+    E_Name->setObjectName(QStringLiteral("E_Name"));
+    E_Name->setGeometry(16, 92, 299, 22);
+    E_Name->setText(name);
+    E_Name->selectAll();
+    connect(E_Name, &QLineEdit::returnPressed, this, &TFConfiguration_Name::Btn_OKClick);
+
+    QWidget* strip = Look::Make_Button_Strip(this);
+    strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
+    Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
+    Btn_OK->setText(Text_Table()[203]);
+    Btn_Cancel->setText(Text_Table()[204]);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFConfiguration_Name::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    E_Name->setFocus();
+}
+
+void TFConfiguration_Name::Btn_OKClick()
+{
+    if (m_action(E_Name->text())) {
+        accept();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class TLbButton;
+
+// Asks for a configuration name. OK hands the typed name to the caller's action, which shows its
+// own messages and answers whether the dialog may close; so a refused name leaves the dialog open
+// with the name, as the new-configuration dialog does.
+class TFConfiguration_Name : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using Action = std::function<bool(const QString& name)>;
+
+    TFConfiguration_Name(QWidget* parent, const QString& caption, const QString& label, const QString& name,
+                         Action action);
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* E_Name = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+
+    void Btn_OKClick();
+
+private:
+    Action m_action;
+};

@@ -1,0 +1,246 @@
+#include "configurations/ConfigurationOperations.h"
+
+#include "common/PathNames.h"
+#include "language/ULanguage.h"
+#include "shell/ConfigurationFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+std::function<bool(const QString&)>& System_Trash()
+{
+    static std::function<bool(const QString&)> move_to_trash;
+    return move_to_trash;
+}
+
+bool Move_To_System_Trash(const QString& path)
+{
+    if (System_Trash()) {
+        return System_Trash()(path);
+    }
+    QString in_trash;
+    if (!QFile::moveToTrash(path, &in_trash)) {
+        return false;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where Qt cannot set up the freedesktop trash it may still "succeed" by moving the folder into
+    // files/ under the working folder. Only a real trash (.../Trash/files or .../.Trash-uid/files) counts;
+    // anything else is moved back and our own trash takes the folder.
+    const QFileInfo moved(in_trash);
+    const QDir files = moved.dir();
+    QDir trash = files;
+    if (files.dirName() != QLatin1String("files") || !trash.cdUp()
+        || !trash.dirName().contains(QLatin1String("Trash"))) {
+        QDir().rename(in_trash, path);
+        QFile::remove(
+            QDir(trash.filePath(QStringLiteral("info"))).filePath(moved.fileName() + QStringLiteral(".trashinfo")));
+        trash.rmdir(QStringLiteral("info"));
+        trash.rmdir(QStringLiteral("files"));
+        return false;
+    }
+#endif
+    return true;
+}
+
+// A hidden folder under PROJECTS that is removed again unless it was renamed into place. A
+// leading dot keeps it out of the configuration list while it exists.
+class Staging_Folder
+{
+public:
+    explicit Staging_Folder(const QString& projects_path)
+    {
+        const QDir projects(projects_path);
+        for (int attempt = 0; attempt < 16 && m_path.isEmpty(); ++attempt) {
+            const QString name =
+                QStringLiteral(".staging-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            if (!QFileInfo::exists(projects.filePath(name)) && projects.mkdir(name)) {
+                m_path = projects.filePath(name);
+            }
+        }
+    }
+    ~Staging_Folder()
+    {
+        if (!m_path.isEmpty() && !m_kept) {
+            QDir(m_path).removeRecursively();
+        }
+    }
+    Staging_Folder(const Staging_Folder&) = delete;
+    Staging_Folder& operator=(const Staging_Folder&) = delete;
+
+    bool Is_Valid() const { return !m_path.isEmpty(); }
+    QString Path() const { return m_path; }
+    void Keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
+// Empty when the whole file was written, else the system's reason.
+QString Write_Whole_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        return QDir::toNativeSeparators(path) + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    }
+    file.close();
+    return {};
+}
+
+} // namespace
+
+Configuration_Result Configuration_Failure(int message, int reason, const QString& detail)
+{
+    return Configuration_Result{message, reason, detail};
+}
+
+QString Configuration_Result_Text(const TText_Table& texts, const Configuration_Result& result)
+{
+    if (result.ok()) {
+        return {};
+    }
+    QString text = texts[result.message];
+    if (result.reason != 0) {
+        text += texts[result.reason];
+    }
+    return text + result.detail;
+}
+
+const QStringList& Configuration_Files()
+{
+    static const QStringList files = {QStringLiteral("ParGen.xml"), QStringLiteral("bin/bank.bin"),
+                                      QStringLiteral("bin/bankK1.bin"), QStringLiteral("bin/bankK2.bin")};
+    return files;
+}
+
+int New_Configuration_Name_Problem(const QString& projects_path, const QString& name)
+{
+    return New_Configuration_Message(Check_New_Configuration_Name(projects_path, name));
+}
+
+bool Configuration_Exists(const QString& projects_path, const QString& name)
+{
+    return Is_Single_Path_Component(name) && QFileInfo(QDir(projects_path).filePath(name)).isDir();
+}
+
+Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
+                                               Configuration_Content& content, int failure_message)
+{
+    if (!Configuration_Exists(projects_path, name)) {
+        return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
+    }
+    content = Configuration_Content{name, {}};
+    const QDir folder(QDir(projects_path).filePath(name));
+    for (const QString& relative : Configuration_Files()) {
+        const QString path = folder.filePath(relative);
+        if (!QFileInfo(path).isFile()) {
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return Configuration_Failure(failure_message, Configuration_Texts::Read_Failed,
+                                         QDir::toNativeSeparators(path));
+        }
+        content.files.insert(relative, file.readAll());
+    }
+    return {};
+}
+
+Configuration_Result Install_Configuration(const QString& projects_path, const QString& name,
+                                           const Configuration_Content& content, int failure_message)
+{
+    if (const int problem = New_Configuration_Name_Problem(projects_path, name); problem != 0) {
+        return Configuration_Failure(problem);
+    }
+    Staging_Folder staging(projects_path);
+    if (!staging.Is_Valid() || !QDir(staging.Path()).mkdir(QStringLiteral("bin"))) {
+        return Configuration_Failure(failure_message, Configuration_Texts::Folder_Failed,
+                                     QDir::toNativeSeparators(projects_path));
+    }
+    const QDir target(staging.Path());
+    for (auto file = content.files.cbegin(); file != content.files.cend(); ++file) {
+        if (!Configuration_Files().contains(file.key())) {
+            return Configuration_Failure(failure_message, Configuration_Texts::Foreign_Entry, file.key());
+        }
+        const QString error = Write_Whole_File(target.filePath(file.key()), file.value());
+        if (!error.isEmpty()) {
+            return Configuration_Failure(failure_message, Configuration_Texts::Write_Failed, error);
+        }
+    }
+    // The last step: the folder appears under its name complete or not at all.
+    if (!QDir(projects_path).rename(QFileInfo(staging.Path()).fileName(), name)) {
+        return Configuration_Failure(Configuration_Texts::Name_Not_Valid);
+    }
+    staging.Keep();
+    return {};
+}
+
+Configuration_Result Duplicate_Configuration(const QString& projects_path, const QString& name, const QString& new_name)
+{
+    Configuration_Content content;
+    if (Configuration_Result read =
+            Read_Configuration_Folder(projects_path, name, content, Configuration_Texts::Copy_Failed);
+        !read.ok()) {
+        return read;
+    }
+    // A copy starts without images: they were built for the original's device.
+    for (const QString& relative : Configuration_Files()) {
+        if (relative != QLatin1String("ParGen.xml")) {
+            content.files.remove(relative);
+        }
+    }
+    return Install_Configuration(projects_path, new_name, content, Configuration_Texts::Copy_Failed);
+}
+
+Configuration_Result Rename_Configuration(const QString& projects_path, const QString& name, const QString& new_name)
+{
+    if (!Configuration_Exists(projects_path, name)) {
+        return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
+    }
+    if (const int problem = New_Configuration_Name_Problem(projects_path, new_name); problem != 0) {
+        return Configuration_Failure(problem);
+    }
+    if (!QDir(projects_path).rename(name, new_name)) {
+        return Configuration_Failure(Configuration_Texts::Rename_Failed, 0, name);
+    }
+    return {};
+}
+
+Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name, const QDateTime& now)
+{
+    if (!Configuration_Exists(projects_path, name)) {
+        return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
+    }
+    QDir projects(projects_path);
+    const QString path = projects.filePath(name);
+    if (Move_To_System_Trash(path)) {
+        return {};
+    }
+    // No system trash here: keep the folder in a trash of our own, with the time in its name so
+    // that deleting the same name twice keeps both. Hyphens, not colons: Windows refuses colons.
+    const QString trash_name = QStringLiteral(".trash");
+    if (!projects.mkpath(trash_name)) {
+        return Configuration_Failure(Configuration_Texts::Delete_Failed, Configuration_Texts::Trash_Failed,
+                                     QDir::toNativeSeparators(projects.filePath(trash_name)));
+    }
+    const QDir trash(projects.filePath(trash_name));
+    const QString stamp = name + QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString target = stamp;
+    for (int copy = 2; QFileInfo::exists(trash.filePath(target)); ++copy) {
+        target = stamp + QStringLiteral(" (%1)").arg(copy);
+    }
+    if (!projects.rename(name, trash.filePath(target))) {
+        return Configuration_Failure(Configuration_Texts::Delete_Failed, Configuration_Texts::Trash_Failed,
+                                     QDir::toNativeSeparators(trash.filePath(target)));
+    }
+    return {};
+}
+
+void Set_System_Trash(std::function<bool(const QString& path)> move_to_trash)
+{
+    System_Trash() = std::move(move_to_trash);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TText_Table;
+
+// Outcome of an operation on the configuration folders. A failed operation leaves the folders as
+// they were; its text is the text-table entry message, then the entry reason (when set), then
+// detail (a name or the system's own words), joined without separators of their own.
+struct Configuration_Result
+{
+    int message = 0; // 0 when the operation succeeded
+    int reason = 0;
+    QString detail;
+
+    bool ok() const { return message == 0; }
+};
+
+Configuration_Result Configuration_Failure(int message, int reason = 0, const QString& detail = {});
+QString Configuration_Result_Text(const TText_Table& texts, const Configuration_Result& result);
+
+// Text-table entries of the messages and reasons.
+namespace Configuration_Texts {
+constexpr int Name_Not_Valid = 105;
+constexpr int Name_Exists = 106;
+constexpr int Name_Empty = 107;
+constexpr int Copy_Failed = 219;
+constexpr int Rename_Failed = 220;
+constexpr int Delete_Failed = 221;
+constexpr int Export_Failed = 222;
+constexpr int Import_Failed = 223;
+constexpr int No_Such_Configuration = 227;
+
+constexpr int Absolute_Entry = 600;
+constexpr int Climbing_Entry = 601;
+constexpr int Link_Entry = 602;
+constexpr int Special_Entry = 603;
+constexpr int Foreign_Entry = 604;
+constexpr int Too_Big = 605;
+constexpr int Damaged_Archive = 606;
+constexpr int Empty_Archive = 607;
+constexpr int Several_Folders = 608;
+constexpr int Repeated_Entry = 609;
+constexpr int Write_Failed = 610;
+constexpr int Folder_Failed = 611;
+constexpr int Read_Failed = 612;
+constexpr int No_Archives = 613;
+constexpr int Trash_Failed = 614;
+} // namespace Configuration_Texts
+
+// The files a configuration folder holds, relative to it, with "/" between folders.
+const QStringList& Configuration_Files();
+
+// What a configuration holds: its name and the bytes of each of its files that exist.
+struct Configuration_Content
+{
+    QString folder;
+    QMap<QString, QByteArray> files; // relative path from Configuration_Files() -> bytes
+};
+
+// The new-configuration dialog's name rules: the text-table entry of the message of the first
+// rule that refuses name (107 empty, 106 exists, 105 not valid), or 0 when it can be used.
+int New_Configuration_Name_Problem(const QString& projects_path, const QString& name);
+
+// True when projects_path holds the configuration folder name.
+bool Configuration_Exists(const QString& projects_path, const QString& name);
+
+// Reads the files of a configuration (only those of Configuration_Files()); a file that cannot be
+// read fails with failure_message.
+Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
+                                               Configuration_Content& content, int failure_message);
+
+// Creates the configuration name from content: the files are written into a hidden staging folder
+// under projects_path, which is renamed to name only when everything is in place, so a failure
+// leaves nothing behind. The "bin" folder is always created. The name rules give their own
+// messages; any other failure gives failure_message.
+Configuration_Result Install_Configuration(const QString& projects_path, const QString& name,
+                                           const Configuration_Content& content, int failure_message);
+
+// A new configuration new_name with a copy of name's settings file (not its images).
+Configuration_Result Duplicate_Configuration(const QString& projects_path, const QString& name,
+                                             const QString& new_name);
+
+Configuration_Result Rename_Configuration(const QString& projects_path, const QString& name, const QString& new_name);
+
+// Moves the configuration to the system's trash; where there is none, into
+// projects_path/.trash/"<name> <date time>". Never deletes a file.
+Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name,
+                                          const QDateTime& now = QDateTime::currentDateTime());
+
+// Replaces the move to the system's trash (tests); an empty function restores QFile::moveToTrash.
+void Set_System_Trash(std::function<bool(const QString& path)> move_to_trash);

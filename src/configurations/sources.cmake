@@ -1,0 +1,6 @@
+list(APPEND SW58302_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationArchive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationOperations.cpp)
+list(APPEND SW58302_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationNameDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationMenu.cpp)

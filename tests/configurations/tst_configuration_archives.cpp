@@ -1,0 +1,188 @@
+#include "ArchiveWriter.h"
+#include "TestProjects.h"
+
+#include "configurations/ConfigurationArchive.h"
+#include "language/ULanguage.h"
+#include "settings/ParGenModel.h"
+#include "shell/ConfigurationFolders.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<Test_Entry>)
+
+namespace {
+
+QByteArray Settings_Bytes()
+{
+    TParGen_Values values = ParGen_Defaults_Without_File();
+    values.Device_Type_Type = 2;
+    values.Port_0_Devices = {"5", "012", "250"};
+    values.Port_Master_TO = "0500";
+    values.Ethernet_EN_GAT = true;
+    return ParGen_Xml_Bytes(values);
+}
+
+QByteArray Image(int size, char seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(seed + i * 7);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class Configuration_Archives_Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Load_Default_Texts(); }
+
+    void export_then_import_gives_identical_files()
+    {
+        Test_Projects projects;
+        projects.Write("Plant A/ParGen.xml", Settings_Bytes());
+        projects.Write("Plant A/bin/bank.bin", Image(300, 1));
+        projects.Write("Plant A/bin/bankK1.bin", Image(2048, 2));
+        projects.Write("Plant A/bin/bankK2.bin", Image(512, 3));
+        // Not part of a configuration: stays out of the archive.
+        projects.Write("Plant A/notes.txt", "private");
+        const QString archive = projects.Program() + "/plant.zip";
+        QVERIFY(Export_Configuration(projects.Path(), "Plant A", archive).ok());
+
+        // The archive's own name is taken: it exists, so the import is refused and changes nothing.
+        const QStringList before = projects.Listing();
+        const Configuration_Result refused = Import_Configuration(projects.Path(), archive);
+        QCOMPARE(refused.message, 106);
+        QCOMPARE(projects.Listing(), before);
+
+        QVERIFY(Import_Configuration(projects.Path(), archive, "Plant B").ok());
+        for (const char* file : {"ParGen.xml", "bin/bank.bin", "bin/bankK1.bin", "bin/bankK2.bin"}) {
+            QCOMPARE(projects.Read(QString("Plant B/") + file), projects.Read(QString("Plant A/") + file));
+        }
+        QVERIFY(!QFileInfo::exists(projects.File("Plant B/notes.txt")));
+
+        // Into another program folder under the archive's own name.
+        Test_Projects other;
+        QVERIFY(Import_Configuration(other.Path(), archive).ok());
+        QCOMPARE(other.Read("Plant A/ParGen.xml"), Settings_Bytes());
+        QCOMPARE(Existing_Configurations(other.Path()), QStringList{"Plant A"});
+    }
+
+    void a_new_configuration_round_trips_empty()
+    {
+        Test_Projects projects;
+        QCOMPARE(Create_Configuration_Folder(projects.Path(), "Empty"), New_Configuration_Outcome::Created);
+        const QString archive = projects.Program() + "/empty.zip";
+        QVERIFY(Export_Configuration(projects.Path(), "Empty", archive).ok());
+        QVERIFY(Import_Configuration(projects.Path(), archive, "Empty 2").ok());
+        QVERIFY(QFileInfo(projects.File("Empty 2/bin")).isDir());
+        QVERIFY(!QFileInfo::exists(projects.File("Empty 2/ParGen.xml")));
+    }
+
+    void hostile_archives_are_refused_data()
+    {
+        QTest::addColumn<QList<Test_Entry>>("entries");
+        QTest::addColumn<int>("reason");
+        const QByteArray xml = "<Par_Gen/>";
+        QTest::newRow("climbs out of the folder")
+            << QList<Test_Entry>{{"Plant/ParGen.xml", xml}, {"Plant/../../evil.txt", "x"}} << 601;
+        QTest::newRow("climbs from the top") << QList<Test_Entry>{{"../Plant/ParGen.xml", xml}} << 601;
+        QTest::newRow("backslash climb") << QList<Test_Entry>{{"Plant\\..\\..\\evil.txt", "x"}} << 601;
+        QTest::newRow("absolute") << QList<Test_Entry>{{"/tmp/Plant/ParGen.xml", xml}} << 600;
+        QTest::newRow("drive letter") << QList<Test_Entry>{{"C:/Plant/ParGen.xml", xml}} << 600;
+        QTest::newRow("symbolic link") << QList<Test_Entry>{{"Plant/ParGen.xml", {}, AE_IFLNK, "/etc/passwd"}} << 602;
+        QTest::newRow("link folder") << QList<Test_Entry>{{"Plant/bin", {}, AE_IFLNK, "/tmp"}} << 602;
+        QTest::newRow("foreign file") << QList<Test_Entry>{{"Plant/ParGen.xml", xml}, {"Plant/run.sh", "x"}} << 604;
+        QTest::newRow("foreign folder") << QList<Test_Entry>{{"Plant/bin/deeper/", {}, AE_IFDIR}} << 604;
+        QTest::newRow("file with a folder's name") << QList<Test_Entry>{{"Plant/bin", "x"}} << 604;
+        QTest::newRow("file at the top") << QList<Test_Entry>{{"ParGen.xml", xml}} << 604;
+        QTest::newRow("two configurations")
+            << QList<Test_Entry>{{"Plant/ParGen.xml", xml}, {"Other/ParGen.xml", xml}} << 608;
+        QTest::newRow("same file twice") << QList<Test_Entry>{{"Plant/ParGen.xml", xml},
+                                                              {"Plant/ParGen.xml", "<Par_Gen><x/></Par_Gen>"}}
+                                         << 609;
+        QTest::newRow("oversized entry") << QList<Test_Entry>{{"Plant/bin/bank.bin",
+                                                               QByteArray(Archive_Unpacked_Limit + 1, '\0')}}
+                                         << 605;
+        QTest::newRow("oversized together")
+            << QList<Test_Entry>{{"Plant/bin/bank.bin", QByteArray(Archive_Unpacked_Limit / 2 + 1, '\0')},
+                                 {"Plant/bin/bankK1.bin", QByteArray(Archive_Unpacked_Limit / 2 + 1, '\0')}}
+            << 605;
+        QTest::newRow("no entries") << QList<Test_Entry>{} << 606;
+    }
+
+    void hostile_archives_are_refused()
+    {
+        QFETCH(QList<Test_Entry>, entries);
+        QFETCH(int, reason);
+        Test_Projects projects;
+        projects.Write("Kept/ParGen.xml", "<Par_Gen/>");
+        const QString archive = projects.Program() + "/hostile.zip";
+        {
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Zip_Of(entries));
+        }
+        const QStringList before = projects.Listing();
+        const Configuration_Result result = Import_Configuration(projects.Path(), archive, "Imported");
+        QCOMPARE(result.message, Configuration_Texts::Import_Failed);
+        QCOMPARE(result.reason, reason);
+        QVERIFY(
+            Configuration_Result_Text(Text_Table(), result).startsWith("Error! The archive could not be imported: "));
+        // Nothing was created anywhere: not under PROJECTS, not beside it.
+        QCOMPARE(projects.Listing(), before);
+        QVERIFY(!QFileInfo::exists(projects.Program() + "/evil.txt"));
+    }
+
+    void damaged_archives_are_refused_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of a sound archive kept; -1: not an archive at all
+        QTest::newRow("truncated to half") << 50;
+        QTest::newRow("central directory cut off") << 95;
+        QTest::newRow("not an archive") << -1;
+    }
+
+    void damaged_archives_are_refused()
+    {
+        QFETCH(int, keep);
+        Test_Projects projects;
+        projects.Write("Plant/ParGen.xml", Settings_Bytes());
+        projects.Write("Plant/bin/bankK1.bin", Image(2048, 9));
+        const QString archive = projects.Program() + "/plant.zip";
+        QVERIFY(Export_Configuration(projects.Path(), "Plant", archive).ok());
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (keep < 0) {
+            file.resize(0);
+            file.write("This is not an archive.\n");
+        } else {
+            QVERIFY(file.resize(file.size() * keep / 100));
+        }
+        file.close();
+        const QStringList before = projects.Listing();
+        const Configuration_Result result = Import_Configuration(projects.Path(), archive, "Plant 2");
+        QCOMPARE(result.message, Configuration_Texts::Import_Failed);
+        QCOMPARE(result.reason, Configuration_Texts::Damaged_Archive);
+        QCOMPARE(projects.Listing(), before);
+    }
+
+    void export_failures_leave_no_file()
+    {
+        Test_Projects projects;
+        projects.Write("Plant/ParGen.xml", Settings_Bytes());
+        const Configuration_Result missing =
+            Export_Configuration(projects.Path(), "Gone", projects.Program() + "/x.zip");
+        QCOMPARE(missing.message, Configuration_Texts::No_Such_Configuration);
+        const QString into_missing_folder = projects.Program() + "/no/such/folder/x.zip";
+        const Configuration_Result unwritable = Export_Configuration(projects.Path(), "Plant", into_missing_folder);
+        QCOMPARE(unwritable.message, Configuration_Texts::Export_Failed);
+        QCOMPARE(unwritable.reason, Configuration_Texts::Write_Failed);
+        QVERIFY(!QFileInfo::exists(projects.Program() + "/x.zip"));
+    }
+};
+
+QTEST_MAIN(Configuration_Archives_Test)
+#include "tst_configuration_archives.moc"
