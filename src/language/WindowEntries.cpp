@@ -18,6 +18,7 @@ constexpr Index_Range kReadRanges[] = {
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 524},                 // communication settings dialog
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
+    {1040, 1054},                                           // its progress and outcome lines
 };
 
 QList<int> Build_Entry_List()

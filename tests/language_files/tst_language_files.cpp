@@ -112,14 +112,16 @@ private slots:
     void entries_read_by_windows()
     {
         const QList<int>& entries = Entries_Read_By_Windows();
-        QCOMPARE(entries.size(), 214);
+        QCOMPARE(entries.size(), 229);
         QVERIFY(std::is_sorted(entries.begin(), entries.end()));
         QCOMPARE(entries.front(), 0);
-        QCOMPARE(entries.back(), 1037);
-        for (const int unread : {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
+        QCOMPARE(entries.back(), 1054);
+        for (const int unread :
+             {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1038, 1039, 1055, 1100, 1105}) {
             QVERIFY2(!Is_Read_By_Window(unread), qPrintable(QString::number(unread)));
         }
-        for (const int read : {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037}) {
+        for (const int read :
+             {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037, 1040, 1054}) {
             QVERIFY2(Is_Read_By_Window(read), qPrintable(QString::number(read)));
         }
         // Every entry a window reads holds an English default, never the blank filler.
