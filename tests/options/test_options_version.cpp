@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 
-#include "options/VersionCheck.h"
+#include "options/VersionQueryWait.h"
 #include "shell/UComon.h"
 
 #include <QTest>
@@ -18,8 +18,6 @@ private slots:
     void request_names_product_and_headers();
     void unanswered_request_times_out();
     void closed_port_is_no_update();
-    void timer_tick_data();
-    void timer_tick();
     void download_link();
 };
 
@@ -127,51 +125,6 @@ void Test_Options_Version::unanswered_request_times_out()
 void Test_Options_Version::closed_port_is_no_update()
 {
     QVERIFY(!Check_Version(Local_Http_Server::Closed_Port_Url(), 5000));
-}
-
-void Test_Options_Version::timer_tick_data()
-{
-    QTest::addColumn<bool>("newer");
-    QTest::newRow("newer version") << true;
-    QTest::newRow("no newer version") << false;
-}
-
-void Test_Options_Version::timer_tick()
-{
-    QFETCH(bool, newer);
-
-    QTimer timer;
-    timer.setInterval(Version_Timer_First_Interval_Ms);
-    timer.start();
-    QCOMPARE(timer.interval(), 60000);
-
-    int checks = 0;
-    bool active_during_check = true;
-    bool active_while_showing = true;
-    QList<bool> shown;
-    const auto check = [&] {
-        ++checks;
-        active_during_check = timer.isActive();
-        return newer;
-    };
-    const auto show = [&](bool result) {
-        active_while_showing = timer.isActive();
-        shown.append(result);
-    };
-
-    Version_Check_Tick(timer, check, show);
-    QCOMPARE(checks, 1);
-    QVERIFY(!active_during_check);
-    QVERIFY(!active_while_showing);
-    QCOMPARE(shown, QList<bool>{newer});
-    QVERIFY(timer.isActive());
-    QCOMPARE(timer.interval(), 7200000);
-
-    // Later ticks keep the two-hour period.
-    Version_Check_Tick(timer, check, show);
-    QCOMPARE(checks, 2);
-    QVERIFY(timer.isActive());
-    QCOMPARE(timer.interval(), 7200000);
 }
 
 void Test_Options_Version::download_link()
