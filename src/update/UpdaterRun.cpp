@@ -10,6 +10,8 @@ Updater_Run::Updater_Run(QObject* parent)
     : QObject(parent)
 {
     m_limit.setSingleShot(true);
+    // A coarse timer may fire a little early; the limit is a promise to the updater.
+    m_limit.setTimerType(Qt::PreciseTimer);
     connect(&m_limit, &QTimer::timeout, this, &Updater_Run::Limit_Passed);
 }
 

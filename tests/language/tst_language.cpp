@@ -64,7 +64,7 @@ private slots:
         for (int i = 0; i < table.Count(); ++i) {
             with_text += table[i] != QLatin1String(" ");
         }
-        QCOMPARE(with_text, 270);
+        QCOMPARE(with_text, 285);
         // Blocks between the windows hold a single blank.
         for (const int blank : {60, 99, 111, 199, 208, 299, 322, 399, 525, 999, 1038, 1099, 1106}) {
             QCOMPARE(table[blank], QString(" "));

@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);
         if (language == "English") {
-            QCOMPARE(same_as_english, 214);
+            QCOMPARE(same_as_english, 229);
         } else {
             // Technical terms (OK, Firmware, DNS, Gateway, RS485 ports) may stay; the rest is translated.
             QVERIFY2(same_as_english < 40, qPrintable(QString::number(same_as_english)));

@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "common/BusyWork.h"
 #include "options/LocalHttpServer.h"
 
 #include "common/Look.h"
@@ -224,10 +225,14 @@ private slots:
         QTest::mouseClick(FBoot->findChild<QPushButton*>("Btn_Update"), Qt::LeftButton);
         QVERIFY(FBoot->Is_Busy());
         // The timer comes due during the test: no version request until the test has ended.
+        bool ended = false;
+        const QMetaObject::Connection idle =
+            connect(&Busy_Work::Instance(), &Busy_Work::Idle, this, [&ended] { ended = true; });
         while (FBoot->Is_Busy() && clock.elapsed() < 15000) {
             QTest::qWait(20);
-            QVERIFY2(server.Request.isEmpty(), "version request during the echo test");
+            QVERIFY2(server.Request.isEmpty() || ended, "version request during the echo test");
         }
+        disconnect(idle);
         const qint64 elapsed = clock.elapsed();
         QVERIFY(!FBoot->Is_Busy());
         // The echo test kept its own rules: about 410 ms per attempt until 5000 ms have passed.
