@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 449;
@@ -526,7 +528,16 @@ void TFBoot::Show_Status(const QString& text)
 {
     L_Update_Status->setText(text);
     const bool shown = !text.isEmpty();
-    if (shown != P_Status->isVisibleTo(this)) {
+    // A long line in a wordy language wraps; the panel grows with it, so nothing is cut off.
+    const int text_width = kClientWidth - 32;
+    const int height =
+        shown ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + 8) : kStatus_Height;
+    const bool resized = height != P_Status->height();
+    if (resized) {
+        P_Status->setFixedHeight(height);
+        L_Update_Status->setGeometry(16, 2, text_width, height - 4);
+    }
+    if (shown != P_Status->isVisibleTo(this) || resized) {
         P_Status->setVisible(shown);
         if (!m_stacked.isEmpty()) {
             Stack_Panels(m_stacked);
