@@ -1,7 +1,10 @@
 #include "update/EchoTest.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 quint32 System_Ping_Clock::Tick_Ms()
 {
@@ -35,6 +38,28 @@ Echo_Test::Echo_Test(Echo_Client& client, Ping_Clock& clock, QObject* parent)
 {
 }
 
+Echo_Test::~Echo_Test()
+{
+    if (m_worker != nullptr) {
+        // A request waits at most its time-out; the client must outlive it.
+        m_worker->disconnect(this);
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void Echo_Test::Off_Thread(std::function<void()> work, std::function<void()> next)
+{
+    QThread* worker = QThread::create(std::move(work));
+    m_worker = worker;
+    connect(worker, &QThread::finished, this, [this, worker, next = std::move(next)] {
+        m_worker = nullptr;
+        worker->deleteLater();
+        next();
+    });
+    worker->start();
+}
+
 void Echo_Test::Start(const QString& host)
 {
     m_outcome = Ping_Outcome{};
@@ -49,20 +74,34 @@ void Echo_Test::Start(const QString& host)
 void Echo_Test::Resolve_Host()
 {
     // Once per test: a name that takes the name service long costs that time once, not per attempt.
-    QString error;
-    if (!m_client.Resolve(m_host, m_address, error)) {
-        m_outcome.Error_Text = error;
-        Finish();
-        return;
-    }
-    Attempt();
+    auto resolved = std::make_shared<bool>(false);
+    auto error = std::make_shared<QString>();
+    auto address = std::make_shared<quint32>(0);
+    Off_Thread(
+        [this, host = m_host, resolved, error, address] { *resolved = m_client.Resolve(host, *address, *error); },
+        [this, resolved, error, address] {
+            if (!*resolved) {
+                m_outcome.Error_Text = *error;
+                Finish();
+                return;
+            }
+            m_address = *address;
+            Attempt();
+        });
 }
 
 void Echo_Test::Attempt()
 {
     m_attempt_start = m_clock.Tick_Ms();
     ++m_outcome.Attempts;
-    const Echo_Result reply = m_client.Send_Echo(m_address, Echo_Payload, Echo_Timeout_Ms);
+    auto reply = std::make_shared<Echo_Result>();
+    Off_Thread(
+        [this, address = m_address, reply] { *reply = m_client.Send_Echo(address, Echo_Payload, Echo_Timeout_Ms); },
+        [this, reply] { Attempt_Answered(*reply); });
+}
+
+void Echo_Test::Attempt_Answered(const Echo_Result& reply)
+{
     if (reply.Status == Echo_Status::Error || reply.Status == Echo_Status::Unavailable) {
         // The test ends here; ping_res keeps what the earlier replies left.
         m_outcome.Error_Text = reply.Error_Text;

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QThread;
+
 // The reachability test that precedes an Ethernet update: ICMP echo requests to the device until
 // two replies with data came back or 5000 ms have passed. The echo client and the clock are
 // interfaces, so the timing rules are tested with a scripted client and a fake clock. The test
@@ -85,13 +87,15 @@ struct Ping_Outcome
 
 // The echo test of one host: resolves it once, then sends requests by the timing rules. Finished
 // follows every Start, never from inside it; the result is true exactly when the last reply
-// carried data.
+// carried data. The resolution and each request, which wait on the network, run on a worker
+// thread one at a time, so the windows keep painting while they wait.
 class Echo_Test : public QObject
 {
     Q_OBJECT
 
 public:
     Echo_Test(Echo_Client& client, Ping_Clock& clock, QObject* parent = nullptr);
+    ~Echo_Test() override;
 
     void Start(const QString& host);
     bool Is_Running() const { return m_running; }
@@ -103,6 +107,9 @@ signals:
 private:
     void Resolve_Host();
     void Attempt();
+    void Attempt_Answered(const Echo_Result& reply);
+    // Runs work on a worker thread, then next on this object's thread.
+    void Off_Thread(std::function<void()> work, std::function<void()> next);
     void Poll();
     void Finish();
 
@@ -115,4 +122,5 @@ private:
     int m_good_replies = 0;
     bool m_running = false;
     Ping_Outcome m_outcome;
+    QThread* m_worker = nullptr;
 };

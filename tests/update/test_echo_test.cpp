@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -127,6 +128,7 @@ private slots:
     void Numeric_Address_Parsing();
     void Unresolvable_Host_Sends_Nothing();
     void System_Clock_Calls_Later();
+    void Event_Loop_Runs_During_A_Request();
     void Real_Client_Loopback();
 };
 
@@ -257,6 +259,37 @@ void Test_Echo_Test::System_Clock_Calls_Later()
     QVERIFY(!called);
     QTRY_VERIFY(called);
     QVERIFY(at - before >= 10);
+}
+
+void Test_Echo_Test::Event_Loop_Runs_During_A_Request()
+{
+    // Each request waits 300 ms for its answer, as one to a slow device does; the windows must
+    // keep painting meanwhile, not only between attempts.
+    class Slow_Device : public Echo_Client
+    {
+    public:
+        bool Resolve(const QString&, quint32& address, QString&) override
+        {
+            address = 0x7F000001;
+            return true;
+        }
+        Echo_Result Send_Echo(quint32, const QByteArray& payload, int) override
+        {
+            QThread::msleep(300);
+            return {Echo_Status::Reply, static_cast<int>(payload.size()), {}};
+        }
+    };
+    Slow_Device client;
+    System_Ping_Clock clock;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(10);
+    const Ping_Outcome outcome = Run_Echo_Test(QStringLiteral("127.0.0.1"), client, clock);
+    QVERIFY(outcome.Ok);
+    QCOMPARE(outcome.Attempts, 2);
+    // About 60 ticks in the 600 ms; a thread held by the requests would see a handful.
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
 }
 
 void Test_Echo_Test::Real_Client_Loopback()
