@@ -30,7 +30,8 @@ struct Echo_Result
     QString Error_Text;
 };
 
-// Finds the device's address and sends echo requests to it.
+// Finds the device's address and sends echo requests to it. Called on a worker thread, one call
+// at a time.
 class Echo_Client
 {
 public:
