@@ -6,7 +6,9 @@
 #include "image/BankLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <array>
 
@@ -305,6 +307,92 @@ Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
     return {true, {}};
 }
 
+namespace {
+
+using Image_File = std::pair<QString, const QByteArray*>;
+
+// The three images replace the previous three together or not at all: a device must never get a
+// set of new and old images. All three are written beside their targets first; then each target
+// is moved aside and the new file put in its place, and a failure there moves every target back.
+Build_Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>& files)
+{
+    const auto temporary = [&bin](const QString& name) {
+        return bin.filePath(name + QStringLiteral(".new"));
+    };
+    const auto backup = [&bin](const QString& name) {
+        return bin.filePath(name + QStringLiteral(".old"));
+    };
+    const auto remove_temporaries = [&] {
+        for (const auto& [name, bytes] : files) {
+            QFile::remove(temporary(name));
+        }
+    };
+
+    for (const auto& [name, bytes] : files) {
+        QFile::remove(temporary(name));
+        const Write_Result written = Write_File_Atomically(temporary(name), *bytes);
+        if (!written.ok) {
+            remove_temporaries();
+            return {
+                false,
+                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(bin.filePath(name)), written.error)};
+        }
+    }
+
+    struct Replaced
+    {
+        QString target;
+        QString backup;
+        bool had_previous = false;
+    };
+    QList<Replaced> done;
+    const auto roll_back = [&done] {
+        for (auto it = done.crbegin(); it != done.crend(); ++it) {
+            QFile::remove(it->target);
+            if (it->had_previous) {
+                QFile::rename(it->backup, it->target);
+            }
+        }
+    };
+
+    for (const auto& [name, bytes] : files) {
+        Replaced step{bin.filePath(name), backup(name), false};
+        const QFileInfo target(step.target);
+        QString failure;
+        if (target.exists() && !target.isFile()) {
+            failure = QStringLiteral("it is not a file");
+        } else {
+            if (target.exists()) {
+                QFile::remove(step.backup);
+                step.had_previous = QFile::rename(step.target, step.backup);
+                if (!step.had_previous) {
+                    failure = QStringLiteral("the previous file cannot be moved aside");
+                }
+            }
+            if (failure.isEmpty() && !QFile::rename(temporary(name), step.target)) {
+                failure = QStringLiteral("the new file cannot take its place");
+                if (step.had_previous) {
+                    QFile::rename(step.backup, step.target);
+                }
+            }
+        }
+        if (!failure.isEmpty()) {
+            roll_back();
+            remove_temporaries();
+            return {false, QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(step.target), failure)};
+        }
+        done.append(step);
+    }
+    for (const Replaced& step : done) {
+        if (step.had_previous) {
+            QFile::remove(step.backup);
+        }
+    }
+    return {true, {}};
+}
+
+} // namespace
+
 Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images)
 {
     if (images.BankK1.size() != K1_Size || images.BankK2.size() != K2_Size || images.Bank.size() < Bank_Header_Size) {
@@ -319,22 +407,11 @@ Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images)
         return {false, QStringLiteral("Cannot create the folder %1").arg(conf.filePath(bin_name))};
     }
     const QDir bin(conf.filePath(bin_name));
-    const std::array<std::pair<QString, const QByteArray*>, 3> files{{
-        {QStringLiteral("bank.bin"), &images.Bank},
-        {QStringLiteral("bankK1.bin"), &images.BankK1},
-        {QStringLiteral("bankK2.bin"), &images.BankK2},
-    }};
-    QStringList errors;
-    for (const auto& [name, bytes] : files) {
-        const Write_Result written = Write_File_Atomically(bin.filePath(name), *bytes);
-        if (!written.ok) {
-            errors.append(written.error);
-        }
-    }
-    if (!errors.isEmpty()) {
-        return {false, errors.join(QStringLiteral("; "))};
-    }
-    return {true, {}};
+    return Replace_Image_Set(bin, {{
+                                      {QStringLiteral("bank.bin"), &images.Bank},
+                                      {QStringLiteral("bankK1.bin"), &images.BankK1},
+                                      {QStringLiteral("bankK2.bin"), &images.BankK2},
+                                  }});
 }
 
 Build_Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file)

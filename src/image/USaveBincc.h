@@ -58,8 +58,9 @@ Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images);
 Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
 
 // Writes bank.bin, bankK1.bin and bankK2.bin into conf_path's "bin" folder, creating that
-// folder when it is missing. Each file is replaced whole; a file that cannot be written keeps
-// its previous content, the others are still written, and the result names every failure.
+// folder when it is missing. The three replace the previous three together or not at all: after
+// any failure the previous files are all still there unchanged (or, where there were none, none
+// is left), and the result names the file that failed.
 Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images);
 
 // Create_Banks then Save_Banks: what the update step of the main window and the command-line

@@ -21,6 +21,7 @@ constexpr Index_Range kReadRanges[] = {
     {600, 614},                                             // reasons of failed configuration actions
     {700, 757},                                             // device check window
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
+    {1040, 1054},                                           // its progress and outcome lines
     {1199, 1199},                                           // language code, for Qt's own texts
 };
 

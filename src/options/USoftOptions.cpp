@@ -367,17 +367,23 @@ void TFSoftOptions::Btn_OKClick()
     accept();
 }
 
-bool TFSoftOptions::Check_Version()
+void TFSoftOptions::Check_Version()
 {
-    return ::Check_Version(Version_Server, Version_Timeout_Ms);
+    if (m_version_query == nullptr) {
+        m_version_query = new Version_Query(this);
+        connect(m_version_query, &Version_Query::Finished, this, &TFSoftOptions::Version_Check_Done);
+    }
+    m_version_query->Start(Version_Server, Version_Timeout_Ms);
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool newer = Check_Version();
-    QApplication::restoreOverrideCursor();
-    if (newer) {
+    Check_Version();
+}
+
+void TFSoftOptions::Version_Check_Done()
+{
+    if (m_version_query->Newer()) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         Set_Label_Text(LL_Check_Update, Download_Link_Html(Text_Table()[314]));
     } else {

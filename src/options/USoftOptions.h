@@ -71,9 +71,10 @@ public:
     void CB_En_ConClick();
     void Btn_OKClick();
 
-    // True when the maker's server names a newer version than ours. Reads no control, so the main
-    // window's timer may call it while the dialog is hidden.
-    bool Check_Version();
+    // Asks the maker's server whether it names a newer version than ours; Version_Check_Done shows
+    // the answer. Reads no control, and the windows take input while the answer is awaited.
+    void Check_Version();
+    void Version_Check_Done();
     void Btn_Check_UpdateClick();
     void LL_Check_UpdateLinkClick(const QString& link);
 
@@ -82,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Version_Query* m_version_query = nullptr;
     void FormCreate();
     void Create_Controls();
     void Show_Flag(QLabel* picture, const QString& language_name);

@@ -5,7 +5,6 @@
 #include "common/PlainText.h"
 #include "shell/UComon.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -72,11 +71,45 @@ bool Is_Newer_Version(const QString& answer, const QString& own_version)
     return server > own;
 }
 
-QString Fetch_Version_Answer(const QUrl& server, int timeout_ms)
+Version_Query::Version_Query(QObject* parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this))
 {
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setProxy(QNetworkProxy::NoProxy);
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        m_failed = true;
+        if (m_reply != nullptr) {
+            m_reply->abort();
+        }
+    });
+}
+
+Version_Query::~Version_Query()
+{
+    Drop_Reply();
+}
+
+void Version_Query::Drop_Reply()
+{
+    if (m_reply != nullptr) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_deadline->stop();
+}
+
+void Version_Query::Start(const QUrl& server, int timeout_ms)
+{
+    Drop_Reply();
+    m_body.clear();
+    m_answer.clear();
+    m_failed = false;
 
     QNetworkRequest request(Version_Query_Url(server));
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -87,56 +120,40 @@ QString Fetch_Version_Answer(const QUrl& server, int timeout_ms)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
-    QNetworkReply* reply = manager.get(request);
-    QByteArray body;
-    bool too_large = false;
-    bool timed_out = false;
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timed_out = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > kMaximumAnswerBytes) {
-            too_large = true;
-            reply->abort();
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        m_body += m_reply->readAll();
+        if (m_body.size() > kMaximumAnswerBytes) {
+            m_failed = true;
+            m_reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        deadline.start(std::max(timeout_ms, 0));
-        // Repaints and network events go on; clicks and keys wait until the answer is in.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    deadline.stop();
-    if (!too_large && !timed_out) {
-        body += reply->readAll();
-    }
+    // Queued: a reply that fails at once must not report before Start has returned.
+    connect(m_reply, &QNetworkReply::finished, this, &Version_Query::Reply_Finished, Qt::QueuedConnection);
+    m_deadline->start(std::max(timeout_ms, 0));
+}
 
+void Version_Query::Reply_Finished()
+{
+    QNetworkReply* reply = m_reply;
+    if (reply == nullptr) {
+        return;
+    }
+    m_deadline->stop();
+    if (!m_failed) {
+        m_body += reply->readAll();
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !too_large && !timed_out && reply->error() == QNetworkReply::NoError && status >= 200
-                    && status < 300 && body.size() <= kMaximumAnswerBytes;
-    delete reply;
-    return ok ? QString::fromUtf8(body) : QString();
+    const bool ok = !m_failed && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300
+                    && m_body.size() <= kMaximumAnswerBytes;
+    m_answer = ok ? QString::fromUtf8(m_body) : QString();
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    emit Finished();
 }
 
-bool Check_Version(const QUrl& server, int timeout_ms)
+bool Version_Query::Newer() const
 {
-    return Is_Newer_Version(Fetch_Version_Answer(server, timeout_ms), SW_Version);
-}
-
-void Version_Check_Tick(QTimer& timer, const std::function<bool()>& check,
-                        const std::function<void(bool newer)>& show_result)
-{
-    timer.stop();
-    const bool newer = check ? check() : false;
-    if (show_result) {
-        show_result(newer);
-    }
-    timer.setInterval(Version_Timer_Interval_Ms);
-    timer.start();
+    return Is_Newer_Version(m_answer, SW_Version);
 }

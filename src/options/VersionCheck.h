@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 
 // The online version check: asks the maker's server for the newest version of this configurator
@@ -39,17 +41,36 @@ int Conv_Version(const QString& Ver_str);
 // Whether a server answer names a newer version than own_version ("2.100").
 bool Is_Newer_Version(const QString& answer, const QString& own_version);
 
-// Sends the version query to server and returns the body of the answer, or an empty text when the
-// request fails in any way (no connection, no answer within timeout_ms, a status other than 2xx,
-// a redirect, an answer of more than 64 KiB). The windows stay painted while it waits, but user
-// input is held back until it returns.
-QString Fetch_Version_Answer(const QUrl& server, int timeout_ms = Version_Check_Timeout_Ms);
+// One version query: sends the query to a server and reports the answer through Finished. Any
+// failure (no connection, no answer within the time limit, a status other than 2xx, a redirect,
+// an answer of more than 64 KiB) gives an empty answer. The event loop runs on meanwhile.
+class Version_Query : public QObject
+{
+    Q_OBJECT
 
-// True when server names a newer version than this program's own; any failure counts as false.
-bool Check_Version(const QUrl& server = Maker_Server_Url(), int timeout_ms = Version_Check_Timeout_Ms);
+public:
+    explicit Version_Query(QObject* parent = nullptr);
+    ~Version_Query() override;
 
-// One tick of the main window's version-check timer: the timer is stopped while check runs, so
-// checks never overlap; show_result gets check's result; then the timer runs again, every two
-// hours from now on.
-void Version_Check_Tick(QTimer& timer, const std::function<bool()>& check,
-                        const std::function<void(bool newer)>& show_result);
+    // Starts a query; one still running is dropped first. Finished follows, never from inside.
+    void Start(const QUrl& server, int timeout_ms = Version_Check_Timeout_Ms);
+    bool Is_Running() const { return m_reply != nullptr; }
+    // The body of the last answer, empty when it failed.
+    const QString& Answer() const { return m_answer; }
+    // The last answer names a newer version than this program's own.
+    bool Newer() const;
+
+signals:
+    void Finished();
+
+private:
+    void Reply_Finished();
+    void Drop_Reply();
+
+    QNetworkAccessManager* m_manager = nullptr;
+    QNetworkReply* m_reply = nullptr;
+    QTimer* m_deadline = nullptr;
+    QByteArray m_body;
+    bool m_failed = false;
+    QString m_answer;
+};

@@ -61,16 +61,16 @@ bool Resolve_Echo_Host(const QString& host, quint32& address, QString& error)
     return false;
 }
 
+bool Icmp_Echo_Client::Resolve(const QString& host, quint32& address, QString& error)
+{
+    return Resolve_Echo_Host(host, address, error);
+}
+
 #ifdef Q_OS_WIN
 
-Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms)
+Echo_Result Icmp_Echo_Client::Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms)
 {
     Echo_Result result;
-    quint32 address = 0;
-    if (!Resolve_Echo_Host(host, address, result.Error_Text)) {
-        result.Status = Echo_Status::Error;
-        return result;
-    }
     const HANDLE icmp = IcmpCreateFile();
     if (icmp == INVALID_HANDLE_VALUE) {
         result.Status = Echo_Status::Unavailable;
@@ -146,14 +146,9 @@ private:
 
 } // namespace
 
-Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms)
+Echo_Result Icmp_Echo_Client::Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms)
 {
     Echo_Result result;
-    quint32 address = 0;
-    if (!Resolve_Echo_Host(host, address, result.Error_Text)) {
-        result.Status = Echo_Status::Error;
-        return result;
-    }
 
     // The datagram ping socket needs no privileges; the kernel sets its identifier (the socket's
     // port) and hands it only the replies to it. The raw socket sees every ICMP packet.
@@ -242,7 +237,9 @@ Echo_Result Icmp_Echo_Client::Send_Echo(const QString& host, const QByteArray& p
             continue;
         }
         result.Status = Echo_Status::Reply;
-        result.Bytes_Received = static_cast<int>(static_cast<size_t>(size) - offset);
+        // The data alone, as the system's ICMP service on Windows counts it: a reply with an ICMP
+        // header and nothing else carries no data.
+        result.Bytes_Received = static_cast<int>(static_cast<size_t>(size) - offset - kHeaderSize);
         return result;
     }
 }

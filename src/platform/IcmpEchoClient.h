@@ -4,11 +4,13 @@
 
 // The real ICMP echo client (IPv4). On Linux it opens the unprivileged datagram ping socket and
 // falls back to a raw socket; on Windows it uses the system's ICMP service. Only an echo reply
-// to this very request (our identifier and sequence number, from the target) counts as a reply.
+// to this very request (our identifier and sequence number, from the target) counts as a reply,
+// and its size is that of its data alone, without any header.
 class Icmp_Echo_Client : public Echo_Client
 {
 public:
-    Echo_Result Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms) override;
+    bool Resolve(const QString& host, quint32& address, QString& error) override;
+    Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) override;
 };
 
 // The IPv4 address (host byte order) that host names: four decimal parts 0 to 255 (leading zeros

@@ -54,10 +54,6 @@ void Create_Forms()
     };
     FParGen = new TFParGen(FTessalyFirmWare);
     FBoot = new TFBoot(FTessalyFirmWare);
-    // Updaters run through the main window: busy cursor, windows painted, no user input.
-    FBoot->Start_Program_Function = [](const QString& program, const QStringList& arguments, bool hidden) {
-        return FTessalyFirmWare->Start_Program(program, arguments, hidden);
-    };
 }
 
 void Destroy_Forms()

@@ -4,16 +4,9 @@
 #include "common/PlainText.h"
 
 #include <QCollator>
-#include <QEventLoop>
-#include <QProcess>
 #include <QSerialPortInfo>
-#include <QTimer>
 
 #include <algorithm>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 TApplication_State& App()
 {
@@ -32,15 +25,6 @@ bool Is_Octet(const QString& part)
 {
     const int value = Parse_Decimal_Or(part, 1000);
     return value >= 0 && value <= 255;
-}
-
-// Programs still running after their wait ended. Kept here so that they are neither killed
-// nor lost: each removes itself when it ends. The list is never destroyed, so a program that
-// outlives the configurator is not killed by its exit.
-QList<QProcess*>& Programs_Left_Running()
-{
-    static auto* programs = new QList<QProcess*>;
-    return *programs;
 }
 
 } // namespace
@@ -90,50 +74,4 @@ QString Serial_Device_Path(const QString& port)
 #else
     return QStringLiteral("/dev/") + port;
 #endif
-}
-
-Program_Run Run_Program_And_Wait(const QString& program, const QStringList& arguments, bool hidden, int wait_limit_ms)
-{
-    auto* process = new QProcess;
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-#ifdef Q_OS_WIN
-    if (hidden) {
-        process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            args->startupInfo->wShowWindow = SW_HIDE;
-        });
-    }
-#else
-    Q_UNUSED(hidden);
-#endif
-
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-
-    process->start();
-    if (!process->waitForStarted()) {
-        delete process;
-        return Program_Run::Not_Started;
-    }
-    limit.start(wait_limit_ms);
-    if (process->state() != QProcess::NotRunning) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    if (process->state() == QProcess::NotRunning) {
-        delete process;
-        return Program_Run::Finished;
-    }
-    QObject::disconnect(process, nullptr, &loop, nullptr);
-    Programs_Left_Running().append(process);
-    QObject::connect(process, &QProcess::finished, process, [process] {
-        Programs_Left_Running().removeAll(process);
-        process->deleteLater();
-    });
-    return Program_Run::Timed_Out;
 }

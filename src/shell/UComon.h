@@ -50,18 +50,5 @@ QStringList Get_COM_Ports();
 // "\\.\COM3" on Windows, "/dev/ttyUSB0" elsewhere.
 QString Serial_Device_Path(const QString& port);
 
-// How long Start_Program waits for an external program before it returns.
+// How long the configurator waits for an external updater before it leaves it running.
 constexpr int Start_Program_Wait_Limit_Ms = 150000;
-
-enum class Program_Run
-{
-    Not_Started, // the program could not be started; returned at once
-    Finished,    // the program ended within the limit
-    Timed_Out,   // still running after the limit; it is left running
-};
-
-// Starts program with its arguments (no shell involved) and waits for its end, at most
-// wait_limit_ms. While waiting, events are handled except user input, so the windows stay
-// painted but take no clicks or keys. hidden asks for no window where the platform has that.
-Program_Run Run_Program_And_Wait(const QString& program, const QStringList& arguments, bool hidden,
-                                 int wait_limit_ms = Start_Program_Wait_Limit_Ms);

@@ -1,6 +1,7 @@
 #include "shell/UTessalyFirmWare.h"
 
 #include "check/DeviceCheckEntry.h"
+#include "common/BusyWork.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MakerSite.h"
@@ -166,6 +167,9 @@ void TFTessalyFirmWare::Create_Controls()
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(60000);
     connect(Timer_Update, &QTimer::timeout, this, &TFTessalyFirmWare::Timer_UpdateTimer);
+    m_version_query = new Version_Query(this);
+    connect(m_version_query, &Version_Query::Finished, this, &TFTessalyFirmWare::Version_Check_Done);
+    connect(&Busy_Work::Instance(), &Busy_Work::Idle, this, &TFTessalyFirmWare::Busy_Work_Ended);
 
     // Centred on the screen, ordinary sizeable frame; the controls keep their places.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -360,9 +364,33 @@ void TFTessalyFirmWare::Change_Language()
 
 void TFTessalyFirmWare::Timer_UpdateTimer()
 {
-    Version_Check_Tick(
-        *Timer_Update, [] { return FSoftOptions->Check_Version(); },
-        [this](bool newer) { Show_Update_Link(LL_Update, newer); });
+    // Stopped while the check runs, so checks never overlap.
+    Timer_Update->stop();
+    if (Busy_Work::Instance().Active()) {
+        // Not during an echo test or an updater run: the request would compete with it. The check
+        // follows as soon as that work ends.
+        m_version_check_due = true;
+        return;
+    }
+    m_version_check_due = false;
+    const QUrl server = FSoftOptions != nullptr ? FSoftOptions->Version_Server : Maker_Server_Url();
+    const int timeout_ms = FSoftOptions != nullptr ? FSoftOptions->Version_Timeout_Ms : Version_Check_Timeout_Ms;
+    m_version_query->Start(server, timeout_ms);
+}
+
+void TFTessalyFirmWare::Version_Check_Done()
+{
+    Show_Update_Link(LL_Update, m_version_query->Newer());
+    Timer_Update->setInterval(Version_Timer_Interval_Ms);
+    Enable_Timer_By_Options();
+}
+
+void TFTessalyFirmWare::Busy_Work_Ended()
+{
+    const TApplication_State& app = App();
+    if (m_version_check_due && app.Enable_Internet && app.Enable_Update) {
+        Timer_UpdateTimer();
+    }
 }
 
 void TFTessalyFirmWare::Update_Device()
@@ -378,15 +406,6 @@ void TFTessalyFirmWare::Update_Device()
     FBoot->Show_For_Mode(mode, DevType);
 }
 
-Program_Run TFTessalyFirmWare::Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
-                                             int wait_limit_ms)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Program_Run run = Run_Program_And_Wait(NomeSW, Parameter, tipo, wait_limit_ms);
-    QApplication::restoreOverrideCursor();
-    return run;
-}
-
 int TFTessalyFirmWare::Get_DevideType(int& DevType) const
 {
     return ::Get_DevideType(App().ParGen_File, DevType);
@@ -399,6 +418,10 @@ void TFTessalyFirmWare::FormClose()
 
 void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
 {
+    if (FBoot != nullptr && FBoot->Updater_Still_Running() && !Message_Box::Confirm(this, Text_Table()[1052])) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -2,8 +2,6 @@
 
 #include "shell/UComon.h"
 
-#include "shell/UComon.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -12,6 +10,7 @@ class QFrame;
 class QTimer;
 class TClickLabel;
 class TLbButton;
+class Version_Query;
 
 // The main window: product identity, the open configuration, and the three steps.
 class TFTessalyFirmWare : public QWidget
@@ -52,10 +51,6 @@ public:
     void Update_Device();
     void Timer_UpdateTimer();
 
-    // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
-    // windows painted but taking no user input, with a busy cursor.
-    Program_Run Start_Program(const QString& NomeSW, const QStringList& Parameter, bool tipo,
-                              int wait_limit_ms = Start_Program_Wait_Limit_Ms);
     // The update mode of the open configuration (1 Ethernet, 0 serial) and its device type.
     int Get_DevideType(int& DevType) const;
 
@@ -74,4 +69,10 @@ private:
 
     // The settings file could not be read and could not be moved aside: it is not written over.
     bool m_keep_settings_file = false;
+    void Version_Check_Done();
+    void Busy_Work_Ended();
+
+    Version_Query* m_version_query = nullptr;
+    // The timer came due while an echo test or an updater run was in progress.
+    bool m_version_check_due = false;
 };

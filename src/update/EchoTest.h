@@ -1,55 +1,64 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class QThread;
+
 // The reachability test that precedes an Ethernet update: ICMP echo requests to the device until
 // two replies with data came back or 5000 ms have passed. The echo client and the clock are
-// interfaces, so the timing rules are tested with a scripted client and a fake clock.
+// interfaces, so the timing rules are tested with a scripted client and a fake clock. The test
+// runs on timers: the event loop goes on between attempts, never inside a nested one.
 
 // What one echo request came to.
 enum class Echo_Status
 {
-    Reply,       // an echo reply arrived; Bytes_Received tells how much it carried
+    Reply,       // an echo reply arrived; Bytes_Received tells how much data it carried
     No_Reply,    // nothing within the time-out
-    Error,       // the request could not be made: the host is no address and cannot be resolved
+    Error,       // the request could not be made
     Unavailable, // this machine cannot send echo requests at all (no ICMP socket for this user)
 };
 
 struct Echo_Result
 {
     Echo_Status Status = Echo_Status::No_Reply;
-    int Bytes_Received = 0;
+    int Bytes_Received = 0; // the reply's data, without any header
     QString Error_Text;
 };
 
-// Sends one echo request and waits up to timeout_ms for its reply.
+// Finds the device's address and sends echo requests to it. Called on a worker thread, one call
+// at a time.
 class Echo_Client
 {
 public:
     virtual ~Echo_Client() = default;
-    virtual Echo_Result Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms) = 0;
+    // The IPv4 address (host byte order) that host names; false with error when there is none.
+    virtual bool Resolve(const QString& host, quint32& address, QString& error) = 0;
+    // Sends one echo request and waits up to timeout_ms for its reply.
+    virtual Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) = 0;
 };
 
-// The millisecond tick count and the pause between polls.
+// The millisecond tick count and the timer that schedules the next step.
 class Ping_Clock
 {
 public:
     virtual ~Ping_Clock() = default;
     // Milliseconds on a monotonic clock, wrapping around like a 32-bit tick count.
     virtual quint32 Tick_Ms() = 0;
-    // Sleeps ms milliseconds, then lets the pending window events be handled.
-    virtual void Pause(int ms) = 0;
+    // Calls next from the event loop once ms milliseconds have passed, never from inside this call.
+    virtual void Call_After(int ms, QObject* context, std::function<void()> next) = 0;
 };
 
-// The real clock. Pause handles pending events except user input: the windows repaint, but no
-// click can start a second update while the test runs.
+// The real clock: a monotonic timer and single-shot timers.
 class System_Ping_Clock : public Ping_Clock
 {
 public:
     quint32 Tick_Ms() override;
-    void Pause(int ms) override;
+    void Call_After(int ms, QObject* context, std::function<void()> next) override;
 };
 
 constexpr int Echo_Timeout_Ms = 400;     // per attempt
@@ -73,9 +82,46 @@ struct Ping_Outcome
     bool Ok = false;
     int ping_res = Ping_No_Reply_Yet;
     int Attempts = 0;
-    QString Error_Text;       // set when the client reported an error
+    QString Error_Text;       // set when the address could not be resolved or the client failed
     bool Unavailable = false; // the echo test could not run at all; Error_Text says why
 };
 
-// The echo test of host. True exactly when the last reply carried data.
-Ping_Outcome Send_Ping(const QString& host, Echo_Client& client, Ping_Clock& clock);
+// The echo test of one host: resolves it once, then sends requests by the timing rules. Finished
+// follows every Start, never from inside it; the result is true exactly when the last reply
+// carried data. The resolution and each request, which wait on the network, run on a worker
+// thread one at a time, so the windows keep painting while they wait.
+class Echo_Test : public QObject
+{
+    Q_OBJECT
+
+public:
+    Echo_Test(Echo_Client& client, Ping_Clock& clock, QObject* parent = nullptr);
+    ~Echo_Test() override;
+
+    void Start(const QString& host);
+    bool Is_Running() const { return m_running; }
+    const Ping_Outcome& Outcome() const { return m_outcome; }
+
+signals:
+    void Finished();
+
+private:
+    void Resolve_Host();
+    void Attempt();
+    void Attempt_Answered(const Echo_Result& reply);
+    // Runs work on a worker thread, then next on this object's thread.
+    void Off_Thread(std::function<void()> work, std::function<void()> next);
+    void Poll();
+    void Finish();
+
+    Echo_Client& m_client;
+    Ping_Clock& m_clock;
+    QString m_host;
+    quint32 m_address = 0;
+    quint32 m_start = 0;
+    quint32 m_attempt_start = 0;
+    int m_good_replies = 0;
+    bool m_running = false;
+    Ping_Outcome m_outcome;
+    QThread* m_worker = nullptr;
+};

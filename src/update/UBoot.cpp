@@ -2,6 +2,7 @@
 
 #include "check/CheckTexts.h"
 #include "check/DeviceCheckEntry.h"
+#include "common/BusyWork.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 449;
@@ -28,6 +32,7 @@ constexpr int kIP_Address_Height = 49;
 constexpr int kSerial_Height = 51;
 constexpr int kOptions_Height = 72;
 constexpr int kEth_Search_Height = 184;
+constexpr int kStatus_Height = 38;
 
 QWidget* Make_Panel(QWidget* parent, const QString& name, int height)
 {
@@ -57,23 +62,31 @@ bool Can_Take_Focus(const QWidget* widget)
 
 TFBoot::TFBoot(QWidget* parent)
     : QDialog(parent)
-    , Start_Program_Function([](const QString& program, const QStringList& arguments, bool hidden) {
-        return Run_Program_And_Wait(program, arguments, hidden);
-    })
     , Get_COM_Ports_Function(&Get_COM_Ports)
-    , m_echo_client(std::make_unique<Icmp_Echo_Client>())
-    , m_clock(std::make_unique<System_Ping_Clock>())
+    , m_updater(new Updater_Run(this))
 {
     setObjectName(QStringLiteral("FBoot"));
     Create_Controls();
+    Set_Echo_Test(std::make_unique<Icmp_Echo_Client>(), std::make_unique<System_Ping_Clock>());
+    connect(m_updater, &Updater_Run::Ended, this, &TFBoot::Updater_Ended);
+    connect(m_updater, &Updater_Run::Left_Running_Ended, this,
+            [this] { Show_Status(Text_Table()[1054] + QString::number(m_updater->Outcome().Exit_Code)); });
+    m_progress.setInterval(1000);
+    connect(&m_progress, &QTimer::timeout, this, &TFBoot::Show_Progress);
 }
 
-TFBoot::~TFBoot() = default;
+TFBoot::~TFBoot()
+{
+    Set_Busy(false);
+}
 
 void TFBoot::Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<Ping_Clock> clock)
 {
+    m_echo_test.reset();
     m_echo_client = std::move(client);
     m_clock = std::move(clock);
+    m_echo_test = std::make_unique<Echo_Test>(*m_echo_client, *m_clock);
+    connect(m_echo_test.get(), &Echo_Test::Finished, this, &TFBoot::Echo_Test_Finished);
 }
 
 int TFBoot::Show_For_Mode(int form_type, int dev_type)
@@ -171,7 +184,13 @@ void TFBoot::Create_Controls()
     static_cast<QBoxLayout*>(P_Button->layout())->insertWidget(0, LL_Device_Check);
     connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
 
-    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
+    P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
+    L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);
+    L_Update_Status->setGeometry(16, 2, kClientWidth - 32, kStatus_Height - 4);
+    L_Update_Status->setWordWrap(true);
+    L_Update_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
         panel->hide();
     }
 }
@@ -188,14 +207,17 @@ void TFBoot::FormShow()
     L_SW_Code->setText(App().SW_Code);
     L_SW_Code->adjustSize();
 
-    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
+    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
         panel->hide();
     }
+    L_Update_Status->clear();
+    Btn_Update->setEnabled(true);
 
     if (Form_Type == 0) {
         P_Options->show();
         P_Serial->show();
-        Stack_Panels({P_Serial, P_Options});
+        m_stacked = {P_Serial, P_Options, P_Status};
+        Stack_Panels(m_stacked);
         Set_Panel_Tab_Order({P_Title, P_Serial, P_Options, P_Button, P_IP_Address, P_Eth_Search});
         Restore_Remembered_Choices();
         update_ComPort();
@@ -205,7 +227,8 @@ void TFBoot::FormShow()
     } else {
         P_IP_Address->show();
         P_Options->show();
-        Stack_Panels({P_IP_Address, P_Eth_Search, P_Options});
+        m_stacked = {P_IP_Address, P_Eth_Search, P_Options, P_Status};
+        Stack_Panels(m_stacked);
         Set_Panel_Tab_Order({P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial});
         QString first;
         QString second;
@@ -340,6 +363,22 @@ void TFBoot::update_ComPort()
         CB_COM_Port->addItem(COM_Port_Item_Text(port), port);
     }
     CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
+    Show_Port_State();
+}
+
+void TFBoot::Show_Port_State()
+{
+    if (Form_Type != 0) {
+        return;
+    }
+    // Without a port the serial updater would be given a device path that names nothing.
+    const bool has_port = CB_COM_Port->count() > 0;
+    Btn_Update->setEnabled(has_port);
+    if (!has_port) {
+        Show_Status(Text_Table()[1050]);
+    } else if (L_Update_Status->text() == Text_Table()[1050]) {
+        Show_Status(QString());
+    }
 }
 
 void TFBoot::Btn_COM_ListClick()
@@ -357,12 +396,34 @@ QString TFBoot::Typed_IP_Address() const
     return E_IP1->text() + u'.' + E_IP2->text() + u'.' + E_IP3->text() + u'.' + E_IP4->text();
 }
 
-bool TFBoot::Send_Ping()
+void TFBoot::Send_Ping()
 {
-    const Ping_Outcome outcome = ::Send_Ping(Typed_IP_Address(), *m_echo_client, *m_clock);
+    ping_res = Ping_No_Reply_Yet;
+    Set_Busy(true);
+    Show_Status(Text_Table()[1042] + Typed_IP_Address());
+    m_echo_test->Start(Typed_IP_Address());
+}
+
+void TFBoot::Echo_Test_Finished()
+{
+    const Ping_Outcome& outcome = m_echo_test->Outcome();
     ping_res = outcome.ping_res;
-    m_echo_unavailable = outcome.Unavailable ? outcome.Error_Text : QString();
-    return outcome.Ok;
+    if (outcome.Ok) {
+        // Still busy: the updater follows without a gap in which input or a version check
+        // could slip in.
+        Continue_Ethernet_Update();
+        return;
+    }
+    Set_Busy(false);
+    Show_Status(QString());
+    // A machine that cannot ping at all says so, rather than blaming the address.
+    if (outcome.Unavailable) {
+        Message_Box::Error(this, Text_Table()[1051] + outcome.Error_Text);
+    } else if (ping_res == Ping_Reply_No_Data) {
+        Message_Box::Warning(this, Text_Table()[1036]);
+    } else {
+        Message_Box::Error(this, Text_Table()[1037]);
+    }
 }
 
 Write_Result TFBoot::Compile_XML_Parameter_New_Boot()
@@ -379,6 +440,15 @@ Write_Result TFBoot::Compile_XML_Parameter_New_Boot()
 
 void TFBoot::Btn_UpdateClick()
 {
+    if (m_busy) {
+        return;
+    }
+    if (m_updater->Is_Running()) {
+        // A second updater on the same device, or a rewritten parameter file under the first one,
+        // could spoil the update that still runs.
+        Show_Status(Text_Table()[1049]);
+        return;
+    }
     if (Form_Type == 0) {
         Serial_Update();
     } else {
@@ -388,6 +458,10 @@ void TFBoot::Btn_UpdateClick()
 
 void TFBoot::Serial_Update()
 {
+    if (CB_COM_Port->currentIndex() < 0) {
+        Show_Port_State();
+        return;
+    }
     Remember_Choices();
     const QString port = CB_COM_Port->currentData().toString();
     const QStringList arguments =
@@ -398,21 +472,17 @@ void TFBoot::Serial_Update()
 
 void TFBoot::Ethernet_Update()
 {
-    if (!Send_Ping()) {
-        // A machine that cannot ping at all says so, rather than blaming the address.
-        if (!m_echo_unavailable.isEmpty()) {
-            Show_Error_Report(this, m_echo_unavailable);
-        } else if (ping_res == Ping_Reply_No_Data) {
-            Message_Box::Warning(this, Text_Table()[1036]);
-        } else {
-            Message_Box::Error(this, Text_Table()[1037]);
-        }
-        return;
-    }
+    Send_Ping();
+}
+
+void TFBoot::Continue_Ethernet_Update()
+{
     App().Last_IP_Address = Typed_IP_Address();
     Remember_Choices();
     const Write_Result written = Compile_XML_Parameter_New_Boot();
     if (!written.ok) {
+        Set_Busy(false);
+        Show_Status(QString());
         Show_Error_Report(this, written.error);
         return;
     }
@@ -421,13 +491,79 @@ void TFBoot::Ethernet_Update()
 
 void TFBoot::Run_Updater(const QString& program, const QStringList& arguments)
 {
-    // A missing updater would otherwise make the button seem to do nothing at all.
-    const QString problem = QStringLiteral("The updater program cannot be started:\n") + program;
-    if (!QFileInfo(program).isFile()) {
-        Message_Box::Error(this, problem);
+    if (!m_updater->Start(program, arguments, false)) {
+        Set_Busy(false);
+        Show_Status(Text_Table()[1049]);
         return;
     }
-    if (Start_Program_Function(program, arguments, false) == Program_Run::Not_Started) {
-        Message_Box::Error(this, problem);
+    Set_Busy(true);
+    Show_Progress();
+    m_progress.start();
+}
+
+void TFBoot::Updater_Ended()
+{
+    m_progress.stop();
+    Set_Busy(false);
+    const TText_Table& texts = Text_Table();
+    const Updater_Outcome& outcome = m_updater->Outcome();
+    switch (outcome.Result) {
+    case Updater_Outcome::Kind::Finished:
+        if (outcome.Crashed) {
+            Show_Status(texts[1053]);
+        } else if (outcome.Exit_Code == 0) {
+            Show_Status(texts[1043]);
+        } else {
+            Show_Status(texts[1044] + QString::number(outcome.Exit_Code));
+        }
+        break;
+    case Updater_Outcome::Kind::Not_Started:
+        Show_Status(texts[1045] + QDir::toNativeSeparators(outcome.Program) + texts[1046] + outcome.Error_Text);
+        break;
+    case Updater_Outcome::Kind::Still_Running:
+        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048]);
+        break;
+    }
+}
+
+void TFBoot::Show_Progress()
+{
+    const TText_Table& texts = Text_Table();
+    Show_Status(texts[1040] + QFileInfo(m_updater->Outcome().Program).fileName() + texts[1041]
+                + QString::number(m_updater->Elapsed_Ms() / 1000) + QStringLiteral(" / ")
+                + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000));
+}
+
+void TFBoot::Show_Status(const QString& text)
+{
+    L_Update_Status->setText(text);
+    const bool shown = !text.isEmpty();
+    // A long line in a wordy language wraps; the panel grows with it, so nothing is cut off.
+    const int text_width = kClientWidth - 32;
+    const int height =
+        shown ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + 8) : kStatus_Height;
+    const bool resized = height != P_Status->height();
+    if (resized) {
+        P_Status->setFixedHeight(height);
+        L_Update_Status->setGeometry(16, 2, text_width, height - 4);
+    }
+    if (shown != P_Status->isVisibleTo(this) || resized) {
+        P_Status->setVisible(shown);
+        if (!m_stacked.isEmpty()) {
+            Stack_Panels(m_stacked);
+        }
+    }
+}
+
+void TFBoot::Set_Busy(bool busy)
+{
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    if (busy) {
+        Busy_Work::Instance().Begin();
+    } else {
+        Busy_Work::Instance().End();
     }
 }

@@ -3,9 +3,11 @@
 #include "common/AtomicFile.h"
 #include "shell/UComon.h"
 #include "update/EchoTest.h"
+#include "update/UpdaterRun.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -37,11 +39,12 @@ public:
     // Sets the mode and the device type (as Get_DevideType gives them) and shows the dialog modally.
     int Show_For_Mode(int form_type, int dev_type);
 
-    // How the updater is started and waited for. The main window points this at its own
-    // Start_Program; by default the program runs through Run_Program_And_Wait.
-    using Start_Program_Type =
-        std::function<Program_Run(const QString& program, const QStringList& arguments, bool hidden)>;
-    Start_Program_Type Start_Program_Function;
+    // Runs the updaters; tests shorten its wait limit.
+    Updater_Run& Updater() { return *m_updater; }
+    // An updater left running after the wait limit still runs.
+    bool Updater_Still_Running() const { return m_updater->Is_Running(); }
+    // An echo test or an updater run is in progress: the user's input is dropped meanwhile.
+    bool Is_Busy() const { return m_busy; }
     // The serial ports present (Get_COM_Ports by default).
     std::function<QStringList()> Get_COM_Ports_Function;
     // The echo client and the clock of the echo test (the real ICMP client and clock by default).
@@ -73,14 +76,17 @@ public:
     TLbButton* Btn_Cancel = nullptr;
     TLbButton* Btn_Update = nullptr;
     QLabel* LL_Device_Check = nullptr; // opens the device check after an update
+    // The progress of the current run and the outcome of the last one; hidden while empty.
+    QWidget* P_Status = nullptr;
+    QLabel* L_Update_Status = nullptr;
 
     void FormShow();
     void Set_Lang();
     void update_ComPort();
     void Btn_COM_ListClick();
     void Btn_UpdateClick();
-    // The echo test of the address in E_IP1 .. E_IP4; sets ping_res.
-    bool Send_Ping();
+    // Starts the echo test of the address in E_IP1 .. E_IP4; Echo_Test_Finished sets ping_res.
+    void Send_Ping();
     // s_opt followed by the operation codes of the current option and read-back choice.
     QString Update_Options(const QString& s_opt) const;
     // Writes Ethernet_Update.xml beside the program from the controls and DevType.
@@ -99,9 +105,20 @@ private:
     QString Typed_IP_Address() const;
     void Serial_Update();
     void Ethernet_Update();
+    void Echo_Test_Finished();
+    void Continue_Ethernet_Update();
     void Run_Updater(const QString& program, const QStringList& arguments);
+    void Updater_Ended();
+    void Show_Progress();
+    void Show_Status(const QString& text);
+    void Set_Busy(bool busy);
+    void Show_Port_State();
 
     std::unique_ptr<Echo_Client> m_echo_client;
     std::unique_ptr<Ping_Clock> m_clock;
-    QString m_echo_unavailable; // why the last echo test could not run at all, else empty
+    std::unique_ptr<Echo_Test> m_echo_test;
+    Updater_Run* m_updater = nullptr;
+    QTimer m_progress;
+    QList<QWidget*> m_stacked; // the panels below the title, as the mode stacks them
+    bool m_busy = false;
 };

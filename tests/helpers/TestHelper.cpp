@@ -1,28 +1,56 @@
-// Test stand-in for an external program. It writes its arguments, one per line, to the file
-// named by SW58302_HELPER_RECORD (when set), then sleeps SW58302_HELPER_SLEEP_MS milliseconds
-// (0 when unset) and exits with SW58302_HELPER_EXIT (0 when unset).
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QFile>
-#include <QStringList>
-#include <QThread>
+// Stand-in for the external programs the configurator starts (the updaters). Installed under an
+// updater's file name in a test's program folder, or started directly, it behaves as the test
+// sets through its environment:
+//   SW58302_HELPER_RECORD    writes its arguments there, one per line, and a copy of the
+//                            Ethernet_Update.xml lying beside it (when there is one) to that
+//                            name + ".xml", so a test sees what it was given when it started;
+//   SW58302_HELPER_LOG       appends one line per start, so a test counts the starts;
+//   SW58302_HELPER_SLEEP_MS  runs that long before it ends (0 when unset);
+//   SW58302_HELPER_EXIT      its exit code (0 when unset).
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char* Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+void Record(const char* record, int argc, char* argv[])
+{
+    std::ofstream arguments(record, std::ios::binary | std::ios::trunc);
+    for (int i = 1; i < argc; ++i) {
+        arguments << argv[i] << '\n';
+    }
+    const std::string self = argv[0];
+    const std::string::size_type slash = self.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    std::ifstream parameters(folder + "/Ethernet_Update.xml", std::ios::binary);
+    if (parameters) {
+        std::ofstream copy(std::string(record) + ".xml", std::ios::binary | std::ios::trunc);
+        copy << std::string(std::istreambuf_iterator<char>(parameters), std::istreambuf_iterator<char>());
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    const QByteArray record = qgetenv("SW58302_HELPER_RECORD");
-    if (!record.isEmpty()) {
-        QFile file(QString::fromLocal8Bit(record));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QStringList arguments = QCoreApplication::arguments().mid(1);
-            for (const QString& argument : arguments) {
-                file.write(argument.toUtf8() + '\n');
-            }
-        }
+    if (const char* log = Setting("SW58302_HELPER_LOG")) {
+        std::ofstream(log, std::ios::binary | std::ios::app) << "started\n";
     }
-    const int sleep_ms = qEnvironmentVariableIntValue("SW58302_HELPER_SLEEP_MS");
-    if (sleep_ms > 0) {
-        QThread::msleep(static_cast<unsigned long>(sleep_ms));
+    if (const char* record = Setting("SW58302_HELPER_RECORD")) {
+        Record(record, argc, argv);
     }
-    return qEnvironmentVariableIntValue("SW58302_HELPER_EXIT");
+    if (const char* sleep_ms = Setting("SW58302_HELPER_SLEEP_MS")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep_ms)));
+    }
+    const char* exit_code = Setting("SW58302_HELPER_EXIT");
+    return exit_code != nullptr ? std::atoi(exit_code) : 0;
 }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -124,6 +125,7 @@ private slots:
     void refused_builds_write_nothing();
     void longest_lists();
     void save_creates_bin_folder();
+    void unwritable_file_is_reported_data();
     void unwritable_file_is_reported();
 };
 
@@ -451,18 +453,69 @@ void Test_Image_Builder::save_creates_bin_folder()
     QVERIFY(!QDir(dir.filePath(QStringLiteral("gone"))).exists());
 }
 
+void Test_Image_Builder::unwritable_file_is_reported_data()
+{
+    QTest::addColumn<QString>("folder");    // a folder put where a file of the save belongs
+    QTest::addColumn<QString>("failing");   // the image named in the error
+    QTest::addColumn<bool>("had_previous"); // an earlier set of images lies in bin
+    for (const bool previous : {true, false}) {
+        const QByteArray tag = previous ? " over an earlier set" : " into an empty folder";
+        // The second or third image cannot take its place after the first was replaced.
+        QTest::newRow("bankK1.bin is a folder" + tag) << "bankK1.bin"
+                                                      << "bankK1.bin" << previous;
+        QTest::newRow("bankK2.bin is a folder" + tag) << "bankK2.bin"
+                                                      << "bankK2.bin" << previous;
+        // The second or third image cannot even be written beside its target.
+        QTest::newRow("bankK1.bin not writable" + tag) << "bankK1.bin.new"
+                                                       << "bankK1.bin" << previous;
+        QTest::newRow("bankK2.bin not writable" + tag) << "bankK2.bin.new"
+                                                       << "bankK2.bin" << previous;
+    }
+}
+
 void Test_Image_Builder::unwritable_file_is_reported()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, failing);
+    QFETCH(bool, had_previous);
+
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin/bankK1.bin"))); // a folder where the file belongs
+    const QDir bin(dir.filePath(QStringLiteral("bin")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin/") + folder));
+    QMap<QString, QByteArray> previous;
+    if (had_previous) {
+        for (const QString name : {"bank.bin", "bankK1.bin", "bankK2.bin"}) {
+            if (name == folder) {
+                continue;
+            }
+            QFile file(bin.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            previous[name] = "earlier " + name.toLatin1();
+            file.write(previous[name]);
+        }
+    }
     TBank_Images images;
     QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok);
     const Build_Result saved = Save_Banks(dir.path(), images);
     QVERIFY(!saved.ok);
-    QVERIFY2(saved.error.contains(QStringLiteral("bankK1.bin")), qPrintable(saved.error));
-    QVERIFY(!saved.error.contains(QStringLiteral("bankK2.bin")));
-    QCOMPARE(Read_File(dir.filePath(QStringLiteral("bin/bank.bin"))), images.Bank);
-    QCOMPARE(Read_File(dir.filePath(QStringLiteral("bin/bankK2.bin"))), images.BankK2);
+    QVERIFY2(saved.error.contains(QDir::toNativeSeparators(bin.filePath(failing))), qPrintable(saved.error));
+
+    // All or nothing: the earlier images are all there unchanged, no new one has taken a place,
+    // and nothing half-done is left behind.
+    QStringList files = bin.entryList(QDir::Files);
+    QCOMPARE(files, QStringList(previous.keys()));
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
+        QCOMPARE(Read_File(bin.filePath(it.key())), it.value());
+    }
+    QVERIFY(QFileInfo(bin.filePath(folder)).isDir());
+
+    // Once the fault is gone, the whole new set is saved.
+    QVERIFY(bin.rmdir(folder));
+    QVERIFY(Save_Banks(dir.path(), images).ok);
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bank.bin"))), images.Bank);
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK1.bin"))), images.BankK1);
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK2.bin"))), images.BankK2);
+    QCOMPARE(bin.entryList(QDir::Files).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(Test_Image_Builder)

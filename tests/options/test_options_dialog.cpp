@@ -431,7 +431,8 @@ void Test_Options_Dialog::each_showing_refills()
 
     dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
     QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
-    QVERIFY(!dialog.LL_Check_Update->isHidden());
+    // The answer is awaited on signals; the dialog takes input meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.LL_Check_Update->isHidden(), 5000);
     dialog.CB_En_Con->setChecked(false);
     dialog.reject();
 
@@ -475,7 +476,8 @@ void Test_Options_Dialog::check_update_button()
     QVERIFY(dialog.LL_Check_Update->isHidden());
 
     QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
-    QVERIFY(!dialog.LL_Check_Update->isHidden());
+    // The answer is awaited on signals; the dialog takes input meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.LL_Check_Update->isHidden(), 5000);
     if (newer) {
         QCOMPARE(dialog.LL_Check_Update->text(),
                  QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"

@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 
-#include "options/VersionCheck.h"
+#include "options/VersionQueryWait.h"
 #include "shell/UComon.h"
 
 #include <QTest>

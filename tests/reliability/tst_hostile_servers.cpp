@@ -1,6 +1,6 @@
 // The version check against servers that misbehave on purpose: whatever the peer does, the
 // check ends by its own limits and reports "no newer version".
-#include "options/VersionCheck.h"
+#include "options/VersionQueryWait.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

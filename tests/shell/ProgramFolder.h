@@ -47,6 +47,16 @@ public:
 
     void Start() const { Create_Forms(); }
 
+    // The texts of the message boxes shown so far.
+    static QStringList Recorded_Texts()
+    {
+        QStringList texts;
+        for (const Message_Box::Shown& shown : Message_Box::Recorded()) {
+            texts.append(shown.text);
+        }
+        return texts;
+    }
+
     QList<QUrl> opened;
 
 private:

@@ -1,15 +1,20 @@
 #include "ProgramFolder.h"
+#include "common/BusyWork.h"
+#include "options/LocalHttpServer.h"
 
 #include "common/Look.h"
 
 #include "language/ULanguage.h"
+#include "options/USoftOptions.h"
 #include "shell/UTessalyFirmWare.h"
 #include "support/Controls.h"
 #include "support/EnvGuard.h"
+#include "update/UBoot.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -23,6 +28,30 @@ QString Helper_Program()
 {
     return QDir(SW58302_HELPER_DIR).filePath("sw58302-test-helper");
 }
+
+// Never answers; each request takes its full time-out, as a real one to a silent device does.
+class Silent_Device : public Echo_Client
+{
+public:
+    explicit Silent_Device(int* attempts)
+        : m_attempts(attempts)
+    {
+    }
+    bool Resolve(const QString&, quint32& address, QString&) override
+    {
+        address = 0x0A000001;
+        return true;
+    }
+    Echo_Result Send_Echo(quint32, const QByteArray&, int timeout_ms) override
+    {
+        ++*m_attempts;
+        QThread::msleep(static_cast<unsigned long>(timeout_ms));
+        return {};
+    }
+
+private:
+    int* m_attempts;
+};
 
 } // namespace
 
@@ -174,55 +203,104 @@ private slots:
         QCOMPARE(folder.opened[0].query(), QString("frompg=SW58302"));
     }
 
-    void start_program_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<int>("sleep_ms");
-        QTest::addColumn<int>("limit_ms");
-        QTest::addColumn<int>("outcome");
-        QTest::newRow("ends at once") << Helper_Program() << 0 << 10000 << int(Program_Run::Finished);
-        QTest::newRow("runs past the limit") << Helper_Program() << 1500 << 200 << int(Program_Run::Timed_Out);
-        QTest::newRow("does not exist") << "/nonexistent/updater" << 0 << 10000 << int(Program_Run::Not_Started);
-    }
-
-    void start_program()
-    {
-        QFETCH(QString, program);
-        QFETCH(int, sleep_ms);
-        QFETCH(int, limit_ms);
-        QFETCH(int, outcome);
-        QTemporaryDir dir;
-        const QString record = dir.filePath("arguments.txt");
-        const Env_Guard record_to("SW58302_HELPER_RECORD", record.toLocal8Bit());
-        const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", QByteArray::number(sleep_ms));
-        const QStringList arguments{"-p", "with blank", "quote\"d", QString::fromUtf8("Überlingen")};
-        QCOMPARE(int(Run_Program_And_Wait(program, arguments, false, limit_ms)), outcome);
-        if (outcome == int(Program_Run::Not_Started)) {
-            QVERIFY(!QFileInfo::exists(record));
-            return;
-        }
-        // The arguments arrive one by one, untouched by any shell; a program left running
-        // goes on and finishes its work.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 5000);
-        QFile file(record);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), arguments.join('\n') + '\n');
-    }
-
-    void start_program_keeps_the_windows_painted()
+    void version_timer_waits_for_the_echo_test()
     {
         Program_Folder folder;
         folder.Start();
-        int ticks = 0;
-        QTimer ticker;
-        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-        ticker.start(10);
-        {
-            const Env_Guard sleep_for("SW58302_HELPER_SLEEP_MS", "300");
-            FTessalyFirmWare->Start_Program(Helper_Program(), {}, false, 10000);
+        Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.105"));
+        QVERIFY(server.Listen());
+        FSoftOptions->Version_Server = server.Url();
+        FSoftOptions->Version_Timeout_Ms = 2000;
+        App().Enable_Internet = true;
+        App().Enable_Update = true;
+
+        // A device that never answers, each request taking its full time-out as a real one does.
+        int attempts = 0;
+        FBoot->Set_Echo_Test(std::make_unique<Silent_Device>(&attempts), std::make_unique<System_Ping_Clock>());
+        FBoot->Form_Type = 1;
+        FBoot->show();
+        FTessalyFirmWare->Timer_Update->setInterval(100);
+        FTessalyFirmWare->Timer_Update->start();
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(FBoot->findChild<QPushButton*>("Btn_Update"), Qt::LeftButton);
+        QVERIFY(FBoot->Is_Busy());
+        // The timer comes due during the test: no version request until the test has ended.
+        bool ended = false;
+        const QMetaObject::Connection idle =
+            connect(&Busy_Work::Instance(), &Busy_Work::Idle, this, [&ended] { ended = true; });
+        while (FBoot->Is_Busy() && clock.elapsed() < 15000) {
+            QTest::qWait(20);
+            QVERIFY2(server.Request.isEmpty() || ended, "version request during the echo test");
         }
-        QVERIFY(ticks > 0);
-        QVERIFY(!QApplication::overrideCursor());
+        disconnect(idle);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(!FBoot->Is_Busy());
+        // The echo test kept its own rules: about 410 ms per attempt until 5000 ms have passed.
+        QVERIFY2(elapsed >= 5000 && elapsed < 8000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(attempts >= 12 && attempts <= 13, qPrintable(QString::number(attempts)));
+        QCOMPARE(FBoot->ping_res, 2);
+        QCOMPARE(folder.Recorded_Texts(), QStringList{"Device Not Found!"});
+
+        // The check that came due runs now, and the timer goes on at its two-hour period.
+        QTRY_VERIFY_WITH_TIMEOUT(server.Request.startsWith("GET /home/download/GetversionSW.asp"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!FTessalyFirmWare->LL_Update->isHidden(), 5000);
+        QCOMPARE(FTessalyFirmWare->Timer_Update->interval(), 7200000);
+        QVERIFY(FTessalyFirmWare->Timer_Update->isActive());
+        FBoot->hide();
+    }
+
+    void closing_while_an_updater_runs_data()
+    {
+        QTest::addColumn<int>("limit_ms");
+        QTest::newRow("during the run") << 150000;
+        QTest::newRow("left running after the limit") << 200;
+    }
+
+    void closing_while_an_updater_runs()
+    {
+        QFETCH(int, limit_ms);
+        Program_Folder folder;
+        folder.Start();
+        const QString updater = folder.Path("Ser_58302_Update.exe");
+        QVERIFY(QFile::copy(Helper_Program(), updater));
+        QVERIFY(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("SW58302_HELPER_SLEEP_MS", "1500");
+        FBoot->Get_COM_Ports_Function = [] {
+            return QStringList{"4"};
+        };
+        FBoot->Updater().Wait_Limit_Ms = limit_ms;
+        FTessalyFirmWare->show();
+        FBoot->Form_Type = 0;
+        FBoot->show();
+        QTest::mouseClick(FBoot->findChild<QPushButton*>("Btn_Update"), Qt::LeftButton);
+        qunsetenv("SW58302_HELPER_SLEEP_MS");
+
+        if (FBoot->Is_Busy()) {
+            // The close box does nothing while the updater is waited for.
+            QVERIFY(!FTessalyFirmWare->close());
+            QVERIFY(FTessalyFirmWare->isVisible());
+            QVERIFY(folder.Recorded_Texts().isEmpty());
+        }
+        if (limit_ms == 150000) {
+            QTRY_VERIFY_WITH_TIMEOUT(!FBoot->Is_Busy(), 10000);
+            QVERIFY(!FBoot->Updater_Still_Running());
+            QVERIFY(FTessalyFirmWare->close());
+            QVERIFY(folder.Recorded_Texts().isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!FBoot->Is_Busy(), 10000);
+        QVERIFY(FBoot->Updater_Still_Running());
+        // Left running: closing asks first, and says that the updater goes on.
+        Message_Box::Queue_Answer(false);
+        QVERIFY(!FTessalyFirmWare->close());
+        const QString question = "An updater is still running. It goes on after the configurator closes. "
+                                 "Close the configurator?";
+        QCOMPARE(folder.Recorded_Texts(), QStringList{question});
+        Message_Box::Queue_Answer(true);
+        QVERIFY(FTessalyFirmWare->close());
+        QTRY_VERIFY_WITH_TIMEOUT(!FBoot->Updater_Still_Running(), 10000);
     }
 };
 

@@ -111,7 +111,7 @@ void Test_Tool::build_images_refused_data()
                                      << false << QStringList() << QStringLiteral("ParGen.xml");
     QTest::newRow("256 device IDs") << Long_List() << false << QStringList() << QStringLiteral("Port_1_Devices");
     QTest::newRow("bankK1.bin cannot be written")
-        << Read_File(Full_Fixture()) << true << QStringList{"bank.bin", "bankK2.bin"} << QStringLiteral("bankK1.bin");
+        << Read_File(Full_Fixture()) << true << QStringList() << QStringLiteral("bankK1.bin");
 }
 
 void Test_Tool::build_images_refused()

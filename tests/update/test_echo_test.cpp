@@ -3,7 +3,9 @@
 #include "platform/IcmpEchoClient.h"
 #include "update/EchoTest.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -17,10 +19,13 @@ public:
     {
     }
     quint32 Tick_Ms() override { return now; }
-    void Pause(int ms) override
+    void Call_After(int ms, QObject* context, std::function<void()> next) override
     {
         now += static_cast<quint32>(ms);
-        ++pauses;
+        if (ms > 0) {
+            ++pauses;
+        }
+        QTimer::singleShot(0, context, std::move(next));
     }
     quint32 now;
     int pauses = 0;
@@ -43,9 +48,19 @@ public:
         , m_script(std::move(script))
     {
     }
-    Echo_Result Send_Echo(const QString& host, const QByteArray& payload, int timeout_ms) override
+    bool Resolve(const QString& host, quint32& address, QString& error) override
     {
         hosts.append(host);
+        if (!resolvable) {
+            error = QStringLiteral("host not found");
+            return false;
+        }
+        address = 0x0A000001;
+        return true;
+    }
+    Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) override
+    {
+        addresses.append(address);
         payloads.append(payload);
         timeouts.append(timeout_ms);
         send_times.append(m_clock.now);
@@ -56,12 +71,14 @@ public:
         result.Status = step.status;
         result.Bytes_Received = step.bytes;
         if (step.status == Echo_Status::Error) {
-            result.Error_Text = QStringLiteral("host not found");
+            result.Error_Text = QStringLiteral("socket error");
         }
         return result;
     }
+    bool resolvable = true;
     int calls = 0;
     QStringList hosts;
+    QList<quint32> addresses;
     QList<QByteArray> payloads;
     QList<int> timeouts;
     QList<quint32> send_times;
@@ -76,6 +93,23 @@ constexpr Scripted kTimeOut{Echo_Status::No_Reply, 0, 400};
 constexpr Scripted kEmpty{Echo_Status::Reply, 0, 5};
 constexpr Scripted kLate_Data{Echo_Status::Reply, 32, 100};
 constexpr Scripted kError{Echo_Status::Error, 0, 0};
+
+// Runs one echo test to its end and returns what it came to.
+Ping_Outcome Run_Echo_Test(const QString& host, Echo_Client& client, Ping_Clock& clock)
+{
+    Echo_Test test(client, clock);
+    QSignalSpy finished(&test, &Echo_Test::Finished);
+    test.Start(host);
+    // Never from inside Start: the caller sets itself up first.
+    if (finished.count() != 0 || !test.Is_Running()) {
+        return {};
+    }
+    finished.wait(10000);
+    if (finished.count() != 1 || test.Is_Running()) {
+        return {};
+    }
+    return test.Outcome();
+}
 
 } // namespace
 
@@ -92,7 +126,9 @@ private slots:
     void Requests_Go_Out_About_Every_410_Ms();
     void Numeric_Address_Parsing_data();
     void Numeric_Address_Parsing();
-    void System_Clock_Pause_Handles_Events();
+    void Unresolvable_Host_Sends_Nothing();
+    void System_Clock_Calls_Later();
+    void Event_Loop_Runs_During_A_Request();
     void Real_Client_Loopback();
 };
 
@@ -121,8 +157,6 @@ void Test_Echo_Test::Timing_Rules_data()
         QTest::newRow("empty replies then data" + tag)
             << start << QList<Scripted>{kEmpty, kEmpty, kData, kData} << true << 1 << 4;
     }
-    // The address cannot be resolved: no reply seen.
-    QTest::newRow("unresolvable name") << quint32(0) << QList<Scripted>{kError} << false << 0 << 1;
     // An error after a reply ends the test; ping_res keeps the reply's value.
     QTest::newRow("error after a time-out") << quint32(0) << QList<Scripted>{kTimeOut, kError} << false << 2 << 2;
     QTest::newRow("error after a reply") << quint32(0) << QList<Scripted>{kData, kError} << false << 1 << 2;
@@ -138,7 +172,7 @@ void Test_Echo_Test::Timing_Rules()
 
     Fake_Clock clock(start);
     Scripted_Client client(clock, script);
-    const Ping_Outcome outcome = Send_Ping(QStringLiteral("10.0.0.1"), client, clock);
+    const Ping_Outcome outcome = Run_Echo_Test(QStringLiteral("10.0.0.1"), client, clock);
     QCOMPARE(outcome.Ok, ok);
     QCOMPARE(outcome.ping_res, ping_res);
     QCOMPARE(outcome.Attempts, attempts);
@@ -152,8 +186,10 @@ void Test_Echo_Test::Requests_Carry_Host_Payload_And_Time_Out()
 {
     Fake_Clock clock(0);
     Scripted_Client client(clock, {kData});
-    Send_Ping(QStringLiteral("192.168.0.010"), client, clock);
-    QCOMPARE(client.hosts, QStringList(2, QStringLiteral("192.168.0.010")));
+    Run_Echo_Test(QStringLiteral("192.168.0.010"), client, clock);
+    // Resolved once for the whole test, before the first request.
+    QCOMPARE(client.hosts, QStringList{QStringLiteral("192.168.0.010")});
+    QCOMPARE(client.addresses, (QList<quint32>{0x0A000001, 0x0A000001}));
     QCOMPARE(client.payloads.first(), QByteArray("abcdefghijklmnopqrstuvwa"));
     QCOMPARE(client.timeouts.first(), 400);
 }
@@ -162,7 +198,7 @@ void Test_Echo_Test::Requests_Go_Out_About_Every_410_Ms()
 {
     Fake_Clock clock(0);
     Scripted_Client client(clock, {kTimeOut});
-    Send_Ping(QStringLiteral("10.0.0.1"), client, clock);
+    Run_Echo_Test(QStringLiteral("10.0.0.1"), client, clock);
     for (int i = 0; i < client.send_times.size(); ++i) {
         QCOMPARE(client.send_times.at(i), quint32(410 * i));
     }
@@ -197,28 +233,80 @@ void Test_Echo_Test::Numeric_Address_Parsing()
     }
 }
 
-void Test_Echo_Test::System_Clock_Pause_Handles_Events()
+void Test_Echo_Test::Unresolvable_Host_Sends_Nothing()
 {
-    // Between attempts the pending events are handled, so the windows repaint.
+    Fake_Clock clock(0);
+    Scripted_Client client(clock, {kData});
+    client.resolvable = false;
+    const Ping_Outcome outcome = Run_Echo_Test(QStringLiteral("no.such.host"), client, clock);
+    QVERIFY(!outcome.Ok);
+    QCOMPARE(outcome.ping_res, 0);
+    QCOMPARE(outcome.Error_Text, QStringLiteral("host not found"));
+    QCOMPARE(client.calls, 0);
+}
+
+void Test_Echo_Test::System_Clock_Calls_Later()
+{
+    // The next step runs from the event loop after its time, so the windows go on meanwhile.
     System_Ping_Clock clock;
-    bool handled = false;
-    QTimer::singleShot(0, this, [&handled] { handled = true; });
+    bool called = false;
     const quint32 before = clock.Tick_Ms();
-    clock.Pause(10);
-    QVERIFY(handled);
-    QVERIFY(clock.Tick_Ms() - before >= 10);
+    quint32 at = 0;
+    clock.Call_After(10, this, [&] {
+        called = true;
+        at = clock.Tick_Ms();
+    });
+    QVERIFY(!called);
+    QTRY_VERIFY(called);
+    QVERIFY(at - before >= 10);
+}
+
+void Test_Echo_Test::Event_Loop_Runs_During_A_Request()
+{
+    // Each request waits 300 ms for its answer, as one to a slow device does; the windows must
+    // keep painting meanwhile, not only between attempts.
+    class Slow_Device : public Echo_Client
+    {
+    public:
+        bool Resolve(const QString&, quint32& address, QString&) override
+        {
+            address = 0x7F000001;
+            return true;
+        }
+        Echo_Result Send_Echo(quint32, const QByteArray& payload, int) override
+        {
+            QThread::msleep(300);
+            return {Echo_Status::Reply, static_cast<int>(payload.size()), {}};
+        }
+    };
+    Slow_Device client;
+    System_Ping_Clock clock;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(10);
+    const Ping_Outcome outcome = Run_Echo_Test(QStringLiteral("127.0.0.1"), client, clock);
+    QVERIFY(outcome.Ok);
+    QCOMPARE(outcome.Attempts, 2);
+    // About 60 ticks in the 600 ms; a thread held by the requests would see a handful.
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
 }
 
 void Test_Echo_Test::Real_Client_Loopback()
 {
     // Loopback only: nothing leaves this machine.
     Icmp_Echo_Client client;
-    const Echo_Result result = client.Send_Echo(QStringLiteral("127.0.0.1"), Echo_Payload, 400);
+    const Echo_Result result = client.Send_Echo(0x7F000001, Echo_Payload, 400);
     if (result.Status == Echo_Status::Unavailable) {
         QSKIP(qPrintable(QStringLiteral("No ICMP socket here: ") + result.Error_Text));
     }
     QCOMPARE(result.Status, Echo_Status::Reply);
-    QVERIFY(result.Bytes_Received >= Echo_Payload.size());
+    // The payload alone, as on every platform: no ICMP header counted.
+    QCOMPARE(result.Bytes_Received, Echo_Payload.size());
+    // A reply without data carries none.
+    const Echo_Result empty = client.Send_Echo(0x7F000001, QByteArray(), 400);
+    QCOMPARE(empty.Status, Echo_Status::Reply);
+    QCOMPARE(empty.Bytes_Received, 0);
 }
 
 QTEST_GUILESS_MAIN(Test_Echo_Test)

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,10 +31,19 @@ public:
         , m_host(host)
     {
     }
-    Echo_Result Send_Echo(const QString& host, const QByteArray&, int) override
+    bool Resolve(const QString& host, quint32& address, QString& error) override
+    {
+        *m_host = host;
+        if (m_status == Echo_Status::Error) {
+            error = QStringLiteral("host not found");
+            return false;
+        }
+        address = 0x0A000001;
+        return true;
+    }
+    Echo_Result Send_Echo(quint32, const QByteArray&, int) override
     {
         ++*m_calls;
-        *m_host = host;
         Echo_Result result;
         result.Status = m_status;
         result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
@@ -54,7 +64,11 @@ class Fake_Clock : public Ping_Clock
 {
 public:
     quint32 Tick_Ms() override { return m_now; }
-    void Pause(int ms) override { m_now += static_cast<quint32>(ms) + 400; }
+    void Call_After(int ms, QObject* context, std::function<void()> next) override
+    {
+        m_now += static_cast<quint32>(ms) + (ms > 0 ? 400 : 0);
+        QTimer::singleShot(0, context, std::move(next));
+    }
 
 private:
     quint32 m_now = 0;
@@ -106,11 +120,24 @@ private slots:
     void Missing_Updater_Is_Reported();
     void Unwritable_Parameter_File_Is_Reported();
     void Modal_Serial_Update_End_To_End();
+    void Input_During_A_Run_Is_Dropped();
+    void Outcome_Lines_data();
+    void Outcome_Lines();
+    void Updater_Left_Running_Blocks_The_Next();
+    void Ethernet_Mode_Ignores_Ports();
 
 private:
     TFBoot* Make_Dialog(Echo_Status echo = Echo_Status::Reply);
     void Install_Updater(const QString& name);
     QString Record_Path() const { return m_program->filePath(QStringLiteral("record.txt")); }
+    QString Log_Path() const { return m_program->filePath(QStringLiteral("starts.txt")); }
+    int Starts() const { return Read_File(Log_Path()).count("started\n"); }
+    QString Status() const { return Control<QLabel>(m_dialog.get(), "L_Update_Status")->text(); }
+    // Waits until the echo test and the updater run of an update have ended.
+    static bool Wait_Idle(TFBoot* dialog)
+    {
+        return QTest::qWaitFor([dialog] { return !dialog->Is_Busy(); }, 10000);
+    }
     QStringList Recorded_Arguments() const;
 
     std::unique_ptr<QTemporaryDir> m_program;
@@ -137,6 +164,7 @@ void Test_Update_Dialog::init()
     QDir().mkpath(app.Master_Path);
     QDir().mkpath(app.Conf_Path + QStringLiteral("/bin"));
     qputenv("SW58302_HELPER_RECORD", Record_Path().toLocal8Bit());
+    qputenv("SW58302_HELPER_LOG", Log_Path().toLocal8Bit());
     m_ports = {QStringLiteral("4")};
     m_echo_calls = 0;
     m_echo_host.clear();
@@ -148,6 +176,9 @@ void Test_Update_Dialog::cleanup()
     m_dialog.reset();
     Message_Box::Stop_Recording();
     qunsetenv("SW58302_HELPER_RECORD");
+    qunsetenv("SW58302_HELPER_LOG");
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
+    qunsetenv("SW58302_HELPER_EXIT");
     m_program->setAutoRemove(!QTest::currentTestFailed());
     m_program.reset();
 }
@@ -166,7 +197,7 @@ TFBoot* Test_Update_Dialog::Make_Dialog(Echo_Status echo)
 void Test_Update_Dialog::Install_Updater(const QString& name)
 {
     const QString target = QDir(App().Prog_Path).filePath(name);
-    QVERIFY(QFile::copy(QStringLiteral(SW58302_FAKE_UPDATER), target));
+    QVERIFY(QFile::copy(QDir(SW58302_HELPER_DIR).filePath(QStringLiteral("sw58302-test-helper")), target));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
@@ -296,10 +327,19 @@ void Test_Update_Dialog::Port_List()
     dialog->show();
     QCOMPARE(ports->count(), 0);
     QCOMPARE(ports->currentIndex(), -1);
+    // Nothing to update through: the update button is off and the dialog says why.
+    auto* update = Control<QPushButton>(dialog, "Btn_Update");
+    QVERIFY(!update->isEnabled());
+    QCOMPARE(Status(), QStringLiteral("No serial port was found. Connect the device and press the refresh button."));
+    QVERIFY(Control<QWidget>(dialog, "P_Status")->isVisible());
+    QCOMPARE(dialog->height(), 232 + Control<QWidget>(dialog, "P_Status")->height());
 
     // The refresh button reads the ports again; the first is selected.
     m_ports = {QStringLiteral("3"), QStringLiteral("12")};
     QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_COM_List"), Qt::LeftButton);
+    QVERIFY(update->isEnabled());
+    QVERIFY(!Control<QWidget>(dialog, "P_Status")->isVisible());
+    QCOMPARE(dialog->height(), 232);
     QCOMPARE(ports->count(), 2);
     QCOMPARE(ports->currentIndex(), 0);
     QCOMPARE(ports->currentData().toString(), QStringLiteral("3"));
@@ -392,6 +432,7 @@ void Test_Update_Dialog::Serial_Update_Arguments()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(read_back);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
 
     QStringList expected{Serial_Device_Path(port)};
     expected += codes;
@@ -418,6 +459,7 @@ void Test_Update_Dialog::Choices_Remembered_By_Update_Not_By_Cancel()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
@@ -464,6 +506,7 @@ void Test_Update_Dialog::Ethernet_Update_Writes_File_Before_Start()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(read_back);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
 
     QCOMPARE(m_echo_host, QStringLiteral("192.168.0.010"));
     QCOMPARE(m_echo_calls, 2);
@@ -496,8 +539,9 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing_data()
     QTest::newRow("unresolvable") << int(Echo_Status::Error) << int(Message_Box::Kind::Error)
                                   << "Error!!! Check the Ip Address";
     // The real cause, not a wrong address, when this machine cannot ping at all.
-    QTest::newRow("no echo for this user") << int(Echo_Status::Unavailable) << int(Message_Box::Kind::Report)
-                                           << "This user may not send echo requests (ping)";
+    QTest::newRow("no echo for this user") << int(Echo_Status::Unavailable) << int(Message_Box::Kind::Error)
+                                           << "Echo requests (ping) cannot be sent from this computer: "
+                                              "This user may not send echo requests (ping)";
 }
 
 void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
@@ -523,6 +567,7 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
 
     QCOMPARE(m_echo_host, QStringLiteral("no.such.host.name"));
     QCOMPARE(Message_Box::Recorded().size(), 1);
@@ -554,19 +599,24 @@ void Test_Update_Dialog::Missing_Updater_Is_Reported()
     dialog->Form_Type = form_type;
     dialog->show();
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
-    QCOMPARE(Message_Box::Recorded().size(), 1);
-    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Error);
-    QVERIFY(Message_Box::Recorded().first().text.contains(QDir::toNativeSeparators(m_program->filePath(updater))));
+    QVERIFY(Wait_Idle(dialog));
+    // Told in the dialog, with the path and the system's reason, without a box to click away.
+    const QString prefix = QStringLiteral("The updater program cannot be started: ")
+                           + QDir::toNativeSeparators(m_program->filePath(updater)) + QStringLiteral(" - reason: ");
+    QVERIFY2(Status().startsWith(prefix), qPrintable(Status()));
+    QVERIFY(Status().size() > prefix.size());
+    QVERIFY(Control<QWidget>(dialog, "P_Status")->isVisible());
+    QVERIFY(Message_Box::Recorded().isEmpty());
 
     // A file that is there but cannot be run is reported the same way.
-    Message_Box::Clear_Recorded();
     QFile not_a_program(m_program->filePath(updater));
     QVERIFY(not_a_program.open(QIODevice::WriteOnly));
     not_a_program.write("not a program");
     not_a_program.close();
+    Control<QLabel>(dialog, "L_Update_Status")->clear();
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
-    QCOMPARE(Message_Box::Recorded().size(), 1);
-    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Error);
+    QVERIFY(Wait_Idle(dialog));
+    QVERIFY2(Status().startsWith(prefix), qPrintable(Status()));
 }
 
 void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
@@ -578,6 +628,7 @@ void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
     dialog->Form_Type = 1;
     dialog->show();
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Message_Box::Recorded().size(), 1);
     QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Report);
     QVERIFY(!QFile::exists(Record_Path()));
@@ -592,6 +643,7 @@ void Test_Update_Dialog::Modal_Serial_Update_End_To_End()
         QTRY_VERIFY(dialog->isVisible());
         Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(1);
         QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+        QVERIFY(Wait_Idle(dialog));
         QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
         driven = true;
     });
@@ -601,6 +653,122 @@ void Test_Update_Dialog::Modal_Serial_Update_End_To_End()
     QCOMPARE(Recorded_Arguments().mid(0, 5),
              (QStringList{Serial_Device_Path(QStringLiteral("4")), "FW", "FR", "NO", "NO"}));
     QCOMPARE(App().Last_Update_Option, 1);
+}
+
+void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
+{
+    Install_Updater(Serial_Updater_Name);
+    qputenv("SW58302_HELPER_SLEEP_MS", "1500");
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    auto* update = Control<QPushButton>(dialog, "Btn_Update");
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(dialog->Is_Busy());
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCOMPARE(Status(),
+             QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 0 / 150"));
+
+    // Everything the user does during the run is dropped: more clicks on Execute, Cancel, the
+    // Escape key and the close box. None of it takes effect afterwards either.
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(update, Qt::LeftButton);
+    }
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!dialog->close());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Wait_Idle(dialog));
+    QTest::qWait(300);
+    QCOMPARE(Starts(), 1);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Status(), QStringLiteral("The updater has finished."));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // Input counts again once the run has ended.
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+}
+
+void Test_Update_Dialog::Outcome_Lines_data()
+{
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("finished") << 0 << "The updater has finished.";
+    QTest::newRow("exit code") << 3 << "The updater has ended with exit code 3";
+    QTest::newRow("high exit code") << 255 << "The updater has ended with exit code 255";
+}
+
+void Test_Update_Dialog::Outcome_Lines()
+{
+    QFETCH(int, exit_code);
+    QFETCH(QString, line);
+    Install_Updater(Ethernet_Updater_Name);
+    qputenv("SW58302_HELPER_EXIT", QByteArray::number(exit_code));
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->Form_Type = 1;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QCOMPARE(Status(), line);
+    QCOMPARE(Starts(), 1);
+    QVERIFY(Message_Box::Recorded().isEmpty());
+
+    // The line is in the dialog's language.
+    Text_Table().Replace(1043, QStringLiteral("Fertig."));
+    Text_Table().Replace(1044, QStringLiteral("Code "));
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QCOMPARE(Status(),
+             exit_code == 0 ? QStringLiteral("Fertig.") : QStringLiteral("Code ") + QString::number(exit_code));
+}
+
+void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
+{
+    Install_Updater(Serial_Updater_Name);
+    qputenv("SW58302_HELPER_SLEEP_MS", "2500");
+    TFBoot* dialog = Make_Dialog();
+    dialog->Updater().Wait_Limit_Ms = 1000;
+    dialog->Form_Type = 0;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QCOMPARE(Status(), QStringLiteral("The updater is still running after 1 seconds and has been left running; "
+                                      "it goes on by itself."));
+    QVERIFY(dialog->Updater_Still_Running());
+
+    // A second click does not start a second updater on the same port; it says why.
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(!dialog->Is_Busy());
+    QCOMPARE(Status(), QStringLiteral("An updater started earlier is still running. Wait until it ends before you "
+                                      "start another update."));
+    QCOMPARE(Starts(), 1);
+
+    // Its end is told, and the next update may start.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
+    QCOMPARE(Status(), QStringLiteral("The updater started earlier has ended with exit code 0"));
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QCOMPARE(Starts(), 2);
+    QCOMPARE(Status(), QStringLiteral("The updater has finished."));
+}
+
+void Test_Update_Dialog::Ethernet_Mode_Ignores_Ports()
+{
+    // Shown first in serial mode without ports, then in Ethernet mode: the button is on again.
+    m_ports.clear();
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    QVERIFY(!Control<QPushButton>(dialog, "Btn_Update")->isEnabled());
+    dialog->hide();
+    dialog->Form_Type = 1;
+    dialog->show();
+    QVERIFY(Control<QPushButton>(dialog, "Btn_Update")->isEnabled());
+    QVERIFY(!Control<QWidget>(dialog, "P_Status")->isVisible());
+    QCOMPARE(dialog->height(), 230);
 }
 
 QTEST_MAIN(Test_Update_Dialog)

@@ -1,0 +1,116 @@
+#include "update/UpdaterRun.h"
+
+#include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+Updater_Run::Updater_Run(QObject* parent)
+    : QObject(parent)
+{
+    m_limit.setSingleShot(true);
+    // A coarse timer may fire a little early; the limit is a promise to the updater.
+    m_limit.setTimerType(Qt::PreciseTimer);
+    connect(&m_limit, &QTimer::timeout, this, &Updater_Run::Limit_Passed);
+}
+
+Updater_Run::~Updater_Run()
+{
+    if (m_process != nullptr) {
+        // Destroying a QProcess kills its program; an updater must never be cut off half-way, so
+        // the object is let go and the program runs on.
+        m_process->disconnect(this);
+        m_process = nullptr;
+    }
+}
+
+bool Updater_Run::Start(const QString& program, const QStringList& arguments, bool hidden)
+{
+    if (m_process != nullptr) {
+        return false;
+    }
+    m_outcome = Updater_Outcome{};
+    m_outcome.Program = program;
+    m_process = new QProcess;
+    m_process->setProgram(program);
+    m_process->setArguments(arguments);
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef Q_OS_WIN
+    if (hidden) {
+        m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_HIDE;
+        });
+    }
+#else
+    Q_UNUSED(hidden);
+#endif
+    connect(m_process, &QProcess::finished, this, [this](int exit_code, QProcess::ExitStatus status) {
+        Process_Finished(exit_code, status == QProcess::CrashExit);
+    });
+    // Queued: a start that fails at once must not report before Start has returned.
+    connect(
+        m_process, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                Process_Failed();
+            }
+        },
+        Qt::QueuedConnection);
+    m_waiting = true;
+    m_clock.start();
+    m_limit.start(Wait_Limit_Ms);
+    m_process->start();
+    return true;
+}
+
+qint64 Updater_Run::Elapsed_Ms() const
+{
+    return m_clock.isValid() ? m_clock.elapsed() : 0;
+}
+
+void Updater_Run::Process_Finished(int exit_code, bool crashed)
+{
+    QProcess* process = m_process;
+    m_process = nullptr;
+    if (process != nullptr) {
+        process->deleteLater();
+    }
+    if (!m_waiting) {
+        m_outcome.Exit_Code = exit_code;
+        m_outcome.Crashed = crashed;
+        emit Left_Running_Ended();
+        return;
+    }
+    m_waiting = false;
+    m_limit.stop();
+    m_outcome.Result = Updater_Outcome::Kind::Finished;
+    m_outcome.Exit_Code = exit_code;
+    m_outcome.Crashed = crashed;
+    emit Ended();
+}
+
+void Updater_Run::Process_Failed()
+{
+    if (m_process == nullptr || !m_waiting) {
+        return;
+    }
+    m_outcome.Error_Text = m_process->errorString();
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_waiting = false;
+    m_limit.stop();
+    m_outcome.Result = Updater_Outcome::Kind::Not_Started;
+    emit Ended();
+}
+
+void Updater_Run::Limit_Passed()
+{
+    if (!m_waiting) {
+        return;
+    }
+    m_waiting = false;
+    m_outcome.Result = Updater_Outcome::Kind::Still_Running;
+    emit Ended();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shell/UComon.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class QProcess;
+
+// How one run of an external updater came out.
+struct Updater_Outcome
+{
+    enum class Kind
+    {
+        Finished,      // the program ended within the limit; Exit_Code tells how
+        Not_Started,   // the program could not be started; Error_Text gives the system's reason
+        Still_Running, // still running when the limit passed; it is left running
+    };
+    Kind Result = Kind::Not_Started;
+    int Exit_Code = 0;
+    bool Crashed = false;
+    QString Program;
+    QString Error_Text;
+};
+
+// Starts an external program (no shell involved) and reports its end through signals, waiting
+// at most Wait_Limit_Ms. The event loop keeps running meanwhile. A program still running after
+// the limit is left running and is never killed, not even when this object or the configurator
+// ends; until it ends no further program is started.
+class Updater_Run : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Updater_Run(QObject* parent = nullptr);
+    ~Updater_Run() override;
+
+    int Wait_Limit_Ms = Start_Program_Wait_Limit_Ms;
+
+    // False, and nothing started, while a program of an earlier start still runs. Ended follows
+    // once for every start that returned true, never from inside this call.
+    bool Start(const QString& program, const QStringList& arguments, bool hidden);
+    // Started and neither ended nor past the limit.
+    bool Is_Waiting() const { return m_waiting; }
+    // A program of ours still runs, waited for or left running after the limit.
+    bool Is_Running() const { return m_process != nullptr; }
+    qint64 Elapsed_Ms() const;
+    const Updater_Outcome& Outcome() const { return m_outcome; }
+
+signals:
+    void Ended();
+    // A program left running after the limit has ended now.
+    void Left_Running_Ended();
+
+private:
+    void Process_Finished(int exit_code, bool crashed);
+    void Process_Failed();
+    void Limit_Passed();
+
+    QProcess* m_process = nullptr;
+    QTimer m_limit;
+    QElapsedTimer m_clock;
+    bool m_waiting = false;
+    Updater_Outcome m_outcome;
+};
