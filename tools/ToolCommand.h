@@ -45,3 +45,5 @@ inline void Report_Error(Tool_Streams& streams, const char* command, const QStri
 int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams);
 int Run_Dump(const QStringList& arguments, Tool_Streams& streams);
 int Run_Lang_Check(const QStringList& arguments, Tool_Streams& streams);
+int Run_Report(const QStringList& arguments, Tool_Streams& streams);
+int Run_History(const QStringList& arguments, Tool_Streams& streams);

@@ -1,18 +1,30 @@
 #include "ToolCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-constexpr std::array<Tool_Command, 3> kCommands{{
+constexpr std::array<Tool_Command, 5> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
     {"dump", "FILE...", "decode configuration images into readable fields", &Run_Dump},
     {"lang-check", "FILE.lng", "check a language file the way the configurator reads it", &Run_Lang_Check},
+    {"report", "DIR --html|--pdf FILE", "write the commissioning report of a configuration folder", &Run_Report},
+    {"history", "DIR [--json]", "print the update history of a configuration folder", &Run_History},
 }};
+
+// Commands that lay out documents need Qt Gui; they run on the offscreen platform, so the tool
+// never needs a display.
+bool Needs_Gui(int argc, char* argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+}
 
 void Print_Usage(QTextStream& stream)
 {
@@ -24,7 +36,7 @@ void Print_Usage(QTextStream& stream)
     for (const Tool_Command& command : kCommands) {
         const QString call =
             QStringLiteral("%1 %2").arg(QString::fromLatin1(command.name), QString::fromLatin1(command.arguments));
-        stream << "  " << call.leftJustified(22) << command.summary << '\n';
+        stream << "  " << call.leftJustified(28) << command.summary << '\n';
     }
     stream << "\n"
               "Run 'sw58302-tool COMMAND --help' for the details of a command.\n"
@@ -36,7 +48,13 @@ void Print_Usage(QTextStream& stream)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (Needs_Gui(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     Tool_Streams streams{out, err};

@@ -10,5 +10,5 @@ struct Default_Text
     const char* text;
 };
 
-// The 270 entries that hold a text, in ascending index order. Every other index holds " ".
+// The 348 entries that hold a text, in ascending index order. Every other index holds " ".
 std::span<const Default_Text> Default_Texts();

@@ -17,7 +17,9 @@ constexpr Index_Range kReadRanges[] = {
     {200, 207},                                             // open configuration dialog
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 524},                 // communication settings dialog
+    {630, 695},                                             // commissioning report
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
+    {1070, 1081},                                           // update history and report actions
 };
 
 QList<int> Build_Entry_List()

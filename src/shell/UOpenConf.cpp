@@ -2,12 +2,15 @@
 
 #include "common/Look.h"
 #include "language/ULanguage.h"
+#include "report/ReportActions.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UComon.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QVBoxLayout>
 
 TFOpenConf::TFOpenConf(QWidget* parent)
@@ -44,6 +47,19 @@ void TFOpenConf::FormCreate()
     layout->addLayout(body, 1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    // The report of the configuration under the mouse, without opening it.
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QListWidgetItem* item = ListBox1->itemAt(at);
+        if (item == nullptr) {
+            return;
+        }
+        const QString conf_path = QDir(App().Projects_Path).filePath(item->text());
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("PM_Configuration"));
+        Report_Actions::Add_To_Menu(&menu, this, [conf_path] { return conf_path; });
+        menu.exec(ListBox1->viewport()->mapToGlobal(at));
+    });
 
     QWidget* strip = Look::Make_Button_Strip(this);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));

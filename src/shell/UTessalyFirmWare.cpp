@@ -10,6 +10,7 @@
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
+#include "report/ReportActions.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
@@ -26,7 +27,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -152,6 +155,26 @@ void TFTessalyFirmWare::Create_Controls()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(10, 200 + 51, 674, 1);
     Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
+
+    // The configuration box (its frame and both labels) has a context menu.
+    for (QWidget* part :
+         {static_cast<QWidget*>(Shape2), static_cast<QWidget*>(L_Name_Conf), static_cast<QWidget*>(L_Name_Conf_L2)}) {
+        part->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(part, &QWidget::customContextMenuRequested, this, [this, part](const QPoint& at) {
+            QMenu menu(this);
+            Fill_Configuration_Box_Menu(&menu);
+            menu.exec(part->mapToGlobal(at));
+        });
+    }
+    Shortcut_Report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
+    connect(Shortcut_Report, &QShortcut::activated, this, [this] {
+        if (App().Conf_Path.isEmpty()) {
+            Message_Box::Error(this, Text_Table()[18]);
+            return;
+        }
+        Report_Actions::Preview(this, App().Conf_Path);
+    });
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -329,6 +352,15 @@ void TFTessalyFirmWare::Timer_UpdateTimer()
     Version_Check_Tick(
         *Timer_Update, [] { return FSoftOptions->Check_Version(); },
         [this](bool newer) { Show_Update_Link(LL_Update, newer); });
+}
+
+void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
+{
+    Report_Actions::Add_To_Menu(menu, this, [] { return App().Conf_Path; });
+    const bool open = !App().Conf_Path.isEmpty();
+    for (QAction* action : menu->actions()) {
+        action->setEnabled(open);
+    }
 }
 
 void TFTessalyFirmWare::Update_Device()

@@ -9,6 +9,8 @@
 
 class QLabel;
 class QFrame;
+class QMenu;
+class QShortcut;
 class QTimer;
 class TClickLabel;
 class TLbButton;
@@ -39,6 +41,7 @@ public:
     QLabel* LL_Update = nullptr;
     QFrame* Shape1 = nullptr;
     QTimer* Timer_Update = nullptr;
+    QShortcut* Shortcut_Report = nullptr; // preview of the open configuration's report
 
     void Btn_Click(QObject* sender);
     void L_NorvexClick();
@@ -51,6 +54,8 @@ public:
     void Change_Language();
     void Update_Device();
     void Timer_UpdateTimer();
+    // The configuration box's context menu: its actions for the open configuration.
+    void Fill_Configuration_Box_Menu(QMenu* menu);
 
     // Runs an external program and waits for its end (at most wait_limit_ms), keeping the
     // windows painted but taking no user input, with a busy cursor.

@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "history/UHistory.h"
 #include "language/ULanguage.h"
 #include "platform/IcmpEchoClient.h"
 #include "update/UpdateParameters.h"
@@ -161,6 +162,7 @@ void TFBoot::Create_Controls()
     Btn_Cancel = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+    Btn_History = Add_History_Button(P_Button, [] { return App().Conf_Path; });
 
     for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
         panel->hide();
@@ -290,6 +292,7 @@ void TFBoot::Set_Lang()
     CB_Update_Option_Read_Back->setToolTip(texts[1033]);
     Btn_Cancel->setToolTip(texts[1034]);
     Btn_Update->setToolTip(texts[1035]);
+    Set_History_Button_Texts(Btn_History);
 
     L_Eth_Search->setText(texts[1009]);
     L_Eth_Search->adjustSize();
@@ -369,17 +372,23 @@ Write_Result TFBoot::Compile_XML_Parameter_New_Boot()
 
 void TFBoot::Btn_UpdateClick()
 {
+    m_history_record = New_Update_Record(App().Conf_Path, Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet);
+    m_history_record.Option = CB_Update_Options->currentIndex();
+    m_history_record.Read_Back = CB_Update_Option_Read_Back->isChecked();
     if (Form_Type == 0) {
         Serial_Update();
     } else {
         Ethernet_Update();
     }
+    // Every press leaves one line in the configuration's history, whatever its outcome.
+    Record_Update(this, App().Conf_Path, m_history_record);
 }
 
 void TFBoot::Serial_Update()
 {
     Remember_Choices();
     const QString port = CB_COM_Port->currentData().toString();
+    m_history_record.Target = CB_COM_Port->currentText();
     const QStringList arguments =
         Serial_Update_Arguments(Serial_Device_Path(port), CB_Update_Options->currentIndex(),
                                 CB_Update_Option_Read_Back->isChecked(), App().Master_Path, App().Conf_Path);
@@ -388,13 +397,20 @@ void TFBoot::Serial_Update()
 
 void TFBoot::Ethernet_Update()
 {
-    if (!Send_Ping()) {
+    m_history_record.Target = Typed_IP_Address();
+    const bool answered = Send_Ping();
+    m_history_record.Echo = Echo_Result_Of(answered, ping_res, !m_echo_unavailable.isEmpty());
+    if (!answered) {
+        m_history_record.Outcome = Updater_Outcome::Not_Run;
         // A machine that cannot ping at all says so, rather than blaming the address.
         if (!m_echo_unavailable.isEmpty()) {
+            m_history_record.Reason = m_echo_unavailable;
             Show_Error_Report(this, m_echo_unavailable);
         } else if (ping_res == Ping_Reply_No_Data) {
+            m_history_record.Reason = Text_Table()[1036];
             Message_Box::Warning(this, Text_Table()[1036]);
         } else {
+            m_history_record.Reason = Text_Table()[1037];
             Message_Box::Error(this, Text_Table()[1037]);
         }
         return;
@@ -403,6 +419,8 @@ void TFBoot::Ethernet_Update()
     Remember_Choices();
     const Write_Result written = Compile_XML_Parameter_New_Boot();
     if (!written.ok) {
+        m_history_record.Outcome = Updater_Outcome::Not_Run;
+        m_history_record.Reason = written.error;
         Show_Error_Report(this, written.error);
         return;
     }
@@ -414,10 +432,15 @@ void TFBoot::Run_Updater(const QString& program, const QStringList& arguments)
     // A missing updater would otherwise make the button seem to do nothing at all.
     const QString problem = QStringLiteral("The updater program cannot be started:\n") + program;
     if (!QFileInfo(program).isFile()) {
+        m_history_record.Outcome = Updater_Outcome::Not_Started;
+        m_history_record.Reason = problem;
         Message_Box::Error(this, problem);
         return;
     }
-    if (Start_Program_Function(program, arguments, false) == Program_Run::Not_Started) {
+    const Program_Run run = Start_Program_Function(program, arguments, false);
+    m_history_record.Outcome = History_Outcome_Of(run);
+    if (run == Program_Run::Not_Started) {
+        m_history_record.Reason = problem;
         Message_Box::Error(this, problem);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AtomicFile.h"
+#include "history/UpdateHistory.h"
 #include "shell/UComon.h"
 #include "update/EchoTest.h"
 
@@ -72,6 +73,7 @@ public:
     QWidget* P_Button = nullptr;
     TLbButton* Btn_Cancel = nullptr;
     TLbButton* Btn_Update = nullptr;
+    TLbButton* Btn_History = nullptr; // the last updates of the open configuration
 
     void FormShow();
     void Set_Lang();
@@ -102,5 +104,6 @@ private:
 
     std::unique_ptr<Echo_Client> m_echo_client;
     std::unique_ptr<Ping_Clock> m_clock;
-    QString m_echo_unavailable; // why the last echo test could not run at all, else empty
+    QString m_echo_unavailable;     // why the last echo test could not run at all, else empty
+    Update_Record m_history_record; // what the running press of Btn_Update did, for the history
 };

@@ -64,7 +64,8 @@ private slots:
         for (int i = 0; i < table.Count(); ++i) {
             with_text += table[i] != QLatin1String(" ");
         }
-        QCOMPARE(with_text, 270);
+        // 270 of the original table, 78 of the report and the update history.
+        QCOMPARE(with_text, 348);
         // Blocks between the windows hold a single blank.
         for (const int blank : {60, 99, 111, 199, 208, 299, 322, 399, 525, 999, 1038, 1099, 1106}) {
             QCOMPARE(table[blank], QString(" "));

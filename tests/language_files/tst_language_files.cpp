@@ -112,14 +112,15 @@ private slots:
     void entries_read_by_windows()
     {
         const QList<int>& entries = Entries_Read_By_Windows();
-        QCOMPARE(entries.size(), 214);
+        QCOMPARE(entries.size(), 292);
         QVERIFY(std::is_sorted(entries.begin(), entries.end()));
         QCOMPARE(entries.front(), 0);
-        QCOMPARE(entries.back(), 1037);
+        QCOMPARE(entries.back(), 1081);
         for (const int unread : {21, 25, 27, 59, 473, 510, 515, 1004, 1005, 1007, 1008, 1025, 1028, 1100, 1105}) {
             QVERIFY2(!Is_Read_By_Window(unread), qPrintable(QString::number(unread)));
         }
-        for (const int read : {0, 20, 22, 26, 100, 110, 207, 321, 472, 474, 509, 516, 524, 1006, 1009, 1029, 1037}) {
+        for (const int read : {0,   20,  22,  26,  100,  110,  207,  321,  472,  474, 509,
+                               516, 524, 630, 695, 1006, 1009, 1029, 1037, 1070, 1081}) {
             QVERIFY2(Is_Read_By_Window(read), qPrintable(QString::number(read)));
         }
         // Every entry a window reads holds an English default, never the blank filler.
@@ -321,7 +322,7 @@ private slots:
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);
         if (language == "English") {
-            QCOMPARE(same_as_english, 214);
+            QCOMPARE(same_as_english, 292);
         } else {
             // Technical terms (OK, Firmware, DNS, Gateway, RS485 ports) may stay; the rest is translated.
             QVERIFY2(same_as_english < 40, qPrintable(QString::number(same_as_english)));
