@@ -65,9 +65,14 @@ QString Enum_To_Word(Enum value, const std::array<std::pair<Enum, const char*>, 
     return {};
 }
 
+// Closes a torn line; a record holding it never counts, even when its torn tail happens to
+// parse. Fields never hold it: it is removed when a record is written.
+constexpr char kTorn_Mark = '\x18';
+
 QByteArray Csv_Field(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
+    bytes.replace(kTorn_Mark, QByteArray());
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
         bytes.replace("\"", "\"\"");
         return '"' + bytes + '"';
@@ -133,9 +138,9 @@ QList<Csv_Record> Parse_Csv(const QByteArray& bytes)
     return records;
 }
 
-// What must stand before a new record so that a torn tail of the file stays a line of its own:
-// nothing after a complete line, a line break after a torn one, and a closing quote first when
-// the tear came inside a quoted field.
+// What must stand before a new record so that a torn tail of the file stays a line of its own
+// that is never read as a record: nothing after a complete line; after a torn one the torn mark,
+// a closing quote when the tear came inside a quoted field, and a line break.
 QByteArray Repair_Before_Append(const QByteArray& existing)
 {
     bool quoted = false;
@@ -143,10 +148,10 @@ QByteArray Repair_Before_Append(const QByteArray& existing)
         quoted ^= c == '"';
     }
     if (quoted) {
-        return "\"\n";
+        return QByteArray(1, kTorn_Mark) + "\"\n";
     }
     if (!existing.isEmpty() && !existing.endsWith('\n')) {
-        return "\n";
+        return QByteArray(1, kTorn_Mark) + '\n';
     }
     return {};
 }
@@ -325,7 +330,8 @@ Update_History Parse_Update_History(const QByteArray& bytes)
             continue;
         }
         Update_Record record;
-        if (!csv.terminated || !Parse_Record(csv.fields, record)) {
+        const bool torn = !csv.terminated || csv.fields.join(QString()).contains(QLatin1Char(kTorn_Mark));
+        if (torn || !Parse_Record(csv.fields, record)) {
             ++history.Skipped;
             continue;
         }
