@@ -65,7 +65,7 @@ public:
     // A row whose first cell is a label.
     void Field(int label, const QString& value)
     {
-        m_html += QStringLiteral("<tr><th align=\"left\" width=\"35%\">%1</th><td>%2</td></tr>\n")
+        m_html += QStringLiteral("<tr><th align=\"left\" width=\"30%\">%1</th><td>%2</td></tr>\n")
                       .arg(Escaped(Text(label)), Escaped(value));
     }
     void End_Table() { m_html += QStringLiteral("</table>\n"); }
