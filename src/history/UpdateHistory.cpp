@@ -174,7 +174,6 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
     if (!record.When.isValid()) {
         return false;
     }
-    record.When = record.When.toLocalTime();
     if (!Word_To_Enum(fields[1], kModes, record.Mode)) {
         return false;
     }

@@ -52,7 +52,7 @@ struct Image_Fingerprint
 
 struct Update_Record
 {
-    QDateTime When; // local time; stored with its offset from UTC
+    QDateTime When; // local time; stored with its offset from UTC, and read back with that offset
     Update_Mode Mode = Update_Mode::Serial;
     QString Target; // serial port, or the device address as typed
     int Option = 0; // update option index: 0 firmware + configuration, 1 firmware, 2 configuration

@@ -193,6 +193,7 @@ void Test_Update_History::Records_Read_Back()
     QCOMPARE(history.Records.size(), 1);
     const Update_Record& read = history.Records.front();
     QCOMPARE(read.When, record.When);
+    QCOMPARE(read.When.offsetFromUtc(), record.When.offsetFromUtc());
     QCOMPARE(read.Mode, record.Mode);
     QCOMPARE(read.Target, record.Target);
     QCOMPARE(read.Option, record.Option);
