@@ -9,6 +9,7 @@ packages=(
     libpugixml-dev libgl-dev
     fonts-dejavu-core
     xvfb xauth
+    poppler-utils
     libbenchmark-dev
     dpkg-dev file
 )
