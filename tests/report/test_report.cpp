@@ -330,6 +330,7 @@ void Test_Report::Values_From_Files_Are_Escaped()
     const Report_Html report = Commissioning_Report_Html(conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
     QVERIFY(report.html.contains(QStringLiteral("A&amp;B &lt;x&gt;")));
+    QVERIFY(!report.html.contains(QStringLiteral("<x>")));
     QVERIFY(!report.html.contains(QStringLiteral("<b>10</b>")));
     QVERIFY(Plain_Text(report.html).contains(QStringLiteral("<b>10</b>.0.0.1")));
 }
