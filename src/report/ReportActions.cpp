@@ -46,6 +46,24 @@ QString Report_Or_Message(QWidget* parent, const QString& conf_path)
     return report.html;
 }
 
+std::unique_ptr<QTextDocument> Document_Or_Message(QWidget* parent, const QString& conf_path)
+{
+    const QString html = Report_Or_Message(parent, conf_path);
+    return html.isEmpty() ? nullptr : Make_Report_Document(html);
+}
+
+// The printer of the preview and the printout: A4, named after the configuration.
+class A4_Printer : public QPrinter
+{
+public:
+    explicit A4_Printer(const QString& conf_path)
+        : QPrinter(QPrinter::HighResolution)
+    {
+        setPageSize(QPageSize(QPageSize::A4));
+        setDocName(QFileInfo(conf_path).fileName());
+    }
+};
+
 QAction* Add_Action(QMenu* menu, const QString& name, int text, std::function<void()> run)
 {
     QAction* action = menu->addAction(Text_Table()[text]);
@@ -73,13 +91,11 @@ void Add_To_Menu(QMenu* menu, QWidget* parent, std::function<QString()> conf_pat
 
 void Preview(QWidget* parent, const QString& conf_path)
 {
-    const QString html = Report_Or_Message(parent, conf_path);
-    if (html.isEmpty()) {
+    const std::unique_ptr<QTextDocument> document = Document_Or_Message(parent, conf_path);
+    if (!document) {
         return;
     }
-    const std::unique_ptr<QTextDocument> document = Make_Report_Document(html);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    A4_Printer printer(conf_path);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("FReportPreview"));
     dialog.setWindowTitle(Text_Table()[Report_Text::Preview_Report]);
@@ -90,14 +106,11 @@ void Preview(QWidget* parent, const QString& conf_path)
 
 void Print(QWidget* parent, const QString& conf_path)
 {
-    const QString html = Report_Or_Message(parent, conf_path);
-    if (html.isEmpty()) {
+    const std::unique_ptr<QTextDocument> document = Document_Or_Message(parent, conf_path);
+    if (!document) {
         return;
     }
-    const std::unique_ptr<QTextDocument> document = Make_Report_Document(html);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QFileInfo(conf_path).fileName());
+    A4_Printer printer(conf_path);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("FReportPrint"));
     if (dialog.exec() == QDialog::Accepted) {
