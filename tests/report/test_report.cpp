@@ -443,6 +443,17 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     QVERIFY(file.readAll().startsWith("%PDF-"));
     QVERIFY(Message_Box::Recorded().isEmpty());
 
+    // Printing goes through the system's print dialog; cancelling it prints nothing.
+    QString print_dialog;
+    QTimer::singleShot(0, window, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            print_dialog = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    menu.findChild<QAction*>(QStringLiteral("Act_Report_Print"))->trigger();
+    QCOMPARE(print_dialog, QStringLiteral("FReportPrint"));
+
     // The keyboard shortcut opens the preview of the open configuration.
     bool previewed = false;
     QTimer::singleShot(0, window, [&] {
