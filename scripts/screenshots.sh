@@ -22,12 +22,24 @@ fi
 scripts/setup.sh
 dir="build/debug"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$dir" --target sw58302-screenshots
+cmake --build "$dir" --target sw58302-screenshots sw58302-tool
 
 for language in English "$other"; do
     mkdir -p "$out/$language"
     rm -f "$out/$language"/*.png
     QT_QPA_PLATFORM=offscreen "$dir/tools/sw58302-screenshots" \
         --out "$out/$language" --language "$language" --language-dir languages
+done
+# The first page of a commissioning report, made by the companion tool from the sample
+# configuration of the tests (settings, images built from them, and a short update history).
+sample="$(mktemp -d)"
+trap 'rm -rf "$sample"' EXIT
+mkdir -p "$sample/Plant_North"
+cp tests/fixtures/report/Plant_North/ParGen.xml tests/fixtures/report/Plant_North/history.csv "$sample/Plant_North/"
+"$dir/bin/sw58302-tool" build-images "$sample/Plant_North" >/dev/null
+for language in English "$other"; do
+    "$dir/bin/sw58302-tool" report "$sample/Plant_North" --pdf "$sample/report.pdf" \
+        --language "languages/$language.lng" >/dev/null
+    pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$sample/report.pdf" "$out/$language/report"
 done
 echo "Screenshots written to $out/English and $out/$other."

@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
     socat
+    poppler-utils
     libbenchmark-dev
     dpkg-dev file
 )

@@ -55,3 +55,5 @@ int Run_Rename(const QStringList& arguments, Tool_Streams& streams);
 int Run_Delete(const QStringList& arguments, Tool_Streams& streams);
 int Run_Export(const QStringList& arguments, Tool_Streams& streams);
 int Run_Import(const QStringList& arguments, Tool_Streams& streams);
+int Run_Report(const QStringList& arguments, Tool_Streams& streams);
+int Run_History(const QStringList& arguments, Tool_Streams& streams);

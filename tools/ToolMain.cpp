@@ -1,13 +1,16 @@
 #include "ToolCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-constexpr std::array<Tool_Command, 13> kCommands{{
+constexpr std::array<Tool_Command, 15> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
     {"check", "CONF_DIR", "ask every listed device through the converter (--tcp or --serial)", &Run_Check},
@@ -22,7 +25,16 @@ constexpr std::array<Tool_Command, 13> kCommands{{
     {"delete", "PROGRAM_DIR NAME", "move a configuration to the trash", &Run_Delete},
     {"export", "PROGRAM_DIR NAME FILE", "write a configuration into a zip archive", &Run_Export},
     {"import", "PROGRAM_DIR FILE [NAME]", "create a configuration from a zip archive", &Run_Import},
+    {"report", "DIR --html|--pdf FILE", "write the commissioning report of a configuration folder", &Run_Report},
+    {"history", "DIR [--json]", "print the update history of a configuration folder", &Run_History},
 }};
+
+// Commands that lay out documents need Qt Gui; they run on the offscreen platform, so the tool
+// never needs a display.
+bool Needs_Gui(int argc, char* argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+}
 
 void Print_Usage(QTextStream& stream)
 {
@@ -46,7 +58,13 @@ void Print_Usage(QTextStream& stream)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (Needs_Gui(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     Tool_Streams streams{out, err};

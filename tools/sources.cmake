@@ -8,5 +8,8 @@ add_executable(sw58302-tool
     ${CMAKE_CURRENT_LIST_DIR}/DumpCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LangCheckCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationCommands.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp)
-target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_warnings)
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HistoryCommand.cpp)
+# Qt Gui (not Widgets) for the report's PDF.
+target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_report sw58302_warnings)

@@ -84,24 +84,20 @@ void Open_Device_Check(QWidget* from)
     check->activateWindow();
 }
 
-void Install_Device_Check_Entry(QWidget* window, const QList<QWidget*>& configuration_box)
+void Install_Device_Check_Entry(QWidget* window)
 {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
     shortcut->setObjectName(QStringLiteral("SC_Device_Check"));
     QObject::connect(shortcut, &QShortcut::activated, window, [window] { Open_Device_Check(window); });
-    for (QWidget* widget : configuration_box) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [window, widget](const QPoint& at) {
-            auto* menu = new QMenu(widget);
-            menu->setObjectName(QStringLiteral("M_Configuration_Box"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            QAction* action = menu->addAction(Text_Table()[Check_Text::Menu_Entry]);
-            action->setObjectName(QStringLiteral("A_Device_Check"));
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-            QObject::connect(action, &QAction::triggered, window, [window] { Open_Device_Check(window); });
-            menu->popup(widget->mapToGlobal(at));
-        });
-    }
+}
+
+QAction* Add_Device_Check_Action(QMenu* menu, QWidget* window)
+{
+    QAction* action = menu->addAction(Text_Table()[Check_Text::Menu_Entry]);
+    action->setObjectName(QStringLiteral("A_Device_Check"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QObject::connect(action, &QAction::triggered, window, [window] { Open_Device_Check(window); });
+    return action;
 }
 
 TFDevice_Check* Device_Check_Window()

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+class QAction;
+class QMenu;
 class QWidget;
 class TFDevice_Check;
 
@@ -12,8 +14,11 @@ class TFDevice_Check;
 // it shows the main window's "not valid" message instead. A check under way is only raised.
 void Open_Device_Check(QWidget* from);
 
-// Adds the context-menu entry to the configuration box's widgets and the shortcut to window.
-void Install_Device_Check_Entry(QWidget* window, const QList<QWidget*>& configuration_box);
+// Adds the shortcut (Ctrl+D) to window.
+void Install_Device_Check_Entry(QWidget* window);
+
+// Appends the entry that opens the check to a context menu of window (the configuration box's).
+QAction* Add_Device_Check_Action(QMenu* menu, QWidget* window);
 
 // The window, once it has been opened (else null).
 TFDevice_Check* Device_Check_Window();

@@ -3,13 +3,16 @@
 #include "common/Look.h"
 #include "configurations/ConfigurationMenu.h"
 #include "language/ULanguage.h"
+#include "report/ReportActions.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UComon.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -69,6 +72,22 @@ void TFOpenConf::FormCreate()
     connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this,
             &TFOpenConf::Open_Configuration_Deleted);
     connect(Configuration_Menu, &TConfiguration_Menu::Configurations_Changed, this, &TFOpenConf::Refresh_List);
+
+    // One context menu: the list's own actions, then the report of the configuration under the
+    // mouse (without opening it).
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QListWidgetItem* item = ListBox1->itemAt(at);
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("PM_Configuration"));
+        menu.addActions(ListBox1->actions());
+        if (item != nullptr) {
+            const QString conf_path = QDir(App().Projects_Path).filePath(item->text());
+            menu.addSeparator();
+            Report_Actions::Add_To_Menu(&menu, this, [conf_path] { return conf_path; });
+        }
+        menu.exec(ListBox1->viewport()->mapToGlobal(at));
+    });
 
     resize(377, 351);
     Set_Lang();

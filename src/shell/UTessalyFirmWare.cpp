@@ -12,6 +12,7 @@
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
+#include "report/ReportActions.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
@@ -28,7 +29,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <initializer_list>
@@ -108,7 +111,7 @@ void TFTessalyFirmWare::Create_Controls()
     L_Name_Conf->move(87, 75);
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
     L_Name_Conf_L2->move(87, 88);
-    Install_Device_Check_Entry(this, {Shape2, L_Name_Conf, L_Name_Conf_L2});
+    Install_Device_Check_Entry(this);
 
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
@@ -162,6 +165,28 @@ void TFTessalyFirmWare::Create_Controls()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(10, 200 + 51, 674, 1);
     Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
+
+    // The configuration box (its frame and both labels) has a context menu.
+    for (QWidget* part :
+         {static_cast<QWidget*>(Shape2), static_cast<QWidget*>(L_Name_Conf), static_cast<QWidget*>(L_Name_Conf_L2)}) {
+        part->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(part, &QWidget::customContextMenuRequested, this, [this, part](const QPoint& at) {
+            auto* menu = new QMenu(part);
+            menu->setObjectName(QStringLiteral("M_Configuration_Box"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            Fill_Configuration_Box_Menu(menu);
+            menu->popup(part->mapToGlobal(at));
+        });
+    }
+    Shortcut_Report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
+    connect(Shortcut_Report, &QShortcut::activated, this, [this] {
+        if (App().Conf_Path.isEmpty()) {
+            Message_Box::Error(this, Text_Table()[18]);
+            return;
+        }
+        Report_Actions::Preview(this, App().Conf_Path);
+    });
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -390,6 +415,17 @@ void TFTessalyFirmWare::Busy_Work_Ended()
     const TApplication_State& app = App();
     if (m_version_check_due && app.Enable_Internet && app.Enable_Update) {
         Timer_UpdateTimer();
+    }
+}
+
+void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
+{
+    Add_Device_Check_Action(menu, this);
+    menu->addSeparator();
+    Report_Actions::Add_To_Menu(menu, this, [] { return App().Conf_Path; });
+    const bool open = !App().Conf_Path.isEmpty();
+    for (QAction* action : menu->actions()) {
+        action->setEnabled(open);
     }
 }
 

@@ -7,6 +7,8 @@
 
 class QLabel;
 class QFrame;
+class QMenu;
+class QShortcut;
 class QTimer;
 class TClickLabel;
 class TLbButton;
@@ -38,6 +40,7 @@ public:
     QLabel* LL_Update = nullptr;
     QFrame* Shape1 = nullptr;
     QTimer* Timer_Update = nullptr;
+    QShortcut* Shortcut_Report = nullptr; // preview of the open configuration's report
 
     void Btn_Click(QObject* sender);
     void L_NorvexClick();
@@ -50,6 +53,8 @@ public:
     void Change_Language();
     void Update_Device();
     void Timer_UpdateTimer();
+    // The configuration box's context menu: its actions for the open configuration.
+    void Fill_Configuration_Box_Menu(QMenu* menu);
 
     // The update mode of the open configuration (1 Ethernet, 0 serial) and its device type.
     int Get_DevideType(int& DevType) const;

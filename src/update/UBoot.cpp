@@ -6,6 +6,7 @@
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "history/UHistory.h"
 #include "language/ULanguage.h"
 #include "platform/IcmpEchoClient.h"
 #include "update/UpdateParameters.h"
@@ -183,6 +184,7 @@ void TFBoot::Create_Controls()
     LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     static_cast<QBoxLayout*>(P_Button->layout())->insertWidget(0, LL_Device_Check);
     connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
+    Btn_History = Add_History_Button(P_Button, [] { return App().Conf_Path; });
 
     P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
     L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);
@@ -323,6 +325,7 @@ void TFBoot::Set_Lang()
     Btn_Update->setToolTip(texts[1035]);
     LL_Device_Check->setText(
         QStringLiteral("<a href=\"check\">%1</a>").arg(texts[Check_Text::Update_Dialog_Link].toHtmlEscaped()));
+    Set_History_Button_Texts(Btn_History);
 
     L_Eth_Search->setText(texts[1009]);
     L_Eth_Search->adjustSize();
@@ -409,6 +412,7 @@ void TFBoot::Echo_Test_Finished()
     const Ping_Outcome& outcome = m_echo_test->Outcome();
     ping_res = outcome.ping_res;
     if (outcome.Ok) {
+        m_history_record.Echo = Echo_Outcome::Answered;
         // Still busy: the updater follows without a gap in which input or a version check
         // could slip in.
         Continue_Ethernet_Update();
@@ -416,12 +420,17 @@ void TFBoot::Echo_Test_Finished()
     }
     Set_Busy(false);
     Show_Status(QString());
+    m_history_record.Echo = Echo_Result_Of(false, ping_res, outcome.Unavailable);
     // A machine that cannot ping at all says so, rather than blaming the address.
     if (outcome.Unavailable) {
-        Message_Box::Error(this, Text_Table()[1051] + outcome.Error_Text);
+        const QString problem = Text_Table()[1051] + outcome.Error_Text;
+        Record_Press(Recorded_Outcome::Not_Run, problem);
+        Message_Box::Error(this, problem);
     } else if (ping_res == Ping_Reply_No_Data) {
+        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[1036]);
         Message_Box::Warning(this, Text_Table()[1036]);
     } else {
+        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[1037]);
         Message_Box::Error(this, Text_Table()[1037]);
     }
 }
@@ -443,10 +452,15 @@ void TFBoot::Btn_UpdateClick()
     if (m_busy) {
         return;
     }
+    m_history_record = New_Update_Record(App().Conf_Path, Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet);
+    m_history_record.Option = CB_Update_Options->currentIndex();
+    m_history_record.Read_Back = CB_Update_Option_Read_Back->isChecked();
+    m_history_record.Target = Form_Type == 0 ? CB_COM_Port->currentText() : Typed_IP_Address();
     if (m_updater->Is_Running()) {
         // A second updater on the same device, or a rewritten parameter file under the first one,
         // could spoil the update that still runs.
         Show_Status(Text_Table()[1049]);
+        Record_Press(Recorded_Outcome::Refused, Text_Table()[1049]);
         return;
     }
     if (Form_Type == 0) {
@@ -483,6 +497,7 @@ void TFBoot::Continue_Ethernet_Update()
     if (!written.ok) {
         Set_Busy(false);
         Show_Status(QString());
+        Record_Press(Recorded_Outcome::Not_Run, written.error);
         Show_Error_Report(this, written.error);
         return;
     }
@@ -494,6 +509,7 @@ void TFBoot::Run_Updater(const QString& program, const QStringList& arguments)
     if (!m_updater->Start(program, arguments, false)) {
         Set_Busy(false);
         Show_Status(Text_Table()[1049]);
+        Record_Press(Recorded_Outcome::Refused, Text_Table()[1049]);
         return;
     }
     Set_Busy(true);
@@ -516,14 +532,31 @@ void TFBoot::Updater_Ended()
         } else {
             Show_Status(texts[1044] + QString::number(outcome.Exit_Code));
         }
+        if (!outcome.Crashed) {
+            m_history_record.Exit_Code = outcome.Exit_Code;
+        }
+        Record_Press(Recorded_Outcome::Finished, outcome.Crashed ? texts[1053] : QString());
         break;
-    case Updater_Outcome::Kind::Not_Started:
-        Show_Status(texts[1045] + QDir::toNativeSeparators(outcome.Program) + texts[1046] + outcome.Error_Text);
-        break;
-    case Updater_Outcome::Kind::Still_Running:
-        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048]);
+    case Updater_Outcome::Kind::Not_Started: {
+        const QString problem =
+            texts[1045] + QDir::toNativeSeparators(outcome.Program) + texts[1046] + outcome.Error_Text;
+        Show_Status(problem);
+        Record_Press(Recorded_Outcome::Not_Started, problem);
         break;
     }
+    case Updater_Outcome::Kind::Still_Running:
+        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048]);
+        Record_Press(Recorded_Outcome::Still_Running);
+        break;
+    }
+}
+
+void TFBoot::Record_Press(Recorded_Outcome outcome, const QString& reason)
+{
+    // Every press that reached the updater's side leaves one line in the configuration's history.
+    m_history_record.Outcome = outcome;
+    m_history_record.Reason = reason;
+    Record_Update(this, App().Conf_Path, m_history_record);
 }
 
 void TFBoot::Show_Progress()

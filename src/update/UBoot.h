@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AtomicFile.h"
+#include "history/UpdateHistory.h"
 #include "shell/UComon.h"
 #include "update/EchoTest.h"
 #include "update/UpdaterRun.h"
@@ -79,6 +80,7 @@ public:
     // The progress of the current run and the outcome of the last one; hidden while empty.
     QWidget* P_Status = nullptr;
     QLabel* L_Update_Status = nullptr;
+    TLbButton* Btn_History = nullptr; // the last updates of the open configuration
 
     void FormShow();
     void Set_Lang();
@@ -113,6 +115,8 @@ private:
     void Show_Status(const QString& text);
     void Set_Busy(bool busy);
     void Show_Port_State();
+    // Appends m_history_record, now complete, to the open configuration's history.
+    void Record_Press(Recorded_Outcome outcome, const QString& reason = QString());
 
     std::unique_ptr<Echo_Client> m_echo_client;
     std::unique_ptr<Ping_Clock> m_clock;
@@ -121,4 +125,5 @@ private:
     QTimer m_progress;
     QList<QWidget*> m_stacked; // the panels below the title, as the mode stacks them
     bool m_busy = false;
+    Update_Record m_history_record; // what the running press of Btn_Update did, for the history
 };

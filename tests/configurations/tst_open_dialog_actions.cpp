@@ -82,7 +82,7 @@ private slots:
         Program_Folder folder;
         folder.Start();
         QListWidget* list = FOpenConf->ListBox1;
-        QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(list->contextMenuPolicy(), Qt::CustomContextMenu);
         QStringList texts;
         for (const QAction* action : list->actions()) {
             if (action->isVisible()) {

@@ -1,0 +1,113 @@
+#include "history/UHistory.h"
+
+#include "common/Look.h"
+#include "common/MessageBox.h"
+#include "language/ULanguage.h"
+#include "report/CommissioningReport.h"
+#include "report/ReportTexts.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFHistory::TFHistory(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FHistory"));
+    Look::Apply_Window(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    G_History = new QTableWidget(0, 6, this);
+    G_History->setObjectName(QStringLiteral("G_History"));
+    G_History->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    G_History->setSelectionBehavior(QAbstractItemView::SelectRows);
+    G_History->verticalHeader()->hide();
+    G_History->horizontalHeader()->setStretchLastSection(true);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(G_History);
+    layout->addLayout(body, 1);
+
+    QWidget* strip = Look::Make_Button_Strip(this);
+    Btn_Close = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Close"), QStringLiteral("close"));
+    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(strip);
+    resize(760, 360);
+    Set_Lang();
+}
+
+void TFHistory::Set_Lang()
+{
+    using namespace Report_Text;
+    const TText_Table& texts = Text_Table();
+    setWindowTitle(texts[History_Window_Title]);
+    Btn_Close->setText(texts[Close]);
+    G_History->setHorizontalHeaderLabels(
+        {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Result]});
+}
+
+void TFHistory::Fill(const QString& conf_path)
+{
+    const TText_Table& texts = Text_Table();
+    const Update_History history = Read_Update_History(conf_path);
+    G_History->clearContents();
+    G_History->setRowCount(0);
+    if (!history.ok) {
+        Message_Box::Error(this, texts[Report_Text::History_Not_Read] + history.error);
+        return;
+    }
+    const qsizetype first = std::max<qsizetype>(0, history.Records.size() - Shown_Records);
+    for (qsizetype i = history.Records.size() - 1; i >= first; --i) {
+        const Update_Record& record = history.Records[i];
+        QString option = Update_Option_Text(record.Option, texts);
+        if (record.Read_Back) {
+            option += QStringLiteral(" + ") + texts[Report_Text::Read_Back];
+        }
+        const QStringList cells = {record.When.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                   Update_Mode_Text(record, texts),
+                                   record.Target,
+                                   option,
+                                   Echo_Result_Text(record, texts),
+                                   Updater_Outcome_Text(record, texts)};
+        const int row = G_History->rowCount();
+        G_History->insertRow(row);
+        for (int column = 0; column < cells.size(); ++column) {
+            G_History->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
+    }
+    G_History->resizeColumnsToContents();
+}
+
+int TFHistory::Show_For(const QString& conf_path)
+{
+    Set_Lang();
+    Fill(conf_path);
+    return exec();
+}
+
+TLbButton* Add_History_Button(QWidget* strip, std::function<QString()> conf_path)
+{
+    TLbButton* button = Look::Add_Strip_Button(strip, QStringLiteral("Btn_History"), QStringLiteral("history"));
+    QObject::connect(button, &QPushButton::clicked, button, [button, conf_path = std::move(conf_path)] {
+        TFHistory history(button->window());
+        history.Show_For(conf_path());
+    });
+    Set_History_Button_Texts(button);
+    return button;
+}
+
+void Set_History_Button_Texts(TLbButton* button)
+{
+    button->setText(Text_Table()[Report_Text::History_Button]);
+    button->setToolTip(Text_Table()[Report_Text::History_Button_Hint]);
+}
+
+void Record_Update(QWidget* parent, const QString& conf_path, const Update_Record& record)
+{
+    const Write_Result written = Append_Update_Record(conf_path, record);
+    if (!written.ok) {
+        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "history/UpdateHistory.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QTableWidget;
+class QWidget;
+class TLbButton;
+
+// The last updates of one configuration, newest first, in a small window of their own.
+class TFHistory : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFHistory(QWidget* parent = nullptr);
+
+    static constexpr int Shown_Records = 20;
+
+    QTableWidget* G_History = nullptr;
+    TLbButton* Btn_Close = nullptr;
+
+    // Fills the table from conf_path's history and shows the window modally.
+    int Show_For(const QString& conf_path);
+    void Fill(const QString& conf_path);
+    void Set_Lang();
+};
+
+// A "History" button at the right of a button strip that opens the history of the configuration
+// conf_path names when it is pressed.
+TLbButton* Add_History_Button(QWidget* strip, std::function<QString()> conf_path);
+void Set_History_Button_Texts(TLbButton* button);
+
+// Appends the record to conf_path's history. A history that cannot be written is shown as a
+// warning; the update itself has already happened and is not affected.
+void Record_Update(QWidget* parent, const QString& conf_path, const Update_Record& record);

@@ -1,0 +1,387 @@
+#include "history/UpdateHistory.h"
+
+#include "shell/UComon.h"
+#include "update/EchoTest.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kHistory_File = QStringLiteral("history.csv");
+
+constexpr std::array<const char*, 3> kImage_Names = {"bank.bin", "bankK1.bin", "bankK2.bin"};
+
+template <typename Enum, std::size_t N>
+bool Word_To_Enum(const QString& word, const std::array<std::pair<Enum, const char*>, N>& table, Enum& value)
+{
+    for (const auto& [candidate, text] : table) {
+        if (word == QLatin1String(text)) {
+            value = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::array<std::pair<Update_Mode, const char*>, 2> kModes = {{
+    {Update_Mode::Serial, "serial"},
+    {Update_Mode::Ethernet, "ethernet"},
+}};
+
+const std::array<std::pair<Echo_Outcome, const char*>, 5> kEchoes = {{
+    {Echo_Outcome::Not_Made, ""},
+    {Echo_Outcome::Answered, "answered"},
+    {Echo_Outcome::No_Answer, "no-answer"},
+    {Echo_Outcome::Address_Error, "address-error"},
+    {Echo_Outcome::Not_Possible, "not-possible"},
+}};
+
+const std::array<std::pair<Recorded_Outcome, const char*>, 5> kOutcomes = {{
+    {Recorded_Outcome::Finished, "finished"},
+    {Recorded_Outcome::Not_Started, "not-started"},
+    {Recorded_Outcome::Still_Running, "still-running"},
+    {Recorded_Outcome::Refused, "refused"},
+    {Recorded_Outcome::Not_Run, "not-run"},
+}};
+
+const std::array<std::pair<int, const char*>, 4> kOptions = {{
+    {-1, "none"},
+    {0, "firmware+configuration"},
+    {1, "firmware"},
+    {2, "configuration"},
+}};
+
+template <typename Enum, std::size_t N>
+QString Enum_To_Word(Enum value, const std::array<std::pair<Enum, const char*>, N>& table)
+{
+    for (const auto& [candidate, text] : table) {
+        if (candidate == value) {
+            return QLatin1String(text);
+        }
+    }
+    return {};
+}
+
+// Closes a torn line; a record holding it never counts, even when its torn tail happens to
+// parse. Fields never hold it: it is removed when a record is written.
+constexpr char kTorn_Mark = '\x18';
+
+QByteArray Csv_Field(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace(kTorn_Mark, QByteArray());
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        return '"' + bytes + '"';
+    }
+    return bytes;
+}
+
+struct Csv_Record
+{
+    QStringList fields;
+    bool terminated = false; // ended by a line break, not by the end of the file
+};
+
+// RFC 4180 records: fields separated by commas, quoted fields may hold commas, doubled quotes
+// and line breaks. CR LF and LF both end a record.
+QList<Csv_Record> Parse_Csv(const QByteArray& bytes)
+{
+    QList<Csv_Record> records;
+    Csv_Record record;
+    QByteArray field;
+    bool quoted = false;
+    bool any = false;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        any = true;
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < size && bytes[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.fields.append(QString::fromUtf8(field));
+            field.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            record.fields.append(QString::fromUtf8(field));
+            record.terminated = true;
+            records.append(record);
+            record = {};
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+        }
+    }
+    if (any) {
+        record.fields.append(QString::fromUtf8(field));
+        records.append(record);
+    }
+    return records;
+}
+
+// What must stand before a new record so that a torn tail of the file stays a line of its own
+// that is never read as a record: nothing after a complete line; after a torn one the torn mark,
+// a closing quote when the tear came inside a quoted field, and a line break.
+QByteArray Repair_Before_Append(const QByteArray& existing)
+{
+    bool quoted = false;
+    for (const char c : existing) {
+        quoted ^= c == '"';
+    }
+    if (quoted) {
+        return QByteArray(1, kTorn_Mark) + "\"\n";
+    }
+    if (!existing.isEmpty() && !existing.endsWith('\n')) {
+        return QByteArray(1, kTorn_Mark) + '\n';
+    }
+    return {};
+}
+
+bool Parse_Int(const QString& text, qint64& value)
+{
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok;
+}
+
+bool Parse_Record(const QStringList& fields, Update_Record& record)
+{
+    const int columns = static_cast<int>(Update_History_Columns().size());
+    // Later versions may add columns at the end; the known ones must all be there.
+    if (fields.size() < columns) {
+        return false;
+    }
+    record.When = QDateTime::fromString(fields[0], Qt::ISODate);
+    if (!record.When.isValid()) {
+        return false;
+    }
+    if (!Word_To_Enum(fields[1], kModes, record.Mode)) {
+        return false;
+    }
+    record.Target = fields[2];
+    if (!Word_To_Enum(fields[3], kOptions, record.Option)) {
+        return false;
+    }
+    if (fields[4] != QLatin1String("1") && fields[4] != QLatin1String("0")) {
+        return false;
+    }
+    record.Read_Back = fields[4] == QLatin1String("1");
+    if (!Word_To_Enum(fields[5], kEchoes, record.Echo) || !Word_To_Enum(fields[6], kOutcomes, record.Outcome)) {
+        return false;
+    }
+    qint64 number = 0;
+    if (record.Outcome == Recorded_Outcome::Finished && !fields[7].isEmpty()) {
+        if (!Parse_Int(fields[7], number)) {
+            return false;
+        }
+        record.Exit_Code = static_cast<int>(number);
+    }
+    record.Reason = fields[8];
+    for (int i = 0; i < 3; ++i) {
+        Image_Fingerprint& image = record.Images[static_cast<std::size_t>(i)];
+        image.File_Name = QLatin1String(kImage_Names[static_cast<std::size_t>(i)]);
+        const QString& size = fields[9 + 2 * i];
+        const QString& hash = fields[10 + 2 * i];
+        image.Present = !size.isEmpty();
+        if (image.Present) {
+            if (!Parse_Int(size, number) || number < 0 || hash.size() != 64) {
+                return false;
+            }
+            image.Size = number;
+            image.Sha256 = hash.toLatin1();
+        }
+    }
+    record.Program_Version = fields[15];
+    return true;
+}
+
+} // namespace
+
+QString Update_History_Path(const QString& conf_path)
+{
+    return QDir(conf_path).filePath(kHistory_File);
+}
+
+const QStringList& Update_History_Columns()
+{
+    static const QStringList columns = {
+        QStringLiteral("date_time"),       QStringLiteral("mode"),        QStringLiteral("target"),
+        QStringLiteral("option"),          QStringLiteral("read_back"),   QStringLiteral("echo_test"),
+        QStringLiteral("outcome"),         QStringLiteral("exit_code"),   QStringLiteral("reason"),
+        QStringLiteral("bank_size"),       QStringLiteral("bank_sha256"), QStringLiteral("bankK1_size"),
+        QStringLiteral("bankK1_sha256"),   QStringLiteral("bankK2_size"), QStringLiteral("bankK2_sha256"),
+        QStringLiteral("program_version"),
+    };
+    return columns;
+}
+
+std::array<Image_Fingerprint, 3> Image_Fingerprints(const QString& conf_path)
+{
+    std::array<Image_Fingerprint, 3> images;
+    const QDir bin(QDir(conf_path).filePath(QStringLiteral("bin")));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        Image_Fingerprint& image = images[i];
+        image.File_Name = QLatin1String(kImage_Names[i]);
+        QFile file(bin.filePath(image.File_Name));
+        if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file)) {
+            continue;
+        }
+        image.Present = true;
+        image.Size = file.size();
+        image.Sha256 = hash.result().toHex();
+    }
+    return images;
+}
+
+Update_Record New_Update_Record(const QString& conf_path, Update_Mode mode)
+{
+    Update_Record record;
+    record.When = QDateTime::currentDateTime();
+    record.Mode = mode;
+    record.Images = Image_Fingerprints(conf_path);
+    record.Program_Version = SW_Version;
+    return record;
+}
+
+QByteArray Update_Record_Line(const Update_Record& record)
+{
+    QStringList fields;
+    fields << record.When.toOffsetFromUtc(record.When.offsetFromUtc()).toString(Qt::ISODate)
+           << Update_Mode_Word(record.Mode) << record.Target << Update_Option_Word(record.Option)
+           << QString::number(record.Read_Back ? 1 : 0) << Echo_Result_Word(record.Echo)
+           << Recorded_Outcome_Word(record.Outcome)
+           << (record.Outcome == Recorded_Outcome::Finished && record.Exit_Code ? QString::number(*record.Exit_Code)
+                                                                                : QString())
+           << record.Reason;
+    for (const Image_Fingerprint& image : record.Images) {
+        fields << (image.Present ? QString::number(image.Size) : QString())
+               << (image.Present ? QString::fromLatin1(image.Sha256) : QString());
+    }
+    fields << record.Program_Version;
+    QByteArray line;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        line += Csv_Field(fields[i]);
+    }
+    return line + '\n';
+}
+
+Write_Result Append_Update_Record(const QString& conf_path, const Update_Record& record)
+{
+    const QString path = Update_History_Path(conf_path);
+    QFile file(path);
+    // Read and append through the same handle: the tail decides whether a torn line needs closing.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+    }
+    file.seek(0);
+    const QByteArray existing = file.readAll();
+    QByteArray bytes = Repair_Before_Append(existing);
+    if (existing.isEmpty()) {
+        bytes += Update_History_Columns().join(u',').toLatin1() + '\n';
+    }
+    bytes += Update_Record_Line(record);
+    // One write for the whole record, so a power loss tears at most this line.
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size() || !file.flush()) {
+        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+    }
+    return {true, {}};
+}
+
+Update_History Parse_Update_History(const QByteArray& bytes)
+{
+    Update_History history;
+    const QList<Csv_Record> records = Parse_Csv(bytes);
+    for (int i = 0; i < records.size(); ++i) {
+        const Csv_Record& csv = records[i];
+        if (csv.fields == Update_History_Columns()
+            || (csv.fields.size() == 1 && csv.fields.front().isEmpty() && csv.terminated)) {
+            continue;
+        }
+        Update_Record record;
+        const bool torn = !csv.terminated || csv.fields.join(QString()).contains(QLatin1Char(kTorn_Mark));
+        if (torn || !Parse_Record(csv.fields, record)) {
+            ++history.Skipped;
+            continue;
+        }
+        history.Records.append(record);
+    }
+    return history;
+}
+
+Update_History Read_Update_History(const QString& conf_path)
+{
+    const QString path = Update_History_Path(conf_path);
+    QFile file(path);
+    if (!file.exists()) {
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        Update_History history;
+        history.ok = false;
+        history.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return history;
+    }
+    return Parse_Update_History(file.readAll());
+}
+
+QString Update_Mode_Word(Update_Mode mode)
+{
+    return Enum_To_Word(mode, kModes);
+}
+
+QString Echo_Result_Word(Echo_Outcome echo)
+{
+    return Enum_To_Word(echo, kEchoes);
+}
+
+QString Recorded_Outcome_Word(Recorded_Outcome outcome)
+{
+    return Enum_To_Word(outcome, kOutcomes);
+}
+
+QString Update_Option_Word(int option)
+{
+    return Enum_To_Word(option, kOptions);
+}
+
+Echo_Outcome Echo_Result_Of(bool answered, int ping_res, bool unavailable)
+{
+    if (answered) {
+        return Echo_Outcome::Answered;
+    }
+    if (unavailable) {
+        return Echo_Outcome::Not_Possible;
+    }
+    return ping_res == Ping_Reply_No_Data ? Echo_Outcome::No_Answer : Echo_Outcome::Address_Error;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+// The commissioning report in the windows: preview, print with the system's printers, save as
+// PDF. Each works on the configuration folder named when the action is chosen.
+namespace Report_Actions {
+
+// Appends the three report actions to menu (a context menu may hold actions of others too).
+// conf_path is asked when an action is triggered; an empty path disables nothing but does nothing.
+void Add_To_Menu(QMenu* menu, QWidget* parent, std::function<QString()> conf_path);
+
+void Preview(QWidget* parent, const QString& conf_path);
+void Print(QWidget* parent, const QString& conf_path);
+void Save_Pdf(QWidget* parent, const QString& conf_path);
+
+// Asks for the PDF's file name (a file dialog); an empty answer cancels. Tests replace it.
+using Ask_File_Name_Type = std::function<QString(QWidget* parent, const QString& suggested)>;
+void Set_Ask_Pdf_File_Name(Ask_File_Name_Type ask);
+
+} // namespace Report_Actions

@@ -1,0 +1,91 @@
+#pragma once
+
+// Indices of the text-table entries of the commissioning report, the update history window and
+// the report actions.
+namespace Report_Text {
+
+enum : int
+{
+    Title = 630,
+    Product = 631,
+    Configuration = 632,
+    Report_Date = 633,
+    Device_Type = 634,
+    Device_Type_0 = 635,
+    Device_Type_1 = 636,
+    Device_Type_2 = 637,
+    Unknown_Value = 638,
+    Serial_Ports = 639,
+    Master_Port = 640,
+    Slave_Port_0 = 641,
+    Slave_Port_1 = 642,
+    Interface = 643,
+    Baud_Rate = 644,
+    Parity = 645,
+    Stop_Bits = 646,
+    Time_Out = 647,
+    Parity_None = 648,
+    Parity_Even = 649,
+    Parity_Odd = 650,
+    One_Stop_Bit = 651,
+    Two_Stop_Bits = 652,
+    Bits_Per_Second = 653,
+    Milliseconds = 654,
+    Device_Ids = 655,
+    No_Devices = 656,
+    Ethernet = 657,
+    IP_Address = 658,
+    Subnet_Mask = 659,
+    Gateway = 660,
+    Gateway_Used = 661,
+    Gateway_Not_Used = 662,
+    No_Ethernet_Port = 663,
+    Images = 664,
+    File = 665,
+    Size_Bytes = 666,
+    Sha256 = 667,
+    Not_Built = 668,
+    History = 669,
+    No_History = 670,
+    Date_Time = 671,
+    Mode = 672,
+    Target = 673,
+    Option = 674,
+    Read_Back = 675,
+    Echo_Test = 676,
+    Result = 677,
+    Mode_Serial = 678,
+    Mode_Ethernet = 679,
+    Yes = 680,
+    No = 681,
+    Echo_Answered = 682,
+    Echo_No_Answer = 683,
+    Echo_Address_Error = 684,
+    Echo_Not_Possible = 685,
+    Outcome_Finished = 686,    // followed by the exit code
+    Outcome_Not_Started = 687, // followed by the reason
+    Outcome_Still_Running = 688,
+    Outcome_Refused = 689,
+    Outcome_Not_Run = 690, // followed by the reason
+    No_Settings = 691,
+    Program_Version = 692,
+    History_Skipped = 693, // followed by the number of lines
+    Option_None = 694,
+    Outcome_Finished_No_Code = 695,
+
+    // Windows: update history and report actions.
+    History_Button = 1070,
+    History_Button_Hint = 1071,
+    History_Window_Title = 1072,
+    History_Not_Written = 1073, // followed by the reason
+    Preview_Report = 1074,
+    Print_Report = 1075,
+    Save_Report_Pdf = 1076,
+    Report_Failed = 1077, // followed by the reason
+    Close = 1078,
+    Pdf_Files = 1079,
+    Report_Not_Saved = 1080, // followed by the reason
+    History_Not_Read = 1081, // followed by the reason
+};
+
+} // namespace Report_Text

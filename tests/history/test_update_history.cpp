@@ -1,0 +1,480 @@
+// The update history: records written and read back for every outcome, a torn last line left by
+// a power loss, a history that cannot be written, and the update dialog's records and window.
+#include "common/MessageBox.h"
+#include "history/UHistory.h"
+#include "history/UpdateHistory.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+#include "update/UBoot.h"
+#include "update/UpdateParameters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray Read_File(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write_File(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    if (!file.open(mode) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+Update_Record Record(Update_Mode mode, Recorded_Outcome outcome)
+{
+    Update_Record record;
+    record.When = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
+    record.Mode = mode;
+    record.Target = mode == Update_Mode::Serial ? QStringLiteral("ttyUSB0") : QStringLiteral("10.0.0.7");
+    record.Option = 2;
+    record.Read_Back = true;
+    record.Echo = mode == Update_Mode::Serial ? Echo_Outcome::Not_Made : Echo_Outcome::Answered;
+    record.Outcome = outcome;
+    record.Program_Version = QStringLiteral("2.100");
+    for (std::size_t i = 0; i < record.Images.size(); ++i) {
+        record.Images[i].File_Name = QStringList{"bank.bin", "bankK1.bin", "bankK2.bin"}[int(i)];
+    }
+    record.Images[1].Present = true;
+    record.Images[1].Size = 2048;
+    record.Images[1].Sha256 = QByteArray(64, 'a');
+    return record;
+}
+
+// Answers every echo request the same way; never touches the network.
+class Fake_Echo_Client : public Echo_Client
+{
+public:
+    explicit Fake_Echo_Client(Echo_Status status)
+        : m_status(status)
+    {
+    }
+    bool Resolve(const QString&, quint32& address, QString& error) override
+    {
+        if (m_status == Echo_Status::Error) {
+            error = QStringLiteral("host not found");
+            return false;
+        }
+        address = 0x0A010203;
+        return true;
+    }
+    Echo_Result Send_Echo(quint32, const QByteArray&, int) override
+    {
+        Echo_Result result;
+        result.Status = m_status;
+        result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
+        return result;
+    }
+
+private:
+    Echo_Status m_status;
+};
+
+// Time passes only by the pauses, so a test of a silent device ends at once.
+class Fake_Clock : public Ping_Clock
+{
+public:
+    quint32 Tick_Ms() override { return m_now; }
+    void Call_After(int ms, QObject* context, std::function<void()> next) override
+    {
+        m_now += static_cast<quint32>(ms) + (ms > 0 ? 400 : 0);
+        QTimer::singleShot(0, context, std::move(next));
+    }
+
+private:
+    quint32 m_now = 0;
+};
+
+template <class T> T* Control(QWidget* parent, const char* name)
+{
+    T* control = parent->findChild<T*>(QLatin1String(name));
+    if (control == nullptr) {
+        qFatal("No control %s", name);
+    }
+    return control;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Update_Record)
+
+class Test_Update_History : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void Records_Read_Back_data();
+    void Records_Read_Back();
+    void Header_Once_And_Earlier_Records_Kept();
+    void Torn_Last_Line_Skipped_data();
+    void Torn_Last_Line_Skipped();
+    void Unwritable_History_data();
+    void Unwritable_History();
+    void Image_Fingerprints_Of_Bin_Folder();
+
+    void Dialog_Records_Each_Press_data();
+    void Dialog_Records_Each_Press();
+    void Dialog_Reports_Unwritable_History_And_Still_Updates();
+    void History_Window_Shows_Newest_First();
+
+private:
+    TFBoot* Make_Dialog(Echo_Status echo);
+    QString Conf() const { return m_program->filePath(QStringLiteral("PROJECTS/Plant North")); }
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TFBoot> m_dialog;
+};
+
+void Test_Update_History::init()
+{
+    Load_Default_Texts();
+    Reset_App_State();
+    m_program = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_program->isValid());
+    TApplication_State& app = App();
+    app.Prog_Path = m_program->path();
+    app.Master_Path = m_program->filePath(QStringLiteral("MASTER"));
+    app.Conf_Path = Conf();
+    app.SW_Code = QStringLiteral("SW58302");
+    QDir().mkpath(app.Master_Path);
+    QDir().mkpath(Conf() + QStringLiteral("/bin"));
+    Message_Box::Start_Recording();
+}
+
+void Test_Update_History::cleanup()
+{
+    m_dialog.reset();
+    Message_Box::Stop_Recording();
+    qunsetenv("SW58302_HELPER_EXIT");
+    m_program->setAutoRemove(!QTest::currentTestFailed());
+    m_program.reset();
+}
+
+void Test_Update_History::Records_Read_Back_data()
+{
+    QTest::addColumn<Update_Record>("record");
+    using Mode = Update_Mode;
+    using Outcome = Recorded_Outcome;
+
+    Update_Record finished = Record(Mode::Serial, Outcome::Finished);
+    finished.Exit_Code = 3;
+    QTest::newRow("finished with exit code") << finished;
+    QTest::newRow("finished, code unknown") << Record(Mode::Ethernet, Outcome::Finished);
+    Update_Record not_started = Record(Mode::Serial, Outcome::Not_Started);
+    not_started.Reason = QStringLiteral("cannot start \"Ser_58302_Update.exe\",\nno such file");
+    QTest::newRow("not started, reason with quotes, comma and line break") << not_started;
+    QTest::newRow("still running") << Record(Mode::Ethernet, Outcome::Still_Running);
+    QTest::newRow("refused") << Record(Mode::Serial, Outcome::Refused);
+    Update_Record silent = Record(Mode::Ethernet, Outcome::Not_Run);
+    silent.Echo = Echo_Outcome::No_Answer;
+    silent.Reason = QStringLiteral("Device Not Found!");
+    silent.Target = QStringLiteral("10,0.0.\"7\"");
+    silent.Option = -1;
+    silent.Read_Back = false;
+    QTest::newRow("echo test failed, odd address text") << silent;
+    Update_Record utc_minus = Record(Mode::Serial, Outcome::Finished);
+    utc_minus.When = QDateTime(QDate(2026, 1, 2), QTime(23, 59, 1), Qt::OffsetFromUTC, -5 * 3600);
+    QTest::newRow("other UTC offset") << utc_minus;
+}
+
+void Test_Update_History::Records_Read_Back()
+{
+    QFETCH(Update_Record, record);
+    const Write_Result written = Append_Update_Record(Conf(), record);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const Update_History history = Read_Update_History(Conf());
+    QVERIFY(history.ok);
+    QCOMPARE(history.Skipped, 0);
+    QCOMPARE(history.Records.size(), 1);
+    const Update_Record& read = history.Records.front();
+    QCOMPARE(read.When, record.When);
+    QCOMPARE(read.When.offsetFromUtc(), record.When.offsetFromUtc());
+    QCOMPARE(read.Mode, record.Mode);
+    QCOMPARE(read.Target, record.Target);
+    QCOMPARE(read.Option, record.Option);
+    QCOMPARE(read.Read_Back, record.Read_Back);
+    QCOMPARE(read.Echo, record.Echo);
+    QCOMPARE(read.Outcome, record.Outcome);
+    QCOMPARE(read.Exit_Code, record.Exit_Code);
+    QCOMPARE(read.Reason, record.Reason);
+    QVERIFY(read.Images == record.Images);
+    QCOMPARE(read.Program_Version, record.Program_Version);
+
+    // The time keeps its offset from UTC in the file.
+    const QByteArray bytes = Read_File(Update_History_Path(Conf()));
+    const QString offset = record.When.toOffsetFromUtc(record.When.offsetFromUtc()).toString(Qt::ISODate).mid(19);
+    QVERIFY2(!offset.isEmpty() && bytes.contains(offset.toLatin1()), bytes.constData());
+}
+
+void Test_Update_History::Header_Once_And_Earlier_Records_Kept()
+{
+    for (int i = 0; i < 3; ++i) {
+        Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
+        record.Exit_Code = i;
+        QVERIFY(Append_Update_Record(Conf(), record).ok);
+    }
+    const QByteArray bytes = Read_File(Update_History_Path(Conf()));
+    QVERIFY(bytes.startsWith(Update_History_Columns().join(u',').toLatin1() + '\n'));
+    QCOMPARE(bytes.count("date_time"), 1);
+    QCOMPARE(bytes.count('\n'), 4);
+    const Update_History history = Read_Update_History(Conf());
+    QCOMPARE(history.Records.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(history.Records[i].Exit_Code, std::optional<int>(i));
+    }
+}
+
+void Test_Update_History::Torn_Last_Line_Skipped_data()
+{
+    QTest::addColumn<QString>("cut"); // where the third record was cut off
+
+    QTest::newRow("after its first byte") << "first";
+    QTest::newRow("inside the quoted reason") << "quoted";
+    QTest::newRow("inside its last field") << "version";
+    QTest::newRow("before its line break") << "last";
+}
+
+void Test_Update_History::Torn_Last_Line_Skipped()
+{
+    QFETCH(QString, cut);
+    Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Not_Started);
+    record.Reason = QStringLiteral("a reason, with a comma");
+    QVERIFY(Append_Update_Record(Conf(), record).ok);
+    QVERIFY(Append_Update_Record(Conf(), record).ok);
+    const QByteArray line = Update_Record_Line(record);
+    const qsizetype length = cut == QLatin1String("first")     ? 1
+                             : cut == QLatin1String("quoted")  ? line.indexOf('"') + 5
+                             : cut == QLatin1String("version") ? line.size() - 3
+                                                               : line.size() - 1;
+    Write_File(Update_History_Path(Conf()), line.left(length), QIODevice::WriteOnly | QIODevice::Append);
+
+    Update_History history = Read_Update_History(Conf());
+    QCOMPARE(history.Records.size(), 2);
+    QCOMPARE(history.Skipped, 1);
+
+    // The next record is not swallowed by the torn line before it.
+    Update_Record next = Record(Update_Mode::Ethernet, Recorded_Outcome::Still_Running);
+    QVERIFY(Append_Update_Record(Conf(), next).ok);
+    history = Read_Update_History(Conf());
+    QCOMPARE(history.Records.size(), 3);
+    QCOMPARE(history.Skipped, 1);
+    QCOMPARE(history.Records.last().Mode, Update_Mode::Ethernet);
+    QCOMPARE(history.Records.last().Outcome, Recorded_Outcome::Still_Running);
+}
+
+void Test_Update_History::Unwritable_History_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("configuration folder gone") << "missing folder";
+    QTest::newRow("a folder where the file belongs") << "folder";
+}
+
+void Test_Update_History::Unwritable_History()
+{
+    QFETCH(QString, what);
+    QString conf = Conf();
+    if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(Update_History_Path(conf)));
+    } else {
+        conf = m_program->filePath(QStringLiteral("PROJECTS/Gone"));
+    }
+    const Write_Result written = Append_Update_Record(conf, Record(Update_Mode::Serial, Recorded_Outcome::Finished));
+    QVERIFY(!written.ok);
+    QVERIFY2(written.error.contains(QDir::toNativeSeparators(Update_History_Path(conf))), qPrintable(written.error));
+}
+
+void Test_Update_History::Image_Fingerprints_Of_Bin_Folder()
+{
+    const QByteArray bank = QByteArray::fromHex("0c0000000c0000000c000000");
+    Write_File(Conf() + QStringLiteral("/bin/bank.bin"), bank);
+    Write_File(Conf() + QStringLiteral("/bin/bankK2.bin"), QByteArray(512, '\xff'));
+    const std::array<Image_Fingerprint, 3> images = Image_Fingerprints(Conf());
+    QCOMPARE(images[0].File_Name, QStringLiteral("bank.bin"));
+    QVERIFY(images[0].Present);
+    QCOMPARE(images[0].Size, 12);
+    QCOMPARE(images[0].Sha256, QCryptographicHash::hash(bank, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(images[1].File_Name, QStringLiteral("bankK1.bin"));
+    QVERIFY(!images[1].Present);
+    QVERIFY(images[1].Sha256.isEmpty());
+    QCOMPARE(images[2].Size, 512);
+    QCOMPARE(images[2].Sha256, QCryptographicHash::hash(QByteArray(512, '\xff'), QCryptographicHash::Sha256).toHex());
+}
+
+TFBoot* Test_Update_History::Make_Dialog(Echo_Status echo)
+{
+    m_dialog = std::make_unique<TFBoot>();
+    m_dialog->Get_COM_Ports_Function = [] {
+        return QStringList{QStringLiteral("ttyUSB1")};
+    };
+    m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo), std::make_unique<Fake_Clock>());
+    return m_dialog.get();
+}
+
+void Test_Update_History::Dialog_Records_Each_Press_data()
+{
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<int>("echo");
+    QTest::addColumn<QString>("updater"); // "fake", "missing", or a Program_Run the start answers
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("echo_outcome");
+
+    QTest::newRow("serial, updater ends")
+        << 0 << int(Echo_Status::Reply) << "fake"
+        << "ttyUSB1" << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made);
+    QTest::newRow("serial, updater missing")
+        << 0 << int(Echo_Status::Reply) << "missing"
+        << "ttyUSB1" << int(Recorded_Outcome::Not_Started) << int(Echo_Outcome::Not_Made);
+    QTest::newRow("Ethernet, still running")
+        << 1 << int(Echo_Status::Reply) << "timed-out"
+        << "10.1.2.3" << int(Recorded_Outcome::Still_Running) << int(Echo_Outcome::Answered);
+    QTest::newRow("Ethernet, device silent")
+        << 1 << int(Echo_Status::No_Reply) << "fake"
+        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::No_Answer);
+    QTest::newRow("Ethernet, bad address")
+        << 1 << int(Echo_Status::Error) << "fake"
+        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::Address_Error);
+}
+
+void Test_Update_History::Dialog_Records_Each_Press()
+{
+    QFETCH(int, form_type);
+    QFETCH(int, echo);
+    QFETCH(QString, updater);
+    QFETCH(QString, target);
+    QFETCH(int, outcome);
+    QFETCH(int, echo_outcome);
+
+    Write_File(Conf() + QStringLiteral("/bin/bank.bin"), QByteArray(12, '\x0c'));
+    const QString name = form_type == 0 ? Serial_Updater_Name : Ethernet_Updater_Name;
+    if (updater != QLatin1String("missing")) {
+        const QString path = QDir(App().Prog_Path).filePath(name);
+        QVERIFY(QFile::copy(QStringLiteral(SW58302_FAKE_UPDATER), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    TFBoot* dialog = Make_Dialog(static_cast<Echo_Status>(echo));
+    if (updater == QLatin1String("timed-out")) {
+        // The stand-in outlives a short wait limit and is left running.
+        qputenv("SW58302_HELPER_SLEEP_MS", "1500");
+        dialog->Updater().Wait_Limit_Ms = 200;
+    }
+    dialog->Form_Type = form_type;
+    dialog->show();
+    Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("10"));
+    Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("1"));
+    Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("2"));
+    Control<QLineEdit>(dialog, "E_IP4")->setText(QStringLiteral("3"));
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(1);
+    Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(true);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    // The record is written when the press has come to its outcome.
+    QTRY_COMPARE_WITH_TIMEOUT(Read_Update_History(Conf()).Records.size(), qsizetype(1), 10000);
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
+
+    const QDateTime after = QDateTime::currentDateTime();
+    const Update_History history = Read_Update_History(Conf());
+    const Update_Record& record = history.Records.front();
+    QCOMPARE(int(record.Outcome), outcome);
+    QCOMPARE(int(record.Echo), echo_outcome);
+    QCOMPARE(record.Mode, form_type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet);
+    QCOMPARE(record.Target, target);
+    QCOMPARE(record.Option, 1);
+    QVERIFY(record.Read_Back);
+    QVERIFY(qAbs(record.When.secsTo(after)) <= 5);
+    QCOMPARE(record.Program_Version, SW_Version);
+    QVERIFY(record.Images[0].Present);
+    QCOMPARE(record.Images[0].Size, 12);
+    QVERIFY(!record.Images[1].Present);
+    // A record says why the updater did not run where the user was told so.
+    QCOMPARE(record.Reason.isEmpty(),
+             outcome != int(Recorded_Outcome::Not_Started) && outcome != int(Recorded_Outcome::Not_Run));
+
+    if (outcome == int(Recorded_Outcome::Finished)) {
+        QCOMPARE(record.Exit_Code, std::optional<int>(0));
+    } else {
+        QVERIFY(!record.Exit_Code.has_value());
+    }
+
+    // A second press adds a second record; while the first updater is still running it is
+    // refused, and that is recorded too.
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Read_Update_History(Conf()).Records.size(), qsizetype(2), 10000);
+    if (outcome == int(Recorded_Outcome::Still_Running)) {
+        QCOMPARE(Read_Update_History(Conf()).Records.back().Outcome, Recorded_Outcome::Refused);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater().Is_Running(), 10000);
+    }
+}
+
+void Test_Update_History::Dialog_Reports_Unwritable_History_And_Still_Updates()
+{
+    const QString path = QDir(App().Prog_Path).filePath(Serial_Updater_Name);
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_FAKE_UPDATER), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkdir(Update_History_Path(Conf())));
+    const QString record_file = m_program->filePath(QStringLiteral("record.txt"));
+    qputenv("SW58302_HELPER_RECORD", record_file.toLocal8Bit());
+
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->Form_Type = 0;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Message_Box::Recorded().size(), qsizetype(1), 10000);
+    qunsetenv("SW58302_HELPER_RECORD");
+
+    QVERIFY(QFile::exists(record_file)); // the updater ran
+    QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Warning);
+    QVERIFY(Message_Box::Recorded().first().text.startsWith(Text_Table()[1073]));
+    QVERIFY(Message_Box::Recorded().first().text.contains(QDir::toNativeSeparators(Update_History_Path(Conf()))));
+}
+
+void Test_Update_History::History_Window_Shows_Newest_First()
+{
+    for (int i = 0; i < TFHistory::Shown_Records + 5; ++i) {
+        Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
+        record.Exit_Code = i;
+        record.When = record.When.addSecs(60 * i);
+        QVERIFY(Append_Update_Record(Conf(), record).ok);
+    }
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->show();
+    QPushButton* history_button = Control<QPushButton>(dialog, "Btn_History");
+    QCOMPARE(history_button->text(), QStringLiteral("History"));
+    bool seen = false;
+    QTimer::singleShot(0, dialog, [&] {
+        auto* window = qobject_cast<TFHistory*>(QApplication::activeModalWidget());
+        QVERIFY(window != nullptr);
+        const QTableWidget* table = Control<QTableWidget>(window, "G_History");
+        QCOMPARE(table->rowCount(), TFHistory::Shown_Records);
+        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("finished, exit code 24"));
+        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(), QStringLiteral("finished, exit code 5"));
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2026-03-14 09:50:53"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ttyUSB0"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Configuration + Read back"));
+        seen = true;
+        window->accept();
+    });
+    QTest::mouseClick(history_button, Qt::LeftButton);
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(Test_Update_History)
+#include "test_update_history.moc"

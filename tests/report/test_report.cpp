@@ -1,0 +1,511 @@
+// The commissioning report: its content against a fixture configuration in English and German,
+// the PDF read back with pdftotext, and the report actions of the main window and the open dialog.
+#include "shell/ProgramFolder.h"
+
+#include "history/UpdateHistory.h"
+#include "image/USaveBincc.h"
+#include "language/ULanguage.h"
+#include "report/CommissioningReport.h"
+#include "report/ReportActions.h"
+#include "report/ReportDocument.h"
+#include "shell/ConfigurationFolders.h"
+#include "shell/UOpenConf.h"
+#include "shell/UTessalyFirmWare.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+namespace {
+
+const QString kFixture = QStringLiteral(SW58302_FIXTURES "/report/Plant_North/ParGen.xml");
+
+// A copy of the fixture configuration with its images built and two updates recorded.
+QString Make_Configuration(const QString& projects, const QString& name)
+{
+    const QString conf = QDir(projects).filePath(name);
+    QDir().mkpath(conf + QStringLiteral("/bin"));
+    QFile::copy(kFixture, QDir(conf).filePath(QStringLiteral("ParGen.xml")));
+    const Build_Result built = Build_Configuration_Images(conf, QDir(conf).filePath(QStringLiteral("ParGen.xml")));
+    if (!built.ok) {
+        qFatal("images not built: %s", qPrintable(built.error));
+    }
+    Update_Record serial = New_Update_Record(conf, Update_Mode::Serial);
+    serial.When = QDateTime(QDate(2026, 5, 4), QTime(10, 15, 0));
+    serial.Target = QStringLiteral("ttyUSB0");
+    serial.Option = 0;
+    serial.Read_Back = true;
+    serial.Exit_Code = 3;
+    Update_Record ethernet = New_Update_Record(conf, Update_Mode::Ethernet);
+    ethernet.When = QDateTime(QDate(2026, 5, 4), QTime(11, 30, 0));
+    ethernet.Target = QStringLiteral("10.20.30.40");
+    ethernet.Option = 2;
+    ethernet.Echo = Echo_Outcome::No_Answer;
+    ethernet.Outcome = Recorded_Outcome::Not_Run;
+    ethernet.Reason = QStringLiteral("Device Not Found!");
+    if (!Append_Update_Record(conf, serial).ok || !Append_Update_Record(conf, ethernet).ok) {
+        qFatal("history not written");
+    }
+    return conf;
+}
+
+QString Plain_Text(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+// Each expected text appears, in this order: a value shows in the section it belongs to.
+void Verify_In_Order(const QString& text, const QStringList& expected)
+{
+    qsizetype from = 0;
+    for (const QString& value : expected) {
+        const qsizetype at = text.indexOf(value, from);
+        QVERIFY2(at >= 0,
+                 qPrintable(QStringLiteral("'%1' missing after position %2 in:\n%3").arg(value).arg(from).arg(text)));
+        from = at + value.size();
+    }
+}
+
+QStringList Image_Values(const QString& conf)
+{
+    QStringList values;
+    for (const Image_Fingerprint& image : Image_Fingerprints(conf)) {
+        values << image.File_Name << QString::number(image.Size) << QString::fromLatin1(image.Sha256);
+    }
+    return values;
+}
+
+void Load_Language_Named(const QString& language)
+{
+    Load_Default_Texts();
+    if (language != QLatin1String("English")) {
+        Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/") + language + QStringLiteral(".lng"));
+    }
+}
+
+// The values of the fixture in words, in document order.
+QStringList Expected_Values(const QString& language, const QString& conf)
+{
+    QStringList values;
+    if (language == QLatin1String("English")) {
+        values = {"Commissioning Report",
+                  "Product",
+                  "SW58302 - Modbus Master / Modbus MultiSlave - Converter",
+                  "Configuration",
+                  "Plant_North",
+                  "Report date",
+                  "2026-06-01 08:05",
+                  "Program version",
+                  "2.100",
+                  "Device type",
+                  "With Ethernet port (1 x RS232, 2 x RS485)",
+                  "Master port",
+                  "RS485 0",
+                  "57600 bit/s",
+                  "odd parity",
+                  "one stop bit",
+                  "2500 ms",
+                  "Slave port 0",
+                  "RS232",
+                  "9600 bit/s",
+                  "no parity",
+                  "two stop bits",
+                  "5, 12, 33",
+                  "Slave port 1",
+                  "RS485 1",
+                  "19200 bit/s",
+                  "even parity",
+                  "one stop bit",
+                  "7, 250",
+                  "Ethernet settings",
+                  "10.20.30.40",
+                  "255.255.240.0",
+                  "10.20.30.1 (used)",
+                  "Images"};
+        values << Image_Values(conf);
+        values << QStringList{"Update history",
+                              "2026-05-04 10:15:00",
+                              "Serial",
+                              "ttyUSB0",
+                              "Firmware + Configuration",
+                              "yes",
+                              "finished, exit code 3",
+                              "2026-05-04 11:30:00",
+                              "Ethernet",
+                              "10.20.30.40",
+                              "Configuration",
+                              "no",
+                              "no answer",
+                              "not started: Device Not Found!"};
+    } else {
+        values = {"Inbetriebnahmeprotokoll",
+                  "Produkt",
+                  "SW58302 - Modbus Master / Modbus MultiSlave - Converter",
+                  "Konfiguration",
+                  "Plant_North",
+                  "Protokolldatum",
+                  "2026-06-01 08:05",
+                  "Programmversion",
+                  "2.100",
+                  "Gerätetyp",
+                  "Mit Ethernet-Schnittstelle (1 x RS232, 2 x RS485)",
+                  "Master-Schnittstelle",
+                  "RS485 0",
+                  "57600 Bit/s",
+                  "ungerade Parität",
+                  "ein Stoppbit",
+                  "2500 ms",
+                  "Slave-Schnittstelle 0",
+                  "RS232",
+                  "9600 Bit/s",
+                  "keine Parität",
+                  "zwei Stoppbits",
+                  "5, 12, 33",
+                  "Slave-Schnittstelle 1",
+                  "RS485 1",
+                  "19200 Bit/s",
+                  "gerade Parität",
+                  "ein Stoppbit",
+                  "7, 250",
+                  "Ethernet-Einstellungen",
+                  "10.20.30.40",
+                  "255.255.240.0",
+                  "10.20.30.1 (verwendet)",
+                  "Abbilder"};
+        values << Image_Values(conf);
+        values << QStringList{"Update-Verlauf",
+                              "2026-05-04 10:15:00",
+                              "Seriell",
+                              "ttyUSB0",
+                              "Firmware + Konfiguration",
+                              "ja",
+                              "beendet, Exit-Code 3",
+                              "2026-05-04 11:30:00",
+                              "Ethernet",
+                              "10.20.30.40",
+                              "Konfiguration",
+                              "nein",
+                              "keine Antwort",
+                              "nicht gestartet: Device Not Found!"};
+    }
+    return values;
+}
+
+const QDateTime kWhen(QDate(2026, 6, 1), QTime(8, 5));
+
+} // namespace
+
+class Test_Report : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void Content_In_Words_data();
+    void Content_In_Words();
+    void Ports_By_Device_Type_data();
+    void Ports_By_Device_Type();
+    void Values_From_Files_Are_Escaped();
+    void Unreadable_Settings_Refuse_The_Report();
+    void Pdf_Holds_The_Values_data();
+    void Pdf_Holds_The_Values();
+    void Unwritable_Pdf_Reported();
+    void Main_Window_Menu_Saves_Pdf();
+    void Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_conf;
+};
+
+void Test_Report::init()
+{
+    Load_Default_Texts();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_conf = Make_Configuration(m_dir->path(), QStringLiteral("Plant_North"));
+}
+
+void Test_Report::cleanup()
+{
+    Report_Actions::Set_Ask_Pdf_File_Name({});
+    m_dir->setAutoRemove(!QTest::currentTestFailed());
+    m_dir.reset();
+    Load_Default_Texts();
+}
+
+void Test_Report::Content_In_Words_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Deutsch") << "Deutsch";
+}
+
+void Test_Report::Content_In_Words()
+{
+    QFETCH(QString, language);
+    Load_Language_Named(language);
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    Verify_In_Order(Plain_Text(report.html), Expected_Values(language, m_conf));
+}
+
+void Test_Report::Ports_By_Device_Type_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("type 2: three RS485") << QByteArray(
+        "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_Master_Serial>0</Port_Master_Serial>"
+        "</Par_Gen>")
+                                         << QStringList{"With Ethernet port (3 x RS485)",
+                                                        "Master port",
+                                                        "RS485 0",
+                                                        "Slave port 0",
+                                                        "RS485 1",
+                                                        "Slave port 1",
+                                                        "RS485 2",
+                                                        "no devices",
+                                                        "192.168.0.10",
+                                                        "192.168.0.1 (not used)"}
+                                         << QStringList{"RS232"};
+    QTest::newRow("type 0, RS232 master: no Ethernet")
+        << QByteArray("<Par_Gen><Device_Type_Type>0</Device_Type_Type><Port_0_Baud>9</Port_0_Baud></Par_Gen>")
+        << QStringList{"Without Ethernet port",
+                       "Master port",
+                       "RS232",
+                       "115200 bit/s",
+                       "Slave port 0",
+                       "RS485 0",
+                       "Unknown value (9)",
+                       "Slave port 1",
+                       "RS485 1",
+                       "This device type has no Ethernet port."}
+        << QStringList{"192.168.0.10", "Subnet mask"};
+    QTest::newRow("no settings saved yet")
+        << QByteArray()
+        << QStringList{"The communication settings of this configuration have not been saved yet.", "Images",
+                       "Update history"}
+        << QStringList{"Master port", "Device type"};
+}
+
+void Test_Report::Ports_By_Device_Type()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    const QString pargen = QDir(m_conf).filePath(QStringLiteral("ParGen.xml"));
+    QFile::remove(pargen);
+    if (!settings.isEmpty()) {
+        QFile file(pargen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY(report.ok);
+    const QString text = Plain_Text(report.html);
+    Verify_In_Order(text, expected);
+    for (const QString& value : absent) {
+        QVERIFY2(!text.contains(value), qPrintable(value));
+    }
+}
+
+void Test_Report::Values_From_Files_Are_Escaped()
+{
+    const QString conf = Make_Configuration(m_dir->path(), QStringLiteral("A&B <x>"));
+    Update_Record record = New_Update_Record(conf, Update_Mode::Ethernet);
+    record.Target = QStringLiteral("<b>10</b>.0.0.1");
+    QVERIFY(Append_Update_Record(conf, record).ok);
+    const Report_Html report = Commissioning_Report_Html(conf, Text_Table(), kWhen);
+    QVERIFY(report.ok);
+    QVERIFY(report.html.contains(QStringLiteral("A&amp;B &lt;x&gt;")));
+    QVERIFY(!report.html.contains(QStringLiteral("<x>")));
+    QVERIFY(!report.html.contains(QStringLiteral("<b>10</b>")));
+    QVERIFY(Plain_Text(report.html).contains(QStringLiteral("<b>10</b>.0.0.1")));
+}
+
+void Test_Report::Unreadable_Settings_Refuse_The_Report()
+{
+    QFile file(QDir(m_conf).filePath(QStringLiteral("ParGen.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<Par_Gen><Device_Type_Type>1</Par_Gen>");
+    file.close();
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY(!report.ok);
+    QVERIFY(!report.error.isEmpty());
+    QVERIFY(report.html.isEmpty());
+}
+
+void Test_Report::Pdf_Holds_The_Values_data()
+{
+    Content_In_Words_data();
+}
+
+void Test_Report::Pdf_Holds_The_Values()
+{
+    QFETCH(QString, language);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        QFAIL("pdftotext (poppler-utils) is missing; scripts/setup.sh installs it");
+    }
+    Load_Language_Named(language);
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY(report.ok);
+    const QString pdf = m_dir->filePath(QStringLiteral("report.pdf"));
+    const Write_Result written = Write_Report_Pdf(pdf, report.html);
+    QVERIFY2(written.ok, qPrintable(written.error));
+
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-1."));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                              QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    // Ligatures (fi) come back as one character; the normal form splits them again. A long value
+    // may wrap inside its cell, so blanks and line breaks do not count.
+    const auto squeezed = [](QString text) {
+        text = text.normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    const QString text = squeezed(QString::fromUtf8(process.readAllStandardOutput()));
+    // The configuration's values; the history's narrow columns wrap too freely for a text search.
+    QStringList values = Expected_Values(language, m_conf);
+    values =
+        values.mid(0, values.indexOf(language == QLatin1String("English") ? "Update history" : "Update-Verlauf") + 1);
+    values << QStringLiteral("ttyUSB0");
+    for (const QString& value : values) {
+        QVERIFY2(text.contains(squeezed(value)), qPrintable(value + QStringLiteral(" missing in:\n") + text));
+    }
+}
+
+void Test_Report::Unwritable_Pdf_Reported()
+{
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    const QString path = m_dir->filePath(QStringLiteral("no such folder/report.pdf"));
+    const Write_Result written = Write_Report_Pdf(path, report.html);
+    QVERIFY(!written.ok);
+    QVERIFY(written.error.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(!QFile::exists(path));
+}
+
+void Test_Report::Main_Window_Menu_Saves_Pdf()
+{
+    Program_Folder folder;
+    folder.Start();
+    TFTessalyFirmWare* window = FTessalyFirmWare;
+
+    // Without an open configuration the actions are there but disabled.
+    {
+        QMenu menu;
+        window->Fill_Configuration_Box_Menu(&menu);
+        QStringList names;
+        for (const QAction* action : menu.actions()) {
+            if (!action->isSeparator()) {
+                names << action->objectName();
+            }
+            QVERIFY(!action->isEnabled());
+        }
+        QCOMPARE(names, (QStringList{"A_Device_Check", "Act_Report_Preview", "Act_Report_Print", "Act_Report_Pdf"}));
+    }
+
+    const QString conf = Make_Configuration(App().Projects_Path, QStringLiteral("Plant_South"));
+    Set_Open_Configuration(App(), QStringLiteral("Plant_South"));
+    const QString pdf = folder.Path(QStringLiteral("south.pdf"));
+    QString suggested;
+    Report_Actions::Set_Ask_Pdf_File_Name([&](QWidget*, const QString& proposal) {
+        suggested = proposal;
+        return pdf;
+    });
+    QMenu menu;
+    window->Fill_Configuration_Box_Menu(&menu);
+    QAction* save = menu.findChild<QAction*>(QStringLiteral("Act_Report_Pdf"));
+    QVERIFY(save != nullptr && save->isEnabled());
+    QCOMPARE(save->text(), QStringLiteral("Save Report as PDF"));
+    save->trigger();
+    QCOMPARE(suggested, QDir(conf).filePath(QStringLiteral("Plant_South.pdf")));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
+    QVERIFY(Message_Box::Recorded().isEmpty());
+
+    // Printing goes through the system's print dialog; cancelling it prints nothing.
+    QString print_dialog;
+    QTimer::singleShot(0, window, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            print_dialog = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    menu.findChild<QAction*>(QStringLiteral("Act_Report_Print"))->trigger();
+    QCOMPARE(print_dialog, QStringLiteral("FReportPrint"));
+
+    // The keyboard shortcut opens the preview of the open configuration.
+    bool previewed = false;
+    QTimer::singleShot(0, window, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        previewed = preview != nullptr && preview->objectName() == QLatin1String("FReportPreview");
+        if (preview != nullptr) {
+            preview->close();
+        }
+    });
+    QShortcut* shortcut = window->findChild<QShortcut*>(QStringLiteral("Shortcut_Report"));
+    QVERIFY(shortcut != nullptr);
+    QCOMPARE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    emit shortcut->activated();
+    QVERIFY(previewed);
+}
+
+void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
+{
+    Program_Folder folder;
+    folder.Start();
+    Make_Configuration(App().Projects_Path, QStringLiteral("Alpha"));
+    Make_Configuration(App().Projects_Path, QStringLiteral("Beta"));
+    const QString pdf = folder.Path(QStringLiteral("beta.pdf"));
+    QString suggested;
+    Report_Actions::Set_Ask_Pdf_File_Name([&](QWidget*, const QString& proposal) {
+        suggested = proposal;
+        return pdf;
+    });
+
+    TFOpenConf* dialog = FOpenConf;
+    dialog->show();
+    QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    QTRY_COMPARE(list->count(), 2);
+    const int beta = list->item(0)->text() == QLatin1String("Beta") ? 0 : 1;
+    bool triggered = false;
+    QTimer::singleShot(0, dialog, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* save = menu->findChild<QAction*>(QStringLiteral("Act_Report_Pdf"));
+        QVERIFY(save != nullptr);
+        menu->close();
+        save->trigger();
+        triggered = true;
+    });
+    emit list->customContextMenuRequested(list->visualItemRect(list->item(beta)).center());
+    QVERIFY(triggered);
+    QCOMPARE(suggested, QDir(App().Projects_Path).filePath(QStringLiteral("Beta/Beta.pdf")));
+    QVERIFY(QFile::exists(pdf));
+    dialog->hide();
+}
+
+QTEST_MAIN(Test_Report)
+#include "test_report.moc"
