@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Windows zip (scripts/build-windows.sh) and runs the Windows test programs under wine
+# on the offscreen platform: the core and GUI tests, the tool's tests and the Windows-only tests.
+# The wine prefix lives in the build folder and is set up once.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+out="${WINDOWS_BUILD_DIR:-build/windows}"
+scripts/build-windows.sh
+out="$(cd "$out" && pwd)"
+
+export WINEPREFIX="$out/wineprefix"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No Mono or Gecko installation prompts; nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+if [ ! -f "$WINEPREFIX/ready" ]; then
+    echo "Setting up the wine prefix"
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    # Wine hands no QT_* variable to Windows programs; the prefix's own environment does.
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+    # Serial ports COM1 and COM3 for the port list (wine adds the machine's own after them).
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d /dev/null /f >/dev/null 2>&1
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM3 /d /dev/null /f >/dev/null 2>&1
+    wineserver --wait
+    touch "$WINEPREFIX/ready"
+fi
+export SW58302_EXPECTED_COM_PORTS=1,3
+
+# The Qt and compiler run-time DLLs for the test programs, which run from the build folder.
+mingw_qt="$out/toolchain/qt6-mingw"
+gcc_runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
+export WINEPATH="$(winepath -w "$mingw_qt/bin");$(winepath -w "$gcc_runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+
+# One wine server for the whole run, ended when the run ends.
+wineserver -p
+trap 'wineserver -k || true' EXIT
+
+# The fuzz replays and the screenshot tool stay with the Linux suite.
+ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)" -E '^(replay_|screenshots_)'
