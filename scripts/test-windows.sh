@@ -33,11 +33,16 @@ export SW58302_EXPECTED_COM_PORTS=1,3
 # The Qt and compiler run-time DLLs for the test programs, which run from the build folder.
 mingw_qt="$out/toolchain/qt6-mingw"
 gcc_runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
-export WINEPATH="$(winepath -w "$mingw_qt/bin");$(winepath -w "$gcc_runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+windows_path() { local path="$1"; echo "Z:${path//\//\\}"; }
+WINEPATH="$(windows_path "$mingw_qt/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 
-# One wine server for the whole run, ended when the run ends.
-wineserver -p
-trap 'wineserver -k || true' EXIT
+# One wine server for the whole run (saves starting one per test), ended when the run ends.
+wineserver -p 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit >/dev/null 2>&1 || true
 
-# The fuzz replays and the screenshot tool stay with the Linux suite.
-ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)" -E '^(replay_|screenshots_)'
+# The fuzz replays and the screenshot tool stay with the Linux suite. A program that wine leaves
+# hanging at its start (seen now and then right after the server started) gets a second run.
+ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)" -E '^(replay_|screenshots_)' \
+    --repeat after-timeout:2
