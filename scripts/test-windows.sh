@@ -16,17 +16,21 @@ export WINEARCH=win64
 # No Mono or Gecko installation prompts; nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-if [ ! -f "$WINEPREFIX/ready" ]; then
+# Bump when the prefix's setup below changes, so existing prefixes are made again.
+prefix_setup=2
+if [ "$(cat "$WINEPREFIX/ready" 2>/dev/null)" != "$prefix_setup" ]; then
     echo "Setting up the wine prefix"
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
     # Wine hands no QT_* variable to Windows programs; the prefix's own environment does.
     wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+    # The offscreen platform on Windows looks for fonts in Qt's own folder, which has none.
+    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\dejavu' /f >/dev/null 2>&1
     # Serial ports COM1 and COM3 for the port list (wine adds the machine's own after them).
     wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d /dev/null /f >/dev/null 2>&1
     wine reg add 'HKLM\Software\Wine\Ports' /v COM3 /d /dev/null /f >/dev/null 2>&1
     wineserver --wait
-    touch "$WINEPREFIX/ready"
+    echo "$prefix_setup" >"$WINEPREFIX/ready"
 fi
 export SW58302_EXPECTED_COM_PORTS=1,3
 
