@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running the configurator need.
-# Quick when everything is already installed.
+# Quick when everything is already installed. With --windows it also installs what the Windows
+# cross-build and its tests under wine need (scripts/build-windows.sh).
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,14 @@ packages=(
     libbenchmark-dev
     dpkg-dev file
 )
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        wine wine64
+        qt6-translations-l10n
+        xz-utils python3
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes map to the
 // C1 control of the same value, as the system's converter does.
 constexpr char16_t kCp1252High[32] = {
@@ -25,6 +26,7 @@ QString Decode_Windows_1252(QByteArrayView bytes)
     }
     return text;
 }
+#endif
 
 QString Decode_With(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {

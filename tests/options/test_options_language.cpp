@@ -64,7 +64,10 @@ void Test_Options_Language::listing_sorts_and_leaves_out()
     QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("Francais.lng")),
                                   QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QVERIFY(folder.mkdir(QStringLiteral("Folder.lng")));
+#ifndef Q_OS_WIN
+    // On Windows a link is a shortcut file, which only counts as a link when its name ends in .lnk.
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("English.lng")), folder.filePath(QStringLiteral("Link.lng"))));
+#endif
     QVERIFY(Write_File(folder.filePath(QStringLiteral("Espanol.lng.bak")), kAnyLanguage));
     QVERIFY(Write_File(folder.filePath(QStringLiteral("notes.txt")), kAnyLanguage));
 #ifndef Q_OS_WIN

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,13 +31,29 @@ Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = 
     if (!working_folder.isEmpty()) {
         process.setWorkingDirectory(working_folder);
     }
-    process.start(QStringLiteral(SW58302_TOOL), arguments);
+#ifdef Q_OS_WIN
+    // The fixture paths are compiled in without a drive; the tool would take them on the drive of
+    // its own working folder.
+    QStringList given;
+    for (const QString& argument : arguments) {
+        given.append(argument.startsWith(u'/') ? QFileInfo(argument).absoluteFilePath() : argument);
+    }
+#else
+    const QStringList& given = arguments;
+#endif
+    process.start(QStringLiteral(SW58302_TOOL), given);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         return {};
     }
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    Tool_Run run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+#ifdef Q_OS_WIN
+    // Text written to stdout and stderr ends its lines with CR LF on Windows.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
+    return run;
 }
 
 QString Full_Fixture()
