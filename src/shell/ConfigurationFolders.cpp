@@ -73,6 +73,9 @@ QStringList Existing_Configurations(const QString& projects_path)
         return {};
     }
     QStringList names = QDir(projects_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // The program's own folders (.trash, .staging-*) start with a dot. Unix hides them already;
+    // Windows does not, so they are left out by name.
+    names.removeIf([](const QString& name) { return name.startsWith(u'.'); });
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return Natural_Compare(a, b) < 0; });
     return names;
 }
