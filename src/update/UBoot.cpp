@@ -178,12 +178,6 @@ void TFBoot::Create_Controls()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
     // Left in the button strip, apart from the update's own buttons.
-    LL_Device_Check = new QLabel(P_Button);
-    LL_Device_Check->setObjectName(QStringLiteral("LL_Device_Check"));
-    LL_Device_Check->setTextFormat(Qt::RichText);
-    LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    static_cast<QBoxLayout*>(P_Button->layout())->insertWidget(0, LL_Device_Check);
-    connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
     Btn_History = Add_History_Button(P_Button, [] { return App().Conf_Path; });
 
     P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
@@ -191,6 +185,13 @@ void TFBoot::Create_Controls()
     L_Update_Status->setGeometry(16, 2, kClientWidth - 32, kStatus_Height - 4);
     L_Update_Status->setWordWrap(true);
     L_Update_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Beside the outcome of an update: where the technician looks next.
+    LL_Device_Check = new QLabel(P_Status);
+    LL_Device_Check->setObjectName(QStringLiteral("LL_Device_Check"));
+    LL_Device_Check->setTextFormat(Qt::RichText);
+    LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LL_Device_Check->hide();
+    connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
 
     for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
         panel->hide();
@@ -526,11 +527,11 @@ void TFBoot::Updater_Ended()
     switch (outcome.Result) {
     case Updater_Outcome::Kind::Finished:
         if (outcome.Crashed) {
-            Show_Status(texts[1053]);
+            Show_Status(texts[1053], true);
         } else if (outcome.Exit_Code == 0) {
-            Show_Status(texts[1043]);
+            Show_Status(texts[1043], true);
         } else {
-            Show_Status(texts[1044] + QString::number(outcome.Exit_Code));
+            Show_Status(texts[1044] + QString::number(outcome.Exit_Code), true);
         }
         if (!outcome.Crashed) {
             m_history_record.Exit_Code = outcome.Exit_Code;
@@ -540,12 +541,12 @@ void TFBoot::Updater_Ended()
     case Updater_Outcome::Kind::Not_Started: {
         const QString problem =
             texts[1045] + QDir::toNativeSeparators(outcome.Program) + texts[1046] + outcome.Error_Text;
-        Show_Status(problem);
+        Show_Status(problem, true);
         Record_Press(Recorded_Outcome::Not_Started, problem);
         break;
     }
     case Updater_Outcome::Kind::Still_Running:
-        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048]);
+        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048], true);
         Record_Press(Recorded_Outcome::Still_Running);
         break;
     }
@@ -567,19 +568,24 @@ void TFBoot::Show_Progress()
                 + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000));
 }
 
-void TFBoot::Show_Status(const QString& text)
+void TFBoot::Show_Status(const QString& text, bool after_update)
 {
     L_Update_Status->setText(text);
     const bool shown = !text.isEmpty();
+    const bool with_link = shown && after_update;
+    LL_Device_Check->adjustSize();
+    const int link_width = with_link ? LL_Device_Check->width() + 12 : 0;
     // A long line in a wordy language wraps; the panel grows with it, so nothing is cut off.
-    const int text_width = kClientWidth - 32;
+    const int text_width = kClientWidth - 32 - link_width;
     const int height =
         shown ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + 8) : kStatus_Height;
     const bool resized = height != P_Status->height();
     if (resized) {
         P_Status->setFixedHeight(height);
-        L_Update_Status->setGeometry(16, 2, text_width, height - 4);
     }
+    L_Update_Status->setGeometry(16, 2, text_width, height - 4);
+    LL_Device_Check->move(kClientWidth - 16 - LL_Device_Check->width(), (height - LL_Device_Check->height()) / 2);
+    LL_Device_Check->setVisible(with_link);
     if (shown != P_Status->isVisibleTo(this) || resized) {
         P_Status->setVisible(shown);
         if (!m_stacked.isEmpty()) {

@@ -76,7 +76,7 @@ public:
     QWidget* P_Button = nullptr;
     TLbButton* Btn_Cancel = nullptr;
     TLbButton* Btn_Update = nullptr;
-    QLabel* LL_Device_Check = nullptr; // opens the device check after an update
+    QLabel* LL_Device_Check = nullptr; // beside an update's outcome: opens the device check
     // The progress of the current run and the outcome of the last one; hidden while empty.
     QWidget* P_Status = nullptr;
     QLabel* L_Update_Status = nullptr;
@@ -112,7 +112,8 @@ private:
     void Run_Updater(const QString& program, const QStringList& arguments);
     void Updater_Ended();
     void Show_Progress();
-    void Show_Status(const QString& text);
+    // The status line; after_update adds the link to the device check beside an outcome.
+    void Show_Status(const QString& text, bool after_update = false);
     void Set_Busy(bool busy);
     void Show_Port_State();
     // Appends m_history_record, now complete, to the open configuration's history.

@@ -669,6 +669,9 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QCOMPARE(Status(),
              QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 0 / 150"));
+    // The way to the device check appears beside an outcome, not during the run.
+    QLabel* check_link = Control<QLabel>(dialog, "LL_Device_Check");
+    QVERIFY(!check_link->isVisible());
 
     // Everything the user does during the run is dropped: more clicks on Execute, Cancel, the
     // Escape key and the close box. None of it takes effect afterwards either.
@@ -684,6 +687,8 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     QCOMPARE(Starts(), 1);
     QVERIFY(dialog->isVisible());
     QCOMPARE(Status(), QStringLiteral("The updater has finished."));
+    QVERIFY(check_link->isVisible());
+    QVERIFY(check_link->geometry().left() >= Control<QLabel>(dialog, "L_Update_Status")->geometry().right());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
     // Input counts again once the run has ended.
@@ -744,6 +749,7 @@ void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
     QVERIFY(!dialog->Is_Busy());
     QCOMPARE(Status(), QStringLiteral("An updater started earlier is still running. Wait until it ends before you "
                                       "start another update."));
+    QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
     QCOMPARE(Starts(), 1);
 
     // Its end is told, and the next update may start.
