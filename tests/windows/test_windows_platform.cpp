@@ -76,7 +76,10 @@ void Test_Windows_Platform::Echo_Reply_Size_Is_The_Payload_Size()
 {
     QFETCH(QByteArray, payload);
     Icmp_Echo_Client client;
-    const Echo_Result result = client.Send_Echo(QStringLiteral("127.0.0.1"), payload, 2000);
+    quint32 address = 0;
+    QString error;
+    QVERIFY2(client.Resolve(QStringLiteral("127.0.0.1"), address, error), qPrintable(error));
+    const Echo_Result result = client.Send_Echo(address, payload, 2000);
     if (result.Status == Echo_Status::Unavailable) {
         QSKIP(qPrintable(QStringLiteral("No ICMP service here: ") + result.Error_Text));
     }
