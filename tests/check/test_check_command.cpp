@@ -159,6 +159,9 @@ private slots:
         QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(json["answered"].toInt(), 0);
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
+        // A failed connection is a finished check too; an IPv6 target keeps its brackets.
+        QCOMPARE(Read_Update_History(conf).Records.value(0).Target, QStringLiteral("[::1]:%1").arg(converter.Port()));
+        QCOMPARE(Read_Update_History(conf).Records.value(0).Reason, QString("0 of 3 devices answered"));
 
         const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
                                         "--function", "4", "--count", "3", "--timeout", "150"});
