@@ -452,6 +452,11 @@ void Test_Report::Last_Device_Check_In_Words()
     // The configuration's own values come first, untouched by the check.
     Verify_In_Order(text, Expected_Values(language, m_conf));
     Verify_In_Order(text, Expected_Check(language));
+    // A check sent nothing: no option, read-back or echo test in its history row.
+    const QString row = QStringLiteral("<td>%1</td><td>10.20.30.40:1502</td><td>-</td><td>-</td><td>-</td>"
+                                       "<td>2 of 4 devices answered</td>")
+                            .arg(Text_Table()[696]);
+    QVERIFY2(report.html.contains(row), qPrintable(report.html));
 }
 
 void Test_Report::Stopped_Check_Over_A_Serial_Line()
