@@ -4,6 +4,7 @@
 #include "check/CheckReport.h"
 #include "check/CheckTexts.h"
 #include "check/DeviceCheck.h"
+#include "check/DeviceCheckRecord.h"
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 
@@ -39,6 +40,10 @@ void Print_Help(QTextStream& out)
            "  --json             one JSON object instead of the table\n"
            "\n"
            "A gateway exception (10, 11) comes from the converter itself and counts as no answer.\n"
+           "\n"
+           "The finished check is recorded in CONF_DIR: one line in the update history\n"
+           "(history.csv) and the whole result in device-check.json for the commissioning report.\n"
+           "When they cannot be written, a message goes to stderr; the exit status stays the check's.\n"
            "\n"
            "Exit status: 0 every device answered, 1 some did not (or the configuration cannot be\n"
            "read or lists no device), 2 wrong usage.\n";
@@ -248,6 +253,16 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
     QCoreApplication::exec();
 
     const QList<Check_Row>& rows = check.Rows();
+    const Device_Check_Record record{options.folder, QDateTime::currentDateTime(), settings, rows, check.Was_Stopped()};
+    Remember_Device_Check(record);
+    const Device_Check_Saved saved = Save_Device_Check(record, Text_Table());
+    if (!saved.history.ok) {
+        Report_Error(streams, kName, QStringLiteral("the check is not in the update history: ") + saved.history.error);
+    }
+    if (!saved.result_file.ok) {
+        Report_Error(streams, kName,
+                     QStringLiteral("the result is not saved for the report: ") + saved.result_file.error);
+    }
     if (options.json) {
         streams.out << QString::fromUtf8(Check_Json(settings, rows, check.Was_Stopped(), Text_Table()));
     } else {

@@ -18,8 +18,9 @@ void Print_Help(QTextStream& out)
            "\n"
            "Prints the update history of the configuration folder DIR (DIR/history.csv), oldest\n"
            "first: one line per press of the update button with its date and time, mode, target,\n"
-           "option, read-back, echo test and the updater's outcome. --json prints every field,\n"
-           "including the sizes and SHA-256 checksums of the images, as one JSON object.\n"
+           "option, read-back, echo test and the updater's outcome, and one line per finished\n"
+           "device check (mode device-check) with its target and summary. --json prints every\n"
+           "field, including the sizes and SHA-256 checksums of the images, as one JSON object.\n"
            "Torn or unreadable lines are skipped and counted.\n"
            "\n"
            "Exit status: 0 success (also for an empty history), 1 DIR or its history cannot be\n"
@@ -61,6 +62,13 @@ QJsonObject Record_Json(const Update_Record& record)
 
 QString Record_Line(const Update_Record& record)
 {
+    const QString when = record.When.toOffsetFromUtc(record.When.offsetFromUtc()).toString(Qt::ISODate);
+    if (record.Mode == Update_Mode::Device_Check) {
+        // Nothing was sent: no option, read-back or echo test to show.
+        return QStringList{when, Update_Mode_Word(record.Mode), record.Target,
+                           QString(record.Reason).replace(u'\n', u' ')}
+            .join(QStringLiteral("  "));
+    }
     QString outcome = Recorded_Outcome_Word(record.Outcome);
     if (record.Exit_Code) {
         outcome += QStringLiteral(" (exit code %1)").arg(*record.Exit_Code);
@@ -68,8 +76,7 @@ QString Record_Line(const Update_Record& record)
     if (!record.Reason.isEmpty()) {
         outcome += QStringLiteral(": ") + QString(record.Reason).replace(u'\n', u' ');
     }
-    QStringList fields = {record.When.toOffsetFromUtc(record.When.offsetFromUtc()).toString(Qt::ISODate),
-                          Update_Mode_Word(record.Mode), record.Target, Update_Option_Word(record.Option),
+    QStringList fields = {when, Update_Mode_Word(record.Mode), record.Target, Update_Option_Word(record.Option),
                           record.Read_Back ? QStringLiteral("read-back") : QStringLiteral("no-read-back")};
     if (record.Echo != Echo_Outcome::Not_Made) {
         fields.append(QStringLiteral("echo ") + Echo_Result_Word(record.Echo));

@@ -78,6 +78,12 @@ QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts)
            + texts[Check_Text::Summary_Answered];
 }
 
+QString Summary_Line(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts)
+{
+    const QString summary = Summary_Text(rows, texts);
+    return stopped ? texts[Check_Text::Stopped_Summary] + summary : summary;
+}
+
 QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts)
 {
     QStringList lines;
@@ -116,8 +122,21 @@ QString Outcome_Key(Check_Outcome outcome)
     return QString();
 }
 
-QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
-                      const TText_Table& texts)
+std::optional<Check_Outcome> Outcome_From_Key(const QString& key)
+{
+    for (const Check_Outcome outcome :
+         {Check_Outcome::Pending, Check_Outcome::Answered, Check_Outcome::Exception, Check_Outcome::Gateway_Exception,
+          Check_Outcome::Bad_Answer, Check_Outcome::No_Answer, Check_Outcome::Connection_Failed,
+          Check_Outcome::Not_Checked, Check_Outcome::Stopped}) {
+        if (Outcome_Key(outcome) == key) {
+            return outcome;
+        }
+    }
+    return std::nullopt;
+}
+
+QJsonObject Check_Json_Object(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
+                              const TText_Table& texts)
 {
     QJsonObject top;
     if (settings.way == Check_Way::Tcp) {
@@ -164,5 +183,11 @@ QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& ro
         devices.append(device);
     }
     top.insert(QStringLiteral("devices"), devices);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    return top;
+}
+
+QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
+                      const TText_Table& texts)
+{
+    return QJsonDocument(Check_Json_Object(settings, rows, stopped, texts)).toJson(QJsonDocument::Indented);
 }

@@ -3,7 +3,10 @@
 #include "check/DeviceCheck.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 class TText_Table;
 
@@ -21,13 +24,19 @@ QString Round_Trip_Text(const Check_Row& row);
 // "9 of 11 devices answered".
 QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts);
 
+// The summary, marked as stopped when the run did not reach every device.
+QString Summary_Line(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts);
+
 // A header line and one line per row: port, ID, result, time; comma-separated, fields quoted
 // where they need it, CRLF line ends.
 QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts);
 
-// A word per outcome for machine readers ("answered", "no-answer", ...).
+// A word per outcome for machine readers ("answered", "no-answer", ...), and back.
 QString Outcome_Key(Check_Outcome outcome);
+std::optional<Check_Outcome> Outcome_From_Key(const QString& key);
 
 // The whole run as one JSON object: the settings, the summary and one object per row.
+QJsonObject Check_Json_Object(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
+                              const TText_Table& texts);
 QByteArray Check_Json(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
                       const TText_Table& texts);

@@ -52,8 +52,9 @@ constexpr int Csv_Files = 754;
 constexpr int Checking = 755;
 constexpr int No_Connection_In_Time = 756;
 constexpr int Start_Hint = 757;
+constexpr int Stopped_Summary = 758; // followed by the summary
 
 constexpr int First = 700;
-constexpr int Last = 757;
+constexpr int Last = 758;
 
 } // namespace Check_Text

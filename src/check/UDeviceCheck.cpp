@@ -2,12 +2,14 @@
 
 #include "check/CheckReport.h"
 #include "check/CheckTexts.h"
+#include "check/DeviceCheckRecord.h"
 #include "common/AtomicFile.h"
 #include "common/DecimalNumber.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
+#include "report/ReportTexts.h"
 #include "shell/UComon.h"
 
 #include <QApplication>
@@ -57,6 +59,24 @@ QString Default_Save_Path(QWidget* parent, const QString& suggested)
     const TText_Table& texts = Text_Table();
     return QFileDialog::getSaveFileName(parent, texts[Check_Text::Save_Title], suggested,
                                         texts[Check_Text::Csv_Files] + QStringLiteral(" (*.csv)"));
+}
+
+// Keeps the result with the configuration; what could not be written is told in one warning,
+// and the result on screen stays as it is.
+void Save_To_Configuration(QWidget* parent, const Device_Check_Record& record)
+{
+    const TText_Table& texts = Text_Table();
+    const Device_Check_Saved saved = Save_Device_Check(record, texts);
+    QStringList failures;
+    if (!saved.history.ok) {
+        failures << texts[Report_Text::Check_Not_In_History] + saved.history.error;
+    }
+    if (!saved.result_file.ok) {
+        failures << texts[Report_Text::Check_Not_Saved] + saved.result_file.error;
+    }
+    if (!failures.isEmpty()) {
+        Message_Box::Warning(parent, failures.join(u'\n'));
+    }
 }
 
 } // namespace
@@ -411,8 +431,12 @@ void TFDevice_Check::On_Finished()
     }
     L_Check_Summary->setText(Summary_Text(m_last_rows, Text_Table()));
     Show_Running(false);
-    Remember_Device_Check(
-        {m_conf_path, QDateTime::currentDateTime(), m_check->Settings(), m_last_rows, m_check->Was_Stopped()});
+    const Device_Check_Record record{m_conf_path, QDateTime::currentDateTime(), m_check->Settings(), m_last_rows,
+                                     m_check->Was_Stopped()};
+    Remember_Device_Check(record);
+    if (!m_conf_path.isEmpty()) {
+        Save_To_Configuration(this, record);
+    }
     emit Check_Finished();
 }
 

@@ -61,8 +61,8 @@ void TFHistory::Fill(const QString& conf_path)
     const qsizetype first = std::max<qsizetype>(0, history.Records.size() - Shown_Records);
     for (qsizetype i = history.Records.size() - 1; i >= first; --i) {
         const Update_Record& record = history.Records[i];
-        QString option = Update_Option_Text(record.Option, texts);
-        if (record.Read_Back) {
+        QString option = Record_Option_Text(record, texts);
+        if (record.Read_Back && record.Mode != Update_Mode::Device_Check) {
             option += QStringLiteral(" + ") + texts[Report_Text::Read_Back];
         }
         const QStringList cells = {record.When.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),

@@ -26,9 +26,11 @@ bool Word_To_Enum(const QString& word, const std::array<std::pair<Enum, const ch
     return false;
 }
 
-const std::array<std::pair<Update_Mode, const char*>, 2> kModes = {{
+// A version that does not know a word skips the line as unreadable.
+const std::array<std::pair<Update_Mode, const char*>, 3> kModes = {{
     {Update_Mode::Serial, "serial"},
     {Update_Mode::Ethernet, "ethernet"},
+    {Update_Mode::Device_Check, "device-check"},
 }};
 
 const std::array<std::pair<Echo_Outcome, const char*>, 5> kEchoes = {{

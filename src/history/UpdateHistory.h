@@ -10,14 +10,15 @@
 #include <array>
 #include <optional>
 
-// The update history of a configuration: one line per press of the update button, appended to
-// history.csv in the configuration's folder, so a technician can later show what was sent to
-// which device and when.
+// The update history of a configuration: one line per press of the update button, and one per
+// finished device check, appended to history.csv in the configuration's folder, so a technician
+// can later show what was sent to which device, when, and that the devices answered afterwards.
 
 enum class Update_Mode
 {
     Serial,
     Ethernet,
+    Device_Check, // not an update: a check that the devices answer through the converter
 };
 
 // What the echo test before an Ethernet update found. Serial updates make no test.
@@ -54,13 +55,13 @@ struct Update_Record
 {
     QDateTime When; // local time; stored with its offset from UTC, and read back with that offset
     Update_Mode Mode = Update_Mode::Serial;
-    QString Target; // serial port, or the device address as typed
+    QString Target; // serial port, or the device address as typed; host:port for a check over TCP
     int Option = 0; // update option index: 0 firmware + configuration, 1 firmware, 2 configuration
     bool Read_Back = false;
     Echo_Outcome Echo = Echo_Outcome::Not_Made;
     Recorded_Outcome Outcome = Recorded_Outcome::Finished;
     std::optional<int> Exit_Code; // Finished only; empty when the way it was run does not tell
-    QString Reason;               // for Not_Started and Not_Run
+    QString Reason;               // for Not_Started and Not_Run; a check's summary
     std::array<Image_Fingerprint, 3> Images;
     QString Program_Version;
 

@@ -19,11 +19,11 @@ constexpr Index_Range kReadRanges[] = {
     {300, 321},                                             // software options dialog
     {400, 472},   {474, 509},   {516, 525},                 // communication settings dialog
     {600, 614},                                             // reasons of failed configuration actions
-    {630, 695},                                             // commissioning report
-    {700, 757},                                             // device check window
+    {630, 697},                                             // commissioning report
+    {700, 758},                                             // device check window
     {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
     {1040, 1054},                                           // its progress and outcome lines
-    {1070, 1081},                                           // update history and report actions
+    {1070, 1083},                                           // update history and report actions
     {1199, 1199},                                           // language code, for Qt's own texts
 };
 

@@ -1,5 +1,8 @@
 #include "report/CommissioningReport.h"
 
+#include "check/CheckReport.h"
+#include "check/CheckTexts.h"
+#include "check/DeviceCheckRecord.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "report/ReportTexts.h"
@@ -223,9 +226,11 @@ void Write_History(Html_Writer& out, const Update_History& history)
         out.Begin_Table({texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Read_Back],
                          texts[Echo_Test], texts[Result]});
         for (const Update_Record& record : history.Records) {
+            const bool update = record.Mode != Update_Mode::Device_Check;
             out.Row({record.When.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")), Update_Mode_Text(record, texts),
-                     record.Target, Update_Option_Text(record.Option, texts), texts[record.Read_Back ? Yes : No],
-                     Echo_Result_Text(record, texts), Updater_Outcome_Text(record, texts)});
+                     record.Target, Record_Option_Text(record, texts),
+                     update ? texts[record.Read_Back ? Yes : No] : QStringLiteral("-"), Echo_Result_Text(record, texts),
+                     Updater_Outcome_Text(record, texts)});
         }
         out.End_Table();
     }
@@ -234,11 +239,47 @@ void Write_History(Html_Writer& out, const Update_History& history)
     }
 }
 
+// The last device check as device-check.json keeps it; without a readable file, no section.
+void Write_Device_Check(Html_Writer& out, const std::optional<Device_Check_Record>& check)
+{
+    if (!check) {
+        return;
+    }
+    const TText_Table& texts = out.Texts();
+    const Check_Settings& settings = check->settings;
+    out.Heading(2, texts[Report_Text::Last_Device_Check]);
+    out.Begin_Table();
+    out.Field(Report_Text::Date_Time, check->finished.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")));
+    out.Field(Check_Text::Way, texts[settings.way == Check_Way::Tcp ? Check_Text::Way_Tcp : Check_Text::Way_Rtu]);
+    out.Field(Report_Text::Target, Device_Check_Target(settings));
+    out.Field(Check_Text::Function,
+              texts[settings.function == Check_Function::Read_Input_Registers ? Check_Text::Function_Input
+                                                                              : Check_Text::Function_Holding]);
+    out.Field(Check_Text::Address, QString::number(settings.address));
+    out.Field(Check_Text::Count, QString::number(settings.count));
+    out.Field(Check_Text::Timeout, QString::number(settings.timeout_ms));
+    out.Field(Report_Text::Result, Summary_Line(check->rows, check->stopped, texts));
+    out.End_Table();
+    if (check->rows.isEmpty()) {
+        return;
+    }
+    out.Begin_Table({texts[Check_Text::Column_Port], texts[Check_Text::Column_Id], texts[Check_Text::Column_Result],
+                     texts[Check_Text::Column_Time]},
+                    {16, 10, 60, 14});
+    for (const Check_Row& row : check->rows) {
+        out.Row({row.target.port, row.target.id_text, Result_Text(row, texts), Round_Trip_Text(row)});
+    }
+    out.End_Table();
+}
+
 } // namespace
 
 QString Updater_Outcome_Text(const Update_Record& record, const TText_Table& texts)
 {
     using namespace Report_Text;
+    if (record.Mode == Update_Mode::Device_Check) {
+        return record.Reason; // the check's summary
+    }
     switch (record.Outcome) {
     case Recorded_Outcome::Finished:
         // Entry 686 reads "finished, exit code "; without a known code only its first word is shown.
@@ -283,9 +324,23 @@ QString Update_Option_Text(int option, const TText_Table& texts)
     return texts[Report_Text::Option_None];
 }
 
+QString Record_Option_Text(const Update_Record& record, const TText_Table& texts)
+{
+    // A device check sends no update, so it has no option.
+    return record.Mode == Update_Mode::Device_Check ? QStringLiteral("-") : Update_Option_Text(record.Option, texts);
+}
+
 QString Update_Mode_Text(const Update_Record& record, const TText_Table& texts)
 {
-    return texts[record.Mode == Update_Mode::Serial ? Report_Text::Mode_Serial : Report_Text::Mode_Ethernet];
+    switch (record.Mode) {
+    case Update_Mode::Serial:
+        return texts[Report_Text::Mode_Serial];
+    case Update_Mode::Ethernet:
+        return texts[Report_Text::Mode_Ethernet];
+    case Update_Mode::Device_Check:
+        return texts[Report_Text::Mode_Device_Check];
+    }
+    return {};
 }
 
 Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Table& texts, const QDateTime& when)
@@ -319,6 +374,7 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
     }
     Write_Images(out, Image_Fingerprints(conf_path));
     Write_History(out, Read_Update_History(conf_path));
+    Write_Device_Check(out, Read_Device_Check_File(conf_path));
 
     report.ok = true;
     report.html = out.Finish(texts[Title] + QStringLiteral(" - ") + QFileInfo(conf_path).fileName());

@@ -72,6 +72,8 @@ enum : int
     History_Skipped = 693, // followed by the number of lines
     Option_None = 694,
     Outcome_Finished_No_Code = 695,
+    Mode_Device_Check = 696,
+    Last_Device_Check = 697,
 
     // Windows: update history and report actions.
     History_Button = 1070,
@@ -84,8 +86,10 @@ enum : int
     Report_Failed = 1077, // followed by the reason
     Close = 1078,
     Pdf_Files = 1079,
-    Report_Not_Saved = 1080, // followed by the reason
-    History_Not_Read = 1081, // followed by the reason
+    Report_Not_Saved = 1080,     // followed by the reason
+    History_Not_Read = 1081,     // followed by the reason
+    Check_Not_In_History = 1082, // followed by the reason
+    Check_Not_Saved = 1083,      // followed by the reason
 };
 
 } // namespace Report_Text

@@ -1,6 +1,8 @@
 #include "PtyPair.h"
 #include "StandInConverter.h"
 
+#include "check/DeviceCheckRecord.h"
+#include "history/UpdateHistory.h"
 #include "settings/ParGenModel.h"
 
 #include <QDir>
@@ -80,6 +82,66 @@ private slots:
         QCOMPARE(lines[2], QString("2 of 2 devices answered"));
         QCOMPARE(converter.requests.size(), 2);
         QCOMPARE(converter.requests[0].address, 7);
+
+        // The check is kept with the configuration it was given.
+        const Update_History history = Read_Update_History(conf);
+        QCOMPARE(history.Records.size(), 1);
+        QCOMPARE(history.Records[0].Mode, Update_Mode::Device_Check);
+        QCOMPARE(history.Records[0].Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
+        QCOMPARE(history.Records[0].Reason, QString("2 of 2 devices answered"));
+        const std::optional<Device_Check_Record> saved = Read_Device_Check_File(conf);
+        QVERIFY(saved.has_value());
+        QCOMPARE(saved->settings.address, 7);
+        QCOMPARE(saved->rows.size(), 2);
+        QCOMPARE(saved->rows[1].outcome, Check_Outcome::Exception);
+        QVERIFY(saved->finished.isValid());
+        QVERIFY(qAbs(saved->finished.secsTo(QDateTime::currentDateTime())) < 120);
+
+        // A second run adds its line and replaces the result.
+        converter.Exception(3, QModbusPdu::GatewayTargetDeviceFailedToRespond);
+        QCOMPARE(Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port())}).exit_code, 1);
+        const Update_History second = Read_Update_History(conf);
+        QCOMPARE(second.Records.size(), 2);
+        QCOMPARE(second.Records[1].Reason, QString("1 of 2 devices answered"));
+        QCOMPARE(Read_Device_Check_File(conf)->settings.address, 0);
+        QCOMPARE(Read_Device_Check_File(conf)->rows[0].outcome, Check_Outcome::Gateway_Exception);
+
+        // The history tool shows the check in its own words.
+        QProcess history_tool;
+        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf});
+        QVERIFY(history_tool.waitForFinished(30000));
+        const QStringList history_lines =
+            QString::fromUtf8(history_tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(history_lines.size(), 2);
+        QVERIFY2(history_lines[1].endsWith(
+                     QStringLiteral("  device-check  127.0.0.1:%1  1 of 2 devices answered").arg(converter.Port())),
+                 qPrintable(history_lines[1]));
+        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf, QStringLiteral("--json")});
+        QVERIFY(history_tool.waitForFinished(30000));
+        const QJsonArray records =
+            QJsonDocument::fromJson(history_tool.readAllStandardOutput()).object()["records"].toArray();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
+        QCOMPARE(records[0]["reason"].toString(), QString("2 of 2 devices answered"));
+        QCOMPARE(records[0]["outcome"].toString(), QString("finished"));
+    }
+
+    void records_that_cannot_be_written_keep_the_exit_status()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, 1, {"3"}, {});
+        QVERIFY(QDir().mkdir(Update_History_Path(conf)));
+        QVERIFY(QDir().mkdir(Device_Check_File_Path(conf)));
+        const Tool_Run run = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json"});
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object()["answered"].toInt(), 1);
+        QVERIFY2(run.err.contains("not in the update history")
+                     && run.err.contains(QDir::toNativeSeparators(Update_History_Path(conf))),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains("not saved for the report"), qPrintable(run.err));
     }
 
     void some_devices_stay_silent_json()
@@ -97,6 +159,9 @@ private slots:
         QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(json["answered"].toInt(), 0);
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
+        // A failed connection is a finished check too; an IPv6 target keeps its brackets.
+        QCOMPARE(Read_Update_History(conf).Records.value(0).Target, QStringLiteral("[::1]:%1").arg(converter.Port()));
+        QCOMPARE(Read_Update_History(conf).Records.value(0).Reason, QString("0 of 3 devices answered"));
 
         const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
                                         "--function", "4", "--count", "3", "--timeout", "150"});
@@ -152,6 +217,8 @@ private slots:
         QCOMPARE(run.exit_code, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(Update_History_Path(conf)));
+        QVERIFY(!QFile::exists(Device_Check_File_Path(conf)));
     }
 
     void configuration_that_cannot_be_checked()

@@ -3,8 +3,10 @@
 
 #include "check/CheckReport.h"
 #include "check/DeviceCheckEntry.h"
+#include "check/DeviceCheckRecord.h"
 #include "check/UDeviceCheck.h"
 #include "common/Look.h"
+#include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "shell/ConfigurationFolders.h"
@@ -121,6 +123,27 @@ private slots:
         QCOMPARE(Last_Device_Check()->rows.size(), 4);
         QCOMPARE(Last_Device_Check()->settings.address, 5);
 
+        // ... and is kept with the configuration: a line in its history, the result for its report.
+        const Update_History history = Read_Update_History(App().Conf_Path);
+        QCOMPARE(history.Records.size(), 1);
+        QCOMPARE(history.Skipped, 0);
+        const Update_Record& line = history.Records.front();
+        QCOMPARE(line.Mode, Update_Mode::Device_Check);
+        QCOMPARE(line.Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
+        QCOMPARE(line.Outcome, Recorded_Outcome::Finished);
+        QCOMPARE(line.Reason, QString("2 of 3 devices answered"));
+        // Both files keep whole seconds.
+        QCOMPARE(line.When.toSecsSinceEpoch(), Last_Device_Check()->finished.toSecsSinceEpoch());
+        const std::optional<Device_Check_Record> stored = Read_Device_Check_File(App().Conf_Path);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->finished.toSecsSinceEpoch(), Last_Device_Check()->finished.toSecsSinceEpoch());
+        QCOMPARE(stored->settings.address, 5);
+        QCOMPARE(stored->rows.size(), 4);
+        QCOMPARE(stored->rows[0].values, QList<quint16>{305});
+        QCOMPARE(stored->rows[1].exception_code, int(QModbusPdu::ServerDeviceBusy));
+        QCOMPARE(stored->rows[3].outcome, Check_Outcome::No_Answer);
+        QVERIFY(!stored->stopped);
+
         const QByteArray csv = Check_Csv(Last_Device_Check()->rows, Text_Table());
         window->Btn_Check_CopyClick();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
@@ -165,6 +188,48 @@ private slots:
         QCOMPARE(window->L_Check_Summary->text(), QString("0 of 3 devices answered"));
         QVERIFY(window->Btn_Check_Start->isEnabled());
         QVERIFY(Last_Device_Check()->stopped);
+        const Update_History history = Read_Update_History(App().Conf_Path);
+        QCOMPARE(history.Records.size(), 1);
+        QCOMPARE(history.Records[0].Reason, QString("Stopped early: 0 of 3 devices answered"));
+        QVERIFY(Read_Device_Check_File(App().Conf_Path)->stopped);
+    }
+
+    void records_that_cannot_be_written_are_reported()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"3"}, {});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        // Folders where both files belong.
+        QVERIFY(QDir().mkdir(Update_History_Path(App().Conf_Path)));
+        QVERIFY(QDir().mkdir(Device_Check_File_Path(App().Conf_Path)));
+        TFDevice_Check* window = Open_By_Shortcut();
+        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        Run_To_End(window);
+        // The result itself stands.
+        QCOMPARE(Cell(window, 0, 2), QString("Answered: 300"));
+        QCOMPARE(window->L_Check_Summary->text(), QString("1 of 1 devices answered"));
+        QVERIFY(window->Btn_Check_Save->isEnabled());
+        // One warning names both files.
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        const Message_Box::Shown warning = Message_Box::Recorded()[0];
+        QCOMPARE(warning.kind, Message_Box::Kind::Warning);
+        const QStringList lines = warning.text.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(Text_Table()[1082])
+                     && lines[0].contains(QDir::toNativeSeparators(Update_History_Path(App().Conf_Path))),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(Text_Table()[1083]), qPrintable(lines[1]));
+        QVERIFY(Last_Device_Check().has_value());
+
+        // Only the history is in the way: the result file is written and one line warns.
+        QVERIFY(QDir().rmdir(Device_Check_File_Path(App().Conf_Path)));
+        Message_Box::Clear_Recorded();
+        Run_To_End(window);
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QVERIFY(!Message_Box::Recorded()[0].text.contains(u'\n'));
+        QVERIFY(Read_Device_Check_File(App().Conf_Path).has_value());
     }
 
     void closing_the_window_stops_the_run()

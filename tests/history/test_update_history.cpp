@@ -130,11 +130,13 @@ private slots:
     void Unwritable_History_data();
     void Unwritable_History();
     void Image_Fingerprints_Of_Bin_Folder();
+    void Lines_Of_Other_Versions();
 
     void Dialog_Records_Each_Press_data();
     void Dialog_Records_Each_Press();
     void Dialog_Reports_Unwritable_History_And_Still_Updates();
     void History_Window_Shows_Newest_First();
+    void History_Window_Shows_Device_Checks_In_Words();
 
 private:
     TFBoot* Make_Dialog(Echo_Status echo);
@@ -194,6 +196,13 @@ void Test_Update_History::Records_Read_Back_data()
     Update_Record utc_minus = Record(Mode::Serial, Outcome::Finished);
     utc_minus.When = QDateTime(QDate(2026, 1, 2), QTime(23, 59, 1), Qt::OffsetFromUTC, -5 * 3600);
     QTest::newRow("other UTC offset") << utc_minus;
+    Update_Record check = Record(Mode::Device_Check, Outcome::Finished);
+    check.Target = QStringLiteral("[::1]:1502");
+    check.Option = -1;
+    check.Read_Back = false;
+    check.Echo = Echo_Outcome::Not_Made;
+    check.Reason = QStringLiteral("Stopped early: 9 of 11 devices answered");
+    QTest::newRow("device check") << check;
 }
 
 void Test_Update_History::Records_Read_Back()
@@ -327,6 +336,35 @@ TFBoot* Test_Update_History::Make_Dialog(Echo_Status echo)
     };
     m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo), std::make_unique<Fake_Clock>());
     return m_dialog.get();
+}
+
+void Test_Update_History::Lines_Of_Other_Versions()
+{
+    // Lines as the first version wrote them still read; a mode word from a newer version is
+    // skipped like a damaged line, and the lines after it still count.
+    const QByteArray hash(64, 'b');
+    Write_File(Update_History_Path(Conf()),
+               Update_History_Columns().join(u',').toLatin1() + '\n'
+                   + "2026-05-04T10:15:00+02:00,serial,ttyUSB0,firmware+configuration,1,,finished,3,,512," + hash
+                   + ",,,,,2.100\n"
+                   + "2026-05-04T11:30:00+02:00,ethernet,10.20.30.40,configuration,0,no-answer,not-run,,Device Not "
+                     "Found!,,,2048,"
+                   + hash + ",2048," + hash + ",2.100\n"
+                   + "2026-05-04T12:00:00+02:00,modem-call,555,none,0,,finished,,,,,,,,,9.000\n"
+                   + "2026-05-04T12:30:00+02:00,device-check,127.0.0.1:502,none,0,,finished,,2 of 3 devices "
+                     "answered,,,,,,,2.101\n");
+    const Update_History history = Read_Update_History(Conf());
+    QVERIFY(history.ok);
+    QCOMPARE(history.Skipped, 1);
+    QCOMPARE(history.Records.size(), 3);
+    QCOMPARE(history.Records[0].Mode, Update_Mode::Serial);
+    QCOMPARE(history.Records[0].Exit_Code, std::optional<int>(3));
+    QCOMPARE(history.Records[0].Images[0].Size, 512);
+    QCOMPARE(history.Records[1].Mode, Update_Mode::Ethernet);
+    QCOMPARE(history.Records[1].Reason, QStringLiteral("Device Not Found!"));
+    QCOMPARE(history.Records[2].Mode, Update_Mode::Device_Check);
+    QCOMPARE(history.Records[2].Target, QStringLiteral("127.0.0.1:502"));
+    QCOMPARE(history.Records[2].Reason, QStringLiteral("2 of 3 devices answered"));
 }
 
 void Test_Update_History::Dialog_Records_Each_Press_data()
@@ -474,6 +512,39 @@ void Test_Update_History::History_Window_Shows_Newest_First()
     });
     QTest::mouseClick(history_button, Qt::LeftButton);
     QVERIFY(seen);
+}
+
+void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
+{
+    Update_Record update = Record(Update_Mode::Ethernet, Recorded_Outcome::Finished);
+    update.Exit_Code = 0;
+    Update_Record check = Record(Update_Mode::Device_Check, Recorded_Outcome::Finished);
+    check.When = update.When.addSecs(60);
+    check.Target = QStringLiteral("10.0.0.7:502");
+    check.Option = -1;
+    check.Read_Back = true; // never shown for a check, even when a hand-edited file says so
+    check.Echo = Echo_Outcome::Not_Made;
+    check.Reason = QStringLiteral("2 of 3 devices answered");
+    QVERIFY(Append_Update_Record(Conf(), update).ok);
+    QVERIFY(Append_Update_Record(Conf(), check).ok);
+
+    TFHistory window;
+    window.Fill(Conf());
+    const QTableWidget* table = window.G_History;
+    QCOMPARE(table->rowCount(), 2);
+    const QStringList newest = {"2026-03-14 09:27:53",    "Device check", "10.0.0.7:502", "-", "-",
+                                "2 of 3 devices answered"};
+    for (int column = 0; column < newest.size(); ++column) {
+        QCOMPARE(table->item(0, column)->text(), newest[column]);
+    }
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Ethernet"));
+    QCOMPARE(table->item(1, 5)->text(), QStringLiteral("finished, exit code 0"));
+
+    Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"));
+    window.Set_Lang();
+    window.Fill(Conf());
+    QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Geräteprüfung"));
+    Load_Default_Texts();
 }
 
 QTEST_MAIN(Test_Update_History)

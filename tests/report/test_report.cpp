@@ -2,6 +2,7 @@
 // the PDF read back with pdftotext, and the report actions of the main window and the open dialog.
 #include "shell/ProgramFolder.h"
 
+#include "check/DeviceCheckRecord.h"
 #include "history/UpdateHistory.h"
 #include "image/USaveBincc.h"
 #include "language/ULanguage.h"
@@ -201,6 +202,98 @@ QStringList Expected_Values(const QString& language, const QString& conf)
 
 const QDateTime kWhen(QDate(2026, 6, 1), QTime(8, 5));
 
+// A check over TCP with one row of each kind the report shows in words.
+Device_Check_Record Finished_Check(const QString& conf)
+{
+    Device_Check_Record check;
+    check.conf_path = conf;
+    check.finished = QDateTime(QDate(2026, 5, 5), QTime(14, 20, 0), Qt::OffsetFromUTC, 2 * 3600);
+    check.settings.way = Check_Way::Tcp;
+    check.settings.host = QStringLiteral("10.20.30.40");
+    check.settings.tcp_port = 1502;
+    check.settings.function = Check_Function::Read_Input_Registers;
+    check.settings.address = 7;
+    check.settings.count = 2;
+    check.settings.timeout_ms = 300;
+    const auto row = [](const QString& port, int id, Check_Outcome outcome) {
+        Check_Row made;
+        made.target = {port, QString::number(id), id == 0 ? -1 : id};
+        made.outcome = outcome;
+        return made;
+    };
+    Check_Row answered = row("RS232", 5, Check_Outcome::Answered);
+    answered.values = {1234, 7};
+    answered.round_trip_ms = 17;
+    Check_Row exception = row("RS232", 12, Check_Outcome::Exception);
+    exception.exception_code = 2;
+    exception.round_trip_ms = 21;
+    Check_Row gateway = row("RS485 1", 7, Check_Outcome::Gateway_Exception);
+    gateway.exception_code = 11;
+    gateway.round_trip_ms = 300;
+    check.rows = {answered, exception, row("RS232", 33, Check_Outcome::No_Answer), gateway,
+                  row("RS485 1", 0, Check_Outcome::Not_Checked)};
+    return check;
+}
+
+QStringList Expected_Check(const QString& language)
+{
+    if (language == QLatin1String("English")) {
+        return {"Update history",
+                "2026-05-05 14:20:00",
+                "Device check",
+                "10.20.30.40:1502",
+                "2 of 4 devices answered",
+                "Last device check",
+                "Date and time",
+                "2026-05-05 14:20:00",
+                "Connection",
+                "Modbus TCP (Ethernet)",
+                "Target",
+                "10.20.30.40:1502",
+                "Function",
+                "04 Read Input Registers",
+                "Start Address",
+                "7",
+                "Count",
+                "2",
+                "Time-out (ms)",
+                "300",
+                "Result",
+                "2 of 4 devices answered",
+                "Port",
+                "ID",
+                "Result",
+                "Time (ms)",
+                "RS232",
+                "5",
+                "Answered: 1234, 7",
+                "17",
+                "RS232",
+                "12",
+                "Exception: Illegal Data Address",
+                "21",
+                "RS232",
+                "33",
+                "No answer within the time-out",
+                "RS485 1",
+                "7",
+                "Exception: Gateway Target Device Failed to Respond",
+                "300",
+                "RS485 1",
+                "0",
+                "Not checked: not a device ID"};
+    }
+    return {"Update-Verlauf", "2026-05-05 14:20:00", "Geräteprüfung", "10.20.30.40:1502",
+            // The history keeps the summary in the words of the check's own language.
+            "2 of 4 devices answered", "Letzte Geräteprüfung", "Datum und Uhrzeit", "2026-05-05 14:20:00", "Verbindung",
+            "Modbus TCP (Ethernet)", "Ziel", "10.20.30.40:1502", "Funktion", "04 Input-Register lesen", "Startadresse",
+            "7", "Anzahl", "2", "Zeitüberschreitung (ms)", "300", "Ergebnis", "2 von 4 Geräten haben geantwortet",
+            "Port", "ID", "Ergebnis", "Zeit (ms)", "RS232", "5", "Geantwortet: 1234, 7", "17", "RS232", "12",
+            "Ausnahme: Unzulässige Datenadresse", "21", "RS232", "33", "Keine Antwort innerhalb der Zeitüberschreitung",
+            "RS485 1", "7", "Ausnahme: Zielgerät hinter dem Gateway antwortet nicht", "300", "RS485 1", "0",
+            "Nicht geprüft: keine Geräte-ID"};
+}
+
 } // namespace
 
 class Test_Report : public QObject
@@ -216,6 +309,11 @@ private slots:
     void Ports_By_Device_Type_data();
     void Ports_By_Device_Type();
     void Values_From_Files_Are_Escaped();
+    void Last_Device_Check_In_Words_data();
+    void Last_Device_Check_In_Words();
+    void Stopped_Check_Over_A_Serial_Line();
+    void Damaged_Device_Check_Leaves_No_Section_data();
+    void Damaged_Device_Check_Leaves_No_Section();
     void Unreadable_Settings_Refuse_The_Report();
     void Pdf_Holds_The_Values_data();
     void Pdf_Holds_The_Values();
@@ -333,6 +431,95 @@ void Test_Report::Values_From_Files_Are_Escaped()
     QVERIFY(!report.html.contains(QStringLiteral("<x>")));
     QVERIFY(!report.html.contains(QStringLiteral("<b>10</b>")));
     QVERIFY(Plain_Text(report.html).contains(QStringLiteral("<b>10</b>.0.0.1")));
+}
+
+void Test_Report::Last_Device_Check_In_Words_data()
+{
+    Content_In_Words_data();
+}
+
+void Test_Report::Last_Device_Check_In_Words()
+{
+    QFETCH(QString, language);
+    // Saved in English, as the companion tool does; the report speaks its own language.
+    const Device_Check_Saved saved = Save_Device_Check(Finished_Check(m_conf), Text_Table());
+    QVERIFY2(saved.history.ok, qPrintable(saved.history.error));
+    QVERIFY2(saved.result_file.ok, qPrintable(saved.result_file.error));
+    Load_Language_Named(language);
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    const QString text = Plain_Text(report.html);
+    // The configuration's own values come first, untouched by the check.
+    Verify_In_Order(text, Expected_Values(language, m_conf));
+    Verify_In_Order(text, Expected_Check(language));
+    // A check sent nothing: no option, read-back or echo test in its history row.
+    const QString row = QStringLiteral("<td>%1</td><td>10.20.30.40:1502</td><td>-</td><td>-</td><td>-</td>"
+                                       "<td>2 of 4 devices answered</td>")
+                            .arg(Text_Table()[696]);
+    QVERIFY2(report.html.contains(row), qPrintable(report.html));
+}
+
+void Test_Report::Stopped_Check_Over_A_Serial_Line()
+{
+    Device_Check_Record check = Finished_Check(m_conf);
+    check.settings.way = Check_Way::Rtu;
+    check.settings.serial_port = QStringLiteral("/dev/ttyUSB1");
+    check.settings.function = Check_Function::Read_Holding_Registers;
+    check.stopped = true;
+    check.rows[2].outcome = Check_Outcome::Stopped;
+    check.rows[3] = check.rows[2];
+    QVERIFY(Save_Device_Check(check, Text_Table()).result_file.ok);
+    const QString text = Plain_Text(Commissioning_Report_Html(m_conf, Text_Table(), kWhen).html);
+    Verify_In_Order(text, {"Device check", "/dev/ttyUSB1", "Stopped early: 2 of 4 devices answered",
+                           "Last device check", "Modbus RTU (serial port)", "/dev/ttyUSB1", "03 Read Holding Registers",
+                           "Stopped early: 2 of 4 devices answered", "Stopped", "Stopped", "Not checked"});
+}
+
+void Test_Report::Damaged_Device_Check_Leaves_No_Section_data()
+{
+    QTest::addColumn<QByteArray>("content"); // what stands at device-check.json
+
+    const Device_Check_Record check = Finished_Check(QString());
+    const QByteArray good = Device_Check_File_Json(check, Text_Table());
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("not JSON") << QByteArray("9 of 11 devices answered");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a list, not an object") << QByteArray("[]");
+    QByteArray write_function = good;
+    write_function.replace("\"function\":4", "\"function\":6");
+    QTest::newRow("a write function") << write_function;
+    QByteArray unknown_result = good;
+    unknown_result.replace("\"no-answer\"", "\"maybe\"");
+    QTest::newRow("an unknown result") << unknown_result;
+    QByteArray no_date = good;
+    no_date.replace("\"finished\"", "\"ended\"");
+    QTest::newRow("no date") << no_date;
+    QByteArray text_value = good;
+    text_value.replace("[1234,7]", "[\"1234\",7]");
+    QTest::newRow("a register value as text") << text_value;
+    QTest::newRow("larger than the limit")
+        << good.left(good.size() - 1) + ",\"pad\":\"" + QByteArray(Device_Check_File_Limit, 'x') + "\"}";
+    QTest::newRow("a folder under the name") << QByteArray("folder");
+}
+
+void Test_Report::Damaged_Device_Check_Leaves_No_Section()
+{
+    QFETCH(QByteArray, content);
+    const QString path = Device_Check_File_Path(m_conf);
+    if (content == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    const QString text = Plain_Text(report.html);
+    QVERIFY(!text.contains(QStringLiteral("Last device check")));
+    QVERIFY(!text.contains(QStringLiteral("Connection")));
+    Verify_In_Order(text, Expected_Values(QStringLiteral("English"), m_conf));
+    QVERIFY(!Read_Device_Check_File(m_conf).has_value());
 }
 
 void Test_Report::Unreadable_Settings_Refuse_The_Report()
