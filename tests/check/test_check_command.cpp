@@ -2,6 +2,7 @@
 #include "StandInConverter.h"
 
 #include "settings/ParGenModel.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -34,8 +35,8 @@ Tool_Run Run_Tool(const QStringList& arguments)
         process.waitForFinished();
         return {};
     }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(Tool_Text(process.readAllStandardOutput())),
+            QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
 }
 
 // A configuration folder whose lists hold port0 and port1.

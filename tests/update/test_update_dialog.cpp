@@ -197,7 +197,7 @@ TFBoot* Test_Update_Dialog::Make_Dialog(Echo_Status echo)
 void Test_Update_Dialog::Install_Updater(const QString& name)
 {
     const QString target = QDir(App().Prog_Path).filePath(name);
-    QVERIFY(QFile::copy(QDir(SW58302_HELPER_DIR).filePath(QStringLiteral("sw58302-test-helper")), target));
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_HELPER_PROGRAM), target));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 QString Helper_Program()
 {
-    return QDir(SW58302_HELPER_DIR).filePath(QStringLiteral("sw58302-test-helper"));
+    return QStringLiteral(SW58302_HELPER_PROGRAM);
 }
 
 // Sets the helper's environment for one test and clears it again.
