@@ -323,13 +323,21 @@ void Test_Report::Ports_By_Device_Type()
 
 void Test_Report::Values_From_Files_Are_Escaped()
 {
-    const QString conf = Make_Configuration(m_dir->path(), QStringLiteral("A&B <x>"));
+#ifdef Q_OS_WIN
+    // A Windows file name cannot hold '<' or '>'.
+    const QString name = QStringLiteral("A&B");
+    const QString escaped = QStringLiteral("A&amp;B");
+#else
+    const QString name = QStringLiteral("A&B <x>");
+    const QString escaped = QStringLiteral("A&amp;B &lt;x&gt;");
+#endif
+    const QString conf = Make_Configuration(m_dir->path(), name);
     Update_Record record = New_Update_Record(conf, Update_Mode::Ethernet);
     record.Target = QStringLiteral("<b>10</b>.0.0.1");
     QVERIFY(Append_Update_Record(conf, record).ok);
     const Report_Html report = Commissioning_Report_Html(conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
-    QVERIFY(report.html.contains(QStringLiteral("A&amp;B &lt;x&gt;")));
+    QVERIFY(report.html.contains(escaped));
     QVERIFY(!report.html.contains(QStringLiteral("<x>")));
     QVERIFY(!report.html.contains(QStringLiteral("<b>10</b>")));
     QVERIFY(Plain_Text(report.html).contains(QStringLiteral("<b>10</b>.0.0.1")));
