@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows zip (scripts/build-windows.sh) and runs the Windows test programs under wine
 # on the offscreen platform: the core and GUI tests, the tool's tests and the Windows-only tests.
-# The wine prefix lives in the build folder and is set up once.
+# The wine prefix lives in the build folder and is set up once. Extra arguments go to ctest
+# (e.g. -R test_report to run some of the programs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -49,4 +50,4 @@ wine cmd /c exit >/dev/null 2>&1 || true
 # The fuzz replays and the screenshot tool stay with the Linux suite. A program that wine leaves
 # hanging at its start (seen now and then right after the server started) gets a second run.
 ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)" -E '^(replay_|screenshots_)' \
-    --repeat after-timeout:2
+    --repeat after-timeout:2 "$@"

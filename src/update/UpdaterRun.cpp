@@ -110,6 +110,12 @@ void Updater_Run::Limit_Passed()
     if (!m_waiting) {
         return;
     }
+    // Even a precise timer fires up to a millisecond early on Windows; the rest is waited for.
+    const qint64 left = Wait_Limit_Ms - m_clock.elapsed();
+    if (left > 0) {
+        m_limit.start(int(left));
+        return;
+    }
     m_waiting = false;
     m_outcome.Result = Updater_Outcome::Kind::Still_Running;
     emit Ended();

@@ -4,6 +4,7 @@
 #include "check/DeviceCheckRecord.h"
 #include "history/UpdateHistory.h"
 #include "settings/ParGenModel.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -36,8 +37,8 @@ Tool_Run Run_Tool(const QStringList& arguments)
         process.waitForFinished();
         return {};
     }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(Tool_Text(process.readAllStandardOutput())),
+            QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
 }
 
 // A configuration folder whose lists hold port0 and port1.

@@ -13,6 +13,13 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -22,11 +29,38 @@ const char* Setting(const char* name)
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// The arguments as UTF-8. Windows hands main() its arguments in the local code page, which
+// loses every letter outside it, so there they are read from the wide command line instead.
+std::vector<std::string> Arguments(int argc, char* argv[])
+{
+    std::vector<std::string> result;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(size > 0 ? size - 1 : 0, '\0');
+        if (size > 1) {
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+        }
+        result.push_back(text);
+    }
+    LocalFree(wide);
+#else
+    for (int i = 1; i < argc; ++i) {
+        result.emplace_back(argv[i]);
+    }
+#endif
+    return result;
+}
+
 void Record(const char* record, int argc, char* argv[])
 {
     std::ofstream arguments(record, std::ios::binary | std::ios::trunc);
-    for (int i = 1; i < argc; ++i) {
-        arguments << argv[i] << '\n';
+    for (const std::string& argument : Arguments(argc, argv)) {
+        arguments << argument << '\n';
     }
     const std::string self = argv[0];
     const std::string::size_type slash = self.find_last_of("/\\");

@@ -23,6 +23,16 @@
 
 namespace {
 
+// The serial port the dialog's port list offers, and the text the list shows for it, which the
+// record keeps: Windows lists port numbers and shows them as COM ports.
+#ifdef Q_OS_WIN
+const QString Serial_Port = QStringLiteral("1");
+const QString Serial_Port_Shown = QStringLiteral("COM1");
+#else
+const QString Serial_Port = QStringLiteral("ttyUSB1");
+const QString Serial_Port_Shown = Serial_Port;
+#endif
+
 QByteArray Read_File(const QString& path)
 {
     QFile file(path);
@@ -332,7 +342,7 @@ TFBoot* Test_Update_History::Make_Dialog(Echo_Status echo)
 {
     m_dialog = std::make_unique<TFBoot>();
     m_dialog->Get_COM_Ports_Function = [] {
-        return QStringList{QStringLiteral("ttyUSB1")};
+        return QStringList{Serial_Port};
     };
     m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo), std::make_unique<Fake_Clock>());
     return m_dialog.get();
@@ -376,12 +386,10 @@ void Test_Update_History::Dialog_Records_Each_Press_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("echo_outcome");
 
-    QTest::newRow("serial, updater ends")
-        << 0 << int(Echo_Status::Reply) << "fake"
-        << "ttyUSB1" << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made);
-    QTest::newRow("serial, updater missing")
-        << 0 << int(Echo_Status::Reply) << "missing"
-        << "ttyUSB1" << int(Recorded_Outcome::Not_Started) << int(Echo_Outcome::Not_Made);
+    QTest::newRow("serial, updater ends") << 0 << int(Echo_Status::Reply) << "fake" << Serial_Port_Shown
+                                          << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made);
+    QTest::newRow("serial, updater missing") << 0 << int(Echo_Status::Reply) << "missing" << Serial_Port_Shown
+                                             << int(Recorded_Outcome::Not_Started) << int(Echo_Outcome::Not_Made);
     QTest::newRow("Ethernet, still running")
         << 1 << int(Echo_Status::Reply) << "timed-out"
         << "10.1.2.3" << int(Recorded_Outcome::Still_Running) << int(Echo_Outcome::Answered);

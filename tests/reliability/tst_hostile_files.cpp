@@ -216,6 +216,9 @@ private slots:
     {
         QTemporaryDir folder;
         QCOMPARE(Read_File_Bounded(folder.filePath("none"), 10).status, Bounded_Read::Status::Missing);
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut file on Windows, not a symbolic link, so there is no dangling link");
+#endif
         QVERIFY(QFile::link(folder.filePath("none"), folder.filePath("dangling")));
         QCOMPARE(Read_File_Bounded(folder.filePath("dangling"), 10).status, Bounded_Read::Status::Missing);
         // A link to a regular file reads the file.

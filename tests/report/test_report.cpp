@@ -421,13 +421,21 @@ void Test_Report::Ports_By_Device_Type()
 
 void Test_Report::Values_From_Files_Are_Escaped()
 {
-    const QString conf = Make_Configuration(m_dir->path(), QStringLiteral("A&B <x>"));
+#ifdef Q_OS_WIN
+    // A Windows file name cannot hold '<' or '>'.
+    const QString name = QStringLiteral("A&B");
+    const QString escaped = QStringLiteral("A&amp;B");
+#else
+    const QString name = QStringLiteral("A&B <x>");
+    const QString escaped = QStringLiteral("A&amp;B &lt;x&gt;");
+#endif
+    const QString conf = Make_Configuration(m_dir->path(), name);
     Update_Record record = New_Update_Record(conf, Update_Mode::Ethernet);
     record.Target = QStringLiteral("<b>10</b>.0.0.1");
     QVERIFY(Append_Update_Record(conf, record).ok);
     const Report_Html report = Commissioning_Report_Html(conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
-    QVERIFY(report.html.contains(QStringLiteral("A&amp;B &lt;x&gt;")));
+    QVERIFY(report.html.contains(escaped));
     QVERIFY(!report.html.contains(QStringLiteral("<x>")));
     QVERIFY(!report.html.contains(QStringLiteral("<b>10</b>")));
     QVERIFY(Plain_Text(report.html).contains(QStringLiteral("<b>10</b>.0.0.1")));
@@ -544,6 +552,9 @@ void Test_Report::Pdf_Holds_The_Values()
     QFETCH(QString, language);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) {
+#ifdef Q_OS_WIN
+        QSKIP("pdftotext, which reads the PDF back, is not part of the Windows test environment");
+#endif
         QFAIL("pdftotext (poppler-utils) is missing; scripts/setup.sh installs it");
     }
     Load_Language_Named(language);
@@ -632,17 +643,6 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     QVERIFY(file.readAll().startsWith("%PDF-"));
     QVERIFY(Message_Box::Recorded().isEmpty());
 
-    // Printing goes through the system's print dialog; cancelling it prints nothing.
-    QString print_dialog;
-    QTimer::singleShot(0, window, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            print_dialog = dialog->objectName();
-            dialog->reject();
-        }
-    });
-    menu.findChild<QAction*>(QStringLiteral("Act_Report_Print"))->trigger();
-    QCOMPARE(print_dialog, QStringLiteral("FReportPrint"));
-
     // The keyboard shortcut opens the preview of the open configuration.
     bool previewed = false;
     QTimer::singleShot(0, window, [&] {
@@ -657,6 +657,20 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     QCOMPARE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
     emit shortcut->activated();
     QVERIFY(previewed);
+
+#ifdef Q_OS_WIN
+    QSKIP("The Windows print dialog is the system's own window, not a Qt dialog a test can find and cancel");
+#endif
+    // Printing goes through the system's print dialog; cancelling it prints nothing.
+    QString print_dialog;
+    QTimer::singleShot(0, window, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            print_dialog = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    menu.findChild<QAction*>(QStringLiteral("Act_Report_Print"))->trigger();
+    QCOMPARE(print_dialog, QStringLiteral("FReportPrint"));
 }
 
 void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()

@@ -26,7 +26,7 @@ QString Label(const char* name)
 
 QString Helper_Program()
 {
-    return QDir(SW58302_HELPER_DIR).filePath("sw58302-test-helper");
+    return QStringLiteral(SW58302_HELPER_PROGRAM);
 }
 
 // Never answers; each request takes its full time-out, as a real one to a silent device does.

@@ -1,5 +1,6 @@
 #include "image/USaveBincc.h"
 #include "support/TestFiles.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,29 +32,13 @@ Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = 
     if (!working_folder.isEmpty()) {
         process.setWorkingDirectory(working_folder);
     }
-#ifdef Q_OS_WIN
-    // The fixture paths are compiled in without a drive; the tool would take them on the drive of
-    // its own working folder.
-    QStringList given;
-    for (const QString& argument : arguments) {
-        given.append(argument.startsWith(u'/') ? QFileInfo(argument).absoluteFilePath() : argument);
-    }
-#else
-    const QStringList& given = arguments;
-#endif
-    process.start(QStringLiteral(SW58302_TOOL), given);
+    process.start(QStringLiteral(SW58302_TOOL), Tool_Arguments(arguments));
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         return {};
     }
-    Tool_Run run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-#ifdef Q_OS_WIN
-    // Text written to stdout and stderr ends its lines with CR LF on Windows.
-    run.out.replace("\r\n", "\n");
-    run.err.replace("\r\n", "\n");
-#endif
-    return run;
+    return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
 }
 
 QString Full_Fixture()
@@ -331,7 +316,8 @@ void Test_Tool::lang_check_output_is_bounded()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Many.lng");
-    QByteArray bytes = "\xEF\xBB\xBF" "STR1199 = en\r\n";
+    QByteArray bytes = "\xEF\xBB\xBF"
+                       "STR1199 = en\r\n";
     for (int i = 0; i < 50000; ++i) {
         bytes += "STR12=x\r\n";
     }

@@ -2,6 +2,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,8 +50,8 @@ public:
             process.waitForFinished();
             return {};
         }
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return {process.exitCode(), QString::fromUtf8(Tool_Text(process.readAllStandardOutput())),
+                QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
     }
 
     void Write(const QString& relative, const QByteArray& bytes) const

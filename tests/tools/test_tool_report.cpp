@@ -1,6 +1,7 @@
 // sw58302-tool report and history, run as separate processes and judged by their exit status,
 // their output and the files they leave.
 #include "history/UpdateHistory.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ Tool_Run Run_Tool(const QStringList& arguments)
         process.waitForFinished();
         return {};
     }
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
 }
 
 QByteArray Read_File(const QString& path)

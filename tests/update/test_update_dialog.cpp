@@ -157,7 +157,12 @@ void Test_Update_Dialog::init()
     TApplication_State& app = App();
     app.Prog_Path = m_program->path();
     app.Master_Path = m_program->filePath(QStringLiteral("MASTER"));
+#ifdef Q_OS_WIN
+    // A Windows file name cannot hold '"'.
+    app.Conf_Path = m_program->filePath(QStringLiteral("PROJECTS/Plant 'North' 1"));
+#else
     app.Conf_Path = m_program->filePath(QStringLiteral("PROJECTS/Plant \"North\" 1"));
+#endif
     app.SW_Code = QStringLiteral("SW58302");
     app.Last_Read_Back = true;
     app.Last_IP_Address = QStringLiteral("192.168.2.205");
@@ -197,7 +202,7 @@ TFBoot* Test_Update_Dialog::Make_Dialog(Echo_Status echo)
 void Test_Update_Dialog::Install_Updater(const QString& name)
 {
     const QString target = QDir(App().Prog_Path).filePath(name);
-    QVERIFY(QFile::copy(QDir(SW58302_HELPER_DIR).filePath(QStringLiteral("sw58302-test-helper")), target));
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_HELPER_PROGRAM), target));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 QString Helper_Program()
 {
-    return QDir(SW58302_HELPER_DIR).filePath(QStringLiteral("sw58302-test-helper"));
+    return QStringLiteral(SW58302_HELPER_PROGRAM);
 }
 
 // Sets the helper's environment for one test and clears it again.
@@ -64,8 +64,9 @@ private slots:
         QTest::newRow("ends at once") << Helper_Program() << 0 << 0 << 10000 << int(Updater_Outcome::Kind::Finished);
         QTest::newRow("ends with a code")
             << Helper_Program() << 0 << 7 << 10000 << int(Updater_Outcome::Kind::Finished);
+        // Far past the limit: a busy machine (or wine) may hold the event loop up for a second.
         QTest::newRow("runs past the limit")
-            << Helper_Program() << 1500 << 0 << 300 << int(Updater_Outcome::Kind::Still_Running);
+            << Helper_Program() << 3000 << 0 << 300 << int(Updater_Outcome::Kind::Still_Running);
         QTest::newRow("does not exist") << QStringLiteral("/nonexistent/updater") << 0 << 0 << 10000
                                         << int(Updater_Outcome::Kind::Not_Started);
     }
