@@ -112,7 +112,7 @@ private slots:
         history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf});
         QVERIFY(history_tool.waitForFinished(30000));
         const QStringList history_lines =
-            QString::fromUtf8(history_tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            QString::fromUtf8(Tool_Text(history_tool.readAllStandardOutput())).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(history_lines.size(), 2);
         QVERIFY2(history_lines[1].endsWith(
                      QStringLiteral("  device-check  127.0.0.1:%1  1 of 2 devices answered").arg(converter.Port())),
@@ -120,7 +120,7 @@ private slots:
         history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf, QStringLiteral("--json")});
         QVERIFY(history_tool.waitForFinished(30000));
         const QJsonArray records =
-            QJsonDocument::fromJson(history_tool.readAllStandardOutput()).object()["records"].toArray();
+            QJsonDocument::fromJson(Tool_Text(history_tool.readAllStandardOutput())).object()["records"].toArray();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
         QCOMPARE(records[0]["reason"].toString(), QString("2 of 2 devices answered"));
