@@ -1,6 +1,7 @@
 #include "ProgramFolder.h"
 
 #include "common/Look.h"
+#include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/UTessalyFirmWare.h"
@@ -127,6 +128,8 @@ private slots:
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
+        // A damaged settings file is named as such in the user's language, with the parser's detail.
+        QCOMPARE(shown[0].text.startsWith(Text_Table()[525] + "\n\n"), malformed);
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
     }
 
