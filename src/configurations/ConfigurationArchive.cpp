@@ -1,9 +1,8 @@
 #include "configurations/ConfigurationArchive.h"
 
 #include "common/AtomicFile.h"
+#include "common/BoundedFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #ifdef SW58302_ARCHIVES
@@ -235,16 +234,16 @@ Configuration_Result Configuration_Archive_Bytes(const Configuration_Content&, Q
 Configuration_Result Read_Configuration_Archive(const QString& path, Configuration_Content& content)
 {
     content = Configuration_Content{};
-    QFile file(path);
     // A packed archive is never much larger than what it unpacks to.
-    if (QFileInfo(path).size() > 2 * Archive_Unpacked_Limit) {
+    const Bounded_Read read = Read_File_Bounded(path, 2 * Archive_Unpacked_Limit);
+    if (read.status == Bounded_Read::Status::Too_Large) {
         return Configuration_Failure(Import_Failed, Too_Big);
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.ok()) {
         return Configuration_Failure(Import_Failed, Read_Failed,
-                                     path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+                                     path + QStringLiteral(" (") + read.reason + QLatin1Char(')'));
     }
-    return Read_Configuration_Archive_Bytes(file.read(2 * Archive_Unpacked_Limit + 1), content);
+    return Read_Configuration_Archive_Bytes(read.bytes, content);
 }
 
 Configuration_Result Export_Configuration(const QString& projects_path, const QString& name,

@@ -1,5 +1,6 @@
 #include "configurations/ConfigurationOperations.h"
 
+#include "common/BoundedFile.h"
 #include "common/PathNames.h"
 #include "language/ULanguage.h"
 #include "shell/ConfigurationFolders.h"
@@ -140,12 +141,13 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
         if (!QFileInfo(path).isFile()) {
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const qint64 limit = relative.endsWith(QLatin1String(".xml")) ? File_Limit::Xml_File : File_Limit::Image_File;
+        const Bounded_Read read = Read_File_Bounded(path, limit);
+        if (!read.ok()) {
             return Configuration_Failure(failure_message, Configuration_Texts::Read_Failed,
                                          QDir::toNativeSeparators(path));
         }
-        content.files.insert(relative, file.readAll());
+        content.files.insert(relative, read.bytes);
     }
     return {};
 }

@@ -1,12 +1,12 @@
 #include "history/UpdateHistory.h"
 
+#include "common/BoundedFile.h"
 #include "shell/UComon.h"
 #include "update/EchoTest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -243,17 +243,14 @@ std::array<Image_Fingerprint, 3> Image_Fingerprints(const QString& conf_path)
     for (std::size_t i = 0; i < images.size(); ++i) {
         Image_Fingerprint& image = images[i];
         image.File_Name = QLatin1String(kImage_Names[i]);
-        QFile file(bin.filePath(image.File_Name));
-        if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!hash.addData(&file)) {
+        // An image the builder made is a small regular file; anything else counts as absent.
+        const Bounded_Read read = Read_File_Bounded(bin.filePath(image.File_Name), File_Limit::Image_File);
+        if (!read.ok()) {
             continue;
         }
         image.Present = true;
-        image.Size = file.size();
-        image.Sha256 = hash.result().toHex();
+        image.Size = read.bytes.size();
+        image.Sha256 = QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha256).toHex();
     }
     return images;
 }
@@ -296,13 +293,17 @@ QByteArray Update_Record_Line(const Update_Record& record)
 Write_Result Append_Update_Record(const QString& conf_path, const Update_Record& record)
 {
     const QString path = Update_History_Path(conf_path);
+    // The tail decides whether a torn line needs closing; a history that is no regular file or
+    // has grown past its limit is not appended to.
+    const Bounded_Read read = Read_File_Bounded(path, File_Limit::History_File);
+    if (!read.ok() && read.status != Bounded_Read::Status::Missing) {
+        return {false, read.error};
+    }
+    const QByteArray& existing = read.bytes;
     QFile file(path);
-    // Read and append through the same handle: the tail decides whether a torn line needs closing.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
     }
-    file.seek(0);
-    const QByteArray existing = file.readAll();
     QByteArray bytes = Repair_Before_Append(existing);
     if (existing.isEmpty()) {
         bytes += Update_History_Columns().join(u',').toLatin1() + '\n';
@@ -343,18 +344,17 @@ Update_History Parse_Update_History(const QByteArray& bytes)
 
 Update_History Read_Update_History(const QString& conf_path)
 {
-    const QString path = Update_History_Path(conf_path);
-    QFile file(path);
-    if (!file.exists()) {
+    const Bounded_Read read = Read_File_Bounded(Update_History_Path(conf_path), File_Limit::History_File);
+    if (read.status == Bounded_Read::Status::Missing) {
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.ok()) {
         Update_History history;
         history.ok = false;
-        history.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        history.error = read.error;
         return history;
     }
-    return Parse_Update_History(file.readAll());
+    return Parse_Update_History(read.bytes);
 }
 
 QString Update_Mode_Word(Update_Mode mode)

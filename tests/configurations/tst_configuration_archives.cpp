@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 Q_DECLARE_METATYPE(QList<Test_Entry>)
 
 namespace {
@@ -167,6 +171,33 @@ private slots:
         QCOMPARE(result.message, Configuration_Texts::Import_Failed);
         QCOMPARE(result.reason, Configuration_Texts::Damaged_Archive);
         QCOMPARE(projects.Listing(), before);
+    }
+
+    // Odd files in an archive's place: refused at once, never waited on or read whole.
+    void odd_files_are_refused()
+    {
+        Test_Projects projects;
+        projects.Write("Plant/ParGen.xml", Settings_Bytes());
+        const QString oversized = projects.Program() + "/big.zip";
+        {
+            QFile file(oversized);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(2 * Archive_Unpacked_Limit + 1));
+        }
+        const Configuration_Result too_big = Import_Configuration(projects.Path(), oversized, "Plant 2");
+        QCOMPARE(too_big.message, Configuration_Texts::Import_Failed);
+        QCOMPARE(too_big.reason, Configuration_Texts::Too_Big);
+#ifdef Q_OS_UNIX
+        const QString fifo = projects.Program() + "/fifo.zip";
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Configuration_Result from_fifo = Import_Configuration(projects.Path(), fifo, "Plant 3");
+        QCOMPARE(from_fifo.reason, Configuration_Texts::Read_Failed);
+        QVERIFY2(from_fifo.detail.contains("not a regular file"), qPrintable(from_fifo.detail));
+
+#else
+        QSKIP("FIFOs are a POSIX thing");
+#endif
+        QVERIFY(!QFileInfo::exists(projects.File("Plant 2")));
     }
 
     void export_failures_leave_no_file()

@@ -3,6 +3,7 @@
 // once with an error that names the file (and the limit), or reads its defaults; none blocks,
 // aborts or takes memory in proportion to the file.
 #include "common/BoundedFile.h"
+#include "history/UpdateHistory.h"
 #include "image/USaveBincc.h"
 #include "language/LanguageCheck.h"
 #include "language/ULanguage.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +111,16 @@ QList<Reader_Case> Readers()
              Load_Default_Texts();
              Load_Language_File(path);
              return Text_Table()[0] == QLatin1String("Begin") ? QString() : QStringLiteral("table changed");
+         }},
+        {"update history", "history.csv", File_Limit::History_File,
+         [](const QString& path) {
+             const Update_History history = Read_Update_History(QFileInfo(path).path());
+             return history.ok ? QStringLiteral("read") : history.error;
+         }},
+        {"update history, appending", "history.csv", File_Limit::History_File,
+         [](const QString& path) {
+             const Write_Result written = Append_Update_Record(QFileInfo(path).path(), Update_Record{});
+             return written.ok ? QStringLiteral("appended") : written.error;
          }},
         {"lang-check", "Deutsch.lng", File_Limit::Language_File,
          [](const QString& path) {
