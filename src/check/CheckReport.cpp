@@ -1,6 +1,7 @@
 #include "check/CheckReport.h"
 
 #include "check/CheckTexts.h"
+#include "common/CsvField.h"
 #include "language/ULanguage.h"
 
 #include <QJsonArray>
@@ -10,16 +11,6 @@
 namespace {
 
 constexpr int kNamedCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
-
-QString Csv_Field(const QString& text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString Values_Text(const QList<quint16>& values)
 {

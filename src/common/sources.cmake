@@ -1,6 +1,7 @@
 list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CsvField.h
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EndSignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp

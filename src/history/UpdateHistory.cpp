@@ -1,6 +1,7 @@
 #include "history/UpdateHistory.h"
 
 #include "common/BoundedFile.h"
+#include "common/CsvField.h"
 #include "shell/UComon.h"
 #include "update/EchoTest.h"
 
@@ -71,15 +72,10 @@ QString Enum_To_Word(Enum value, const std::array<std::pair<Enum, const char*>, 
 // parse. Fields never hold it: it is removed when a record is written.
 constexpr char kTorn_Mark = '\x18';
 
-QByteArray Csv_Field(const QString& text)
+QByteArray History_Field(QString text)
 {
-    QByteArray bytes = text.toUtf8();
-    bytes.replace(kTorn_Mark, QByteArray());
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
-        bytes.replace("\"", "\"\"");
-        return '"' + bytes + '"';
-    }
-    return bytes;
+    text.remove(QLatin1Char(kTorn_Mark));
+    return Csv_Field(text).toUtf8();
 }
 
 struct Csv_Record
@@ -285,7 +281,7 @@ QByteArray Update_Record_Line(const Update_Record& record)
         if (i > 0) {
             line += ',';
         }
-        line += Csv_Field(fields[i]);
+        line += History_Field(fields[i]);
     }
     return line + '\n';
 }
