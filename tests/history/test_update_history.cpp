@@ -5,6 +5,7 @@
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
 
@@ -66,50 +67,6 @@ Update_Record Record(Update_Mode mode, Recorded_Outcome outcome)
     record.Images[1].Sha256 = QByteArray(64, 'a');
     return record;
 }
-
-// Answers every echo request the same way; never touches the network.
-class Fake_Echo_Client : public Echo_Client
-{
-public:
-    explicit Fake_Echo_Client(Echo_Status status)
-        : m_status(status)
-    {
-    }
-    bool Resolve(const QString&, quint32& address, QString& error) override
-    {
-        if (m_status == Echo_Status::Error) {
-            error = QStringLiteral("host not found");
-            return false;
-        }
-        address = 0x0A010203;
-        return true;
-    }
-    Echo_Result Send_Echo(quint32, const QByteArray&, int) override
-    {
-        Echo_Result result;
-        result.Status = m_status;
-        result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
-        return result;
-    }
-
-private:
-    Echo_Status m_status;
-};
-
-// Time passes only by the pauses, so a test of a silent device ends at once.
-class Fake_Clock : public Ping_Clock
-{
-public:
-    quint32 Tick_Ms() override { return m_now; }
-    void Call_After(int ms, QObject* context, std::function<void()> next) override
-    {
-        m_now += static_cast<quint32>(ms) + (ms > 0 ? 400 : 0);
-        QTimer::singleShot(0, context, std::move(next));
-    }
-
-private:
-    quint32 m_now = 0;
-};
 
 template <class T> T* Control(QWidget* parent, const char* name)
 {

@@ -4,6 +4,7 @@
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
 
@@ -20,59 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-// Answers every echo request the same way and counts them; never touches the network.
-class Fake_Echo_Client : public Echo_Client
-{
-public:
-    Fake_Echo_Client(Echo_Status status, int* calls, QString* host)
-        : m_status(status)
-        , m_calls(calls)
-        , m_host(host)
-    {
-    }
-    bool Resolve(const QString& host, quint32& address, QString& error) override
-    {
-        *m_host = host;
-        if (m_status == Echo_Status::Error) {
-            error = QStringLiteral("host not found");
-            return false;
-        }
-        address = 0x0A000001;
-        return true;
-    }
-    Echo_Result Send_Echo(quint32, const QByteArray&, int) override
-    {
-        ++*m_calls;
-        Echo_Result result;
-        result.Status = m_status;
-        result.Bytes_Received = m_status == Echo_Status::Reply ? 32 : 0;
-        if (m_status == Echo_Status::Unavailable) {
-            result.Error_Text = QStringLiteral("This user may not send echo requests (ping)");
-        }
-        return result;
-    }
-
-private:
-    Echo_Status m_status;
-    int* m_calls;
-    QString* m_host;
-};
-
-// Time passes only by the pauses, so a test of a silent device ends at once.
-class Fake_Clock : public Ping_Clock
-{
-public:
-    quint32 Tick_Ms() override { return m_now; }
-    void Call_After(int ms, QObject* context, std::function<void()> next) override
-    {
-        m_now += static_cast<quint32>(ms) + (ms > 0 ? 400 : 0);
-        QTimer::singleShot(0, context, std::move(next));
-    }
-
-private:
-    quint32 m_now = 0;
-};
 
 // A control of the dialog by its name; fails the test when it is missing.
 template <class T> T* Control(QWidget* dialog, const char* name)
