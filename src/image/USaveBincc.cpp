@@ -116,7 +116,7 @@ Build_Result TParGen_Texts::Load(const QString& path)
     QString error;
     const ParGen_Load load = Read_ParGen_Raw_File(path, m_raw, error);
     m_exists = load != ParGen_Load::No_File;
-    return {load != ParGen_Load::Malformed, error};
+    return {load != ParGen_Load::Malformed, error, load == ParGen_Load::Malformed};
 }
 
 Build_Result TParGen_Texts::Load_Bytes(const QByteArray& bytes)
@@ -125,7 +125,7 @@ Build_Result TParGen_Texts::Load_Bytes(const QByteArray& bytes)
     m_exists = true;
     QString error;
     const ParGen_Load load = Read_ParGen_Raw_Bytes(bytes, m_raw, error);
-    return {load != ParGen_Load::Malformed, error};
+    return {load != ParGen_Load::Malformed, error, load == ParGen_Load::Malformed};
 }
 
 std::optional<QString> TParGen_Texts::Text(const char* name) const

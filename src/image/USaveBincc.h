@@ -17,6 +17,7 @@ struct Build_Result
 {
     bool ok = false;
     QString error;
+    bool settings_damaged = false; // ParGen.xml could not be read or parsed; error holds the detail
 };
 
 // The images of one build, rebuilt from scratch by every Create_Banks.

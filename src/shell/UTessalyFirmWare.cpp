@@ -13,7 +13,6 @@
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
 #include "report/ReportActions.h"
-#include "settings/ParGenModel.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
@@ -433,16 +432,11 @@ void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 void TFTessalyFirmWare::Update_Device()
 {
     // Stale images must never reach a device: a build or write that failed ends Step 3 here.
-    // A damaged settings file is told in the user's language, as Step 2 tells it.
-    TParGen_Values values;
-    QString damage;
-    if (Read_ParGen_File(App().ParGen_File, values, damage) == ParGen_Load::Malformed) {
-        Show_Error_Report(this, Text_Table()[525] + QStringLiteral("\n\n") + damage);
-        return;
-    }
     const Build_Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
     if (!built.ok) {
-        Show_Error_Report(this, built.error);
+        // A damaged settings file is told in the user's language, as Step 2 tells it.
+        Show_Error_Report(this, built.settings_damaged ? Text_Table()[525] + QStringLiteral("\n\n") + built.error
+                                                       : built.error);
         return;
     }
     int DevType = 0;
