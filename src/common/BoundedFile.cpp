@@ -1,5 +1,6 @@
 #include "common/BoundedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,7 +19,7 @@ Bounded_Read Failure(Bounded_Read::Status status, const QString& path, const QSt
     Bounded_Read result;
     result.status = status;
     result.reason = reason;
-    result.error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
+    result.error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
     return result;
 }
 

@@ -219,7 +219,7 @@ private slots:
             QCOMPARE(read.bytes.left(3), QByteArray("abc").left(size));
         } else {
             QVERIFY(read.bytes.isEmpty());
-            QVERIFY(read.error.contains(path));
+            QVERIFY(read.error.contains(QDir::toNativeSeparators(path)));
             QVERIFY(read.error.contains(QString::number(size) + " bytes"));
         }
     }
