@@ -3,11 +3,11 @@
 // What the benchmarks work on: a program folder as a technician's machine has it after some use
 // (settings file, a complete language file, one configuration with the largest ParGen.xml the
 // dialog can produce), so that every measured operation reads real files of full size.
+#include "configurations/ProgramSettings.h"
 #include "language/DefaultTexts.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
 
 #include <QByteArray>
 #include <QDir>

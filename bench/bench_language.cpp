@@ -1,9 +1,9 @@
 // The language is loaded at every start and at every language change in the options dialog:
 // the goal is under 1 ms for a file that defines all 1200 entries.
 #include "BenchFolder.h"
-
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QFile>
 
@@ -40,7 +40,7 @@ void BM_Load_Language_Bytes(benchmark::State& state)
     const QByteArray bytes = bench::Complete_Language_File();
     Load_Default_Texts();
     for (auto _ : state) {
-        Load_Language_Bytes(bytes);
+        Load_Language_Bytes(bytes, Text_Table());
         benchmark::DoNotOptimize(Text_Table()[1199].size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());

@@ -2,11 +2,10 @@
 // visible pause: the goal is under 15 ms each, measured to the dialog's next paint, with the
 // largest configuration (251 IDs in each list) and the windows created as at program start.
 #include "BenchFolder.h"
-
 #include "common/MessageBox.h"
 #include "settings/UParGen.h"
 #include "shell/Forms.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
 
 #include <QApplication>
 #include <QComboBox>

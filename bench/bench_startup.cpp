@@ -11,8 +11,9 @@
 #include "BenchFolder.h"
 #include "FirstPaint.h"
 #include "shell/Forms.h"
-#include "shell/UComon.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QApplication>
 

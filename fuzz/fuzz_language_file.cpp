@@ -9,11 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Load_Default_Texts();
-    Load_Language_Bytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    TText_Table table;
+    Load_Default_Texts(table);
+    Load_Language_Bytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), table);
     // Whatever the file holds, every index a window reads stays valid.
-    FUZZ_CHECK(Text_Table().Count() == TText_Table::Size);
-    FUZZ_CHECK(Text_Table().Text_Count == TText_Table::Size);
+    FUZZ_CHECK(table.Count() == TText_Table::Size);
+    FUZZ_CHECK(table.Text_Count == TText_Table::Size);
 
     // The translators' check keeps at most its limit of findings and counts the rest.
     const Language_Check_Result result =

@@ -1,8 +1,8 @@
 // The settings-file reader: any bytes give a state, and that state survives a write and a
 // second read unchanged.
 #include "FuzzCheck.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "configurations/ProgramSettings.h"
+#include "state/ApplicationState.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // The address splitter: an accepted address has four parts that each read as 0 to 255.
 #include "FuzzCheck.h"
 #include "common/DecimalNumber.h"
-#include "shell/UComon.h"
+#include "common/Ipv4Address.h"
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include "check/DeviceCheckRecord.h"
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
+#include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -246,7 +247,7 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
         Report_Error(streams, kName, Text_Table()[Check_Text::No_Devices]);
         return Exit_Failure;
     }
-    Device_Check check(settings, targets);
+    Device_Check check(settings, targets, Text_Table());
     QObject::connect(&check, &Device_Check::Finished, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     check.Start();

@@ -1,13 +1,13 @@
 // The configuration folders from the command line: list, new, duplicate, rename, delete, export
 // and import, with the rules and messages of the open and new-configuration dialogs.
 #include "ToolCommand.h"
-
 #include "configurations/ConfigurationArchive.h"
+#include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
+#include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

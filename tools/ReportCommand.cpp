@@ -1,10 +1,10 @@
 #include "ToolCommand.h"
-
+#include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

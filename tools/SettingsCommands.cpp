@@ -6,6 +6,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
+#include "state/RunTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

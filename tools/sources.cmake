@@ -12,4 +12,4 @@ add_executable(sw58302-tool
     ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HistoryCommand.cpp)
 # Qt Gui (not Widgets) for the report's PDF.
-target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_report sw58302_warnings)
+target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_state sw58302_report sw58302_warnings)

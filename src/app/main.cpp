@@ -1,7 +1,7 @@
 #include "shell/Forms.h"
 #include "shell/SystemEnd.h"
-#include "shell/UComon.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
 
 #include <QApplication>
 

@@ -32,9 +32,11 @@ Check_Summary Summarize(const QList<Check_Row>& rows)
     return summary;
 }
 
-Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, QObject* parent)
+Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& texts,
+                           QObject* parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_no_connection_text(texts[Check_Text::No_Connection_In_Time])
 {
     for (const Check_Target& target : targets) {
         Check_Row row;
@@ -126,7 +128,7 @@ void Device_Check::On_State_Changed()
 void Device_Check::On_Connect_Timed_Out()
 {
     if (m_running && !m_connected) {
-        Fail_Remaining(Text_Table()[Check_Text::No_Connection_In_Time]);
+        Fail_Remaining(m_no_connection_text);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class TText_Table;
+
 class QModbusClient;
 class QModbusReply;
 
@@ -55,7 +57,9 @@ class Device_Check : public QObject
     Q_OBJECT
 
 public:
-    Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, QObject* parent = nullptr);
+    // The rows' failure texts come from texts, in the language of the run that starts the check.
+    Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& texts,
+                 QObject* parent = nullptr);
     ~Device_Check() override;
 
     void Start();
@@ -85,6 +89,7 @@ private:
     void Finish();
 
     Check_Settings m_settings;
+    QString m_no_connection_text;
     QList<Check_Row> m_rows;
     QModbusClient* m_client = nullptr;
     QPointer<QModbusReply> m_reply;

@@ -5,7 +5,8 @@
 #include "common/ErrorReport.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QDialog>

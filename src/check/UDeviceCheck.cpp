@@ -9,8 +9,10 @@
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
+#include "platform/SerialPorts.h"
 #include "report/ReportTexts.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -371,7 +373,7 @@ void TFDevice_Check::Btn_Check_StartClick()
     if (m_check != nullptr) {
         m_check->deleteLater();
     }
-    m_check = new Device_Check(settings, targets, this);
+    m_check = new Device_Check(settings, targets, Text_Table(), this);
     connect(m_check, &Device_Check::Row_Done, this, &TFDevice_Check::Show_Row);
     connect(m_check, &Device_Check::Progress, this, &TFDevice_Check::On_Progress);
     connect(m_check, &Device_Check::Finished, this, &TFDevice_Check::On_Finished);

@@ -4,6 +4,7 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CsvField.h
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EndSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Ipv4Address.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Result.h

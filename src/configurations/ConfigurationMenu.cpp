@@ -2,11 +2,12 @@
 
 #include "common/MessageBox.h"
 #include "configurations/ConfigurationArchive.h"
+#include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationNameDialog.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,8 @@
 
 #include "common/Look.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

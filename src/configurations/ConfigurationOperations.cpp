@@ -2,8 +2,8 @@
 
 #include "common/BoundedFile.h"
 #include "common/PathNames.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportTexts.h"
+#include "state/RunTexts.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -45,7 +46,7 @@ void TFHistory::Set_Lang()
     setWindowTitle(texts[History_Window_Title]);
     Btn_Close->setText(texts[Close]);
     G_History->setHorizontalHeaderLabels(
-        {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Result]});
+        {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Report_Text::Result]});
 }
 
 void TFHistory::Fill(const QString& conf_path)

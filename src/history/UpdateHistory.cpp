@@ -2,7 +2,7 @@
 
 #include "common/BoundedFile.h"
 #include "common/CsvField.h"
-#include "shell/UComon.h"
+#include "common/ProductVersion.h"
 #include "update/EchoTest.h"
 
 #include <QCryptographicHash>

@@ -375,9 +375,9 @@ int Print_Language_Table(const QString& path, QTextStream& out, QTextStream& err
     if (!Read_Language_File(path, bytes, err)) {
         return 2;
     }
-    Load_Default_Texts();
-    Load_Language_Bytes(bytes);
-    const TText_Table& table = Text_Table();
+    TText_Table table;
+    Load_Default_Texts(table);
+    Load_Language_Bytes(bytes, table);
     for (int index = 0; index < table.Count(); ++index) {
         out << index << '\t' << Escape_Table_Text(table[index]) << '\n';
     }

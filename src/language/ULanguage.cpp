@@ -4,21 +4,12 @@
 #include "common/PathNames.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
-#include "language/QtTranslations.h"
-#include "shell/UComon.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-TText_Table& Text_Table()
+void Load_Default_Texts(TText_Table& table)
 {
-    static TText_Table table;
-    return table;
-}
-
-void Load_Default_Texts()
-{
-    TText_Table& table = Text_Table();
     table.Clear();
     int next = 0;
     for (const Default_Text& entry : Default_Texts()) {
@@ -34,18 +25,19 @@ void Load_Default_Texts()
     table.Text_Count = TText_Table::Size;
 }
 
-void Load_Language_File(const QString& path)
+Result Load_Language_File(const QString& path, TText_Table& table)
 {
     // A file that is no regular file or is too large counts as missing: the defaults stay.
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::Language_File);
-    if (read.ok()) {
-        Load_Language_Bytes(read.bytes);
+    if (!read.ok()) {
+        return Result::Failure(read.error);
     }
+    Load_Language_Bytes(read.bytes, table);
+    return {};
 }
 
-void Load_Language_Bytes(const QByteArray& bytes)
+void Load_Language_Bytes(const QByteArray& bytes, TText_Table& table)
 {
-    TText_Table& table = Text_Table();
     For_Each_Language_Line(Decode_Language_Bytes(bytes), [&table](int, const QString& line) {
         const Language_Line parsed = Parse_Language_Line(line, table.Text_Count);
         // The table may not be filled yet; never index past what it holds.
@@ -55,25 +47,21 @@ void Load_Language_Bytes(const QByteArray& bytes)
     });
 }
 
-void Load_Language()
+Loaded_Language Load_Language(const QString& folder_path, const QString& name, TText_Table& table)
 {
-    Load_Default_Texts();
-    TApplication_State& app = App();
-    const QDir folder(app.Language_Path);
+    Load_Default_Texts(table);
+    const QDir folder(folder_path);
+    Loaded_Language loaded{name, {}, {}};
     // A name that is not a plain file name (a hand-edited settings file) is treated as missing.
-    if (Is_Single_Path_Component(app.Language_Name)) {
-        const QString path = folder.filePath(app.Language_Name + QStringLiteral(".lng"));
-        if (QFileInfo(path).isFile()) {
-            Load_Language_File(path);
-            // Qt's own buttons and menus follow the language the windows are about to show.
-            Install_Qt_Translator(app.Prog_Path);
-            return;
+    QString path = folder.filePath(name + QStringLiteral(".lng"));
+    if (!Is_Single_Path_Component(name) || !QFileInfo(path).isFile()) {
+        loaded.name = QStringLiteral("English");
+        path = folder.filePath(QStringLiteral("English.lng"));
+        if (!QFileInfo(path).isFile()) {
+            return loaded;
         }
     }
-    app.Language_Name = QStringLiteral("English");
-    const QString english = folder.filePath(QStringLiteral("English.lng"));
-    if (QFileInfo(english).isFile()) {
-        Load_Language_File(english);
-    }
-    Install_Qt_Translator(app.Prog_Path);
+    loaded.file = path;
+    loaded.read = Load_Language_File(path, table);
+    return loaded;
 }

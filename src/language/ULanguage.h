@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,18 +25,23 @@ private:
     QStringList m_entries;
 };
 
-// The one table of the run, created empty.
-TText_Table& Text_Table();
+// Empties table and fills it with the 1200 English defaults.
+void Load_Default_Texts(TText_Table& table);
 
-// Empties the table and fills it with the 1200 English defaults.
-void Load_Default_Texts();
-
-// Replaces the entries that the file defines. A file that cannot be read changes nothing.
-void Load_Language_File(const QString& path);
+// Replaces the entries that the file at path defines. A file that cannot be read changes
+// nothing, and the result says why.
+Result Load_Language_File(const QString& path, TText_Table& table);
 // The same for the bytes of a language file already in memory.
-void Load_Language_Bytes(const QByteArray& bytes);
+void Load_Language_Bytes(const QByteArray& bytes, TText_Table& table);
 
-// Defaults, then the file of Language_Name in Language_Path; without that file Language_Name
-// becomes "English" and English.lng is loaded when it exists. Then Qt's own texts are set to the
-// language that the loaded table names (see QtTranslations.h).
-void Load_Language();
+// What Load_Language filled the table from.
+struct Loaded_Language
+{
+    QString name; // the language the table now holds: name, or "English" when its file is missing
+    QString file; // the file read, empty when the defaults stayed
+    Result read;  // why the file could not be read (the defaults stay then)
+};
+
+// Defaults, then the file name + ".lng" in folder; without that file (or with a name that is not
+// a plain file name) the language becomes "English" and English.lng is loaded when it exists.
+Loaded_Language Load_Language(const QString& folder, const QString& name, TText_Table& table);

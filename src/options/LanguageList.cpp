@@ -1,6 +1,7 @@
 #include "options/LanguageList.h"
 
 #include "language/ULanguage.h"
+#include "state/RunTexts.h"
 
 #include <QCollator>
 #include <QDir>

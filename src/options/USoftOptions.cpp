@@ -6,7 +6,8 @@
 #include "common/ShellOpen.h"
 #include "language/ULanguage.h"
 #include "options/LanguageList.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QBitmap>

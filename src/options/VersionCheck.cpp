@@ -3,7 +3,7 @@
 #include "common/DecimalNumber.h"
 #include "common/MakerSite.h"
 #include "common/PlainText.h"
-#include "shell/UComon.h"
+#include "common/ProductVersion.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>

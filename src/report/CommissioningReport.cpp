@@ -3,11 +3,11 @@
 #include "check/CheckReport.h"
 #include "check/CheckTexts.h"
 #include "check/DeviceCheckRecord.h"
+#include "common/ProductVersion.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "report/ReportTexts.h"
 #include "settings/ParGenModel.h"
-#include "shell/UComon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,7 +224,7 @@ void Write_History(Html_Writer& out, const Update_History& history)
         out.Paragraph(texts[No_History]);
     } else {
         out.Begin_Table({texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Read_Back],
-                         texts[Echo_Test], texts[Result]});
+                         texts[Echo_Test], texts[Report_Text::Result]});
         for (const Update_Record& record : history.Records) {
             const bool update = record.Mode != Update_Mode::Device_Check;
             out.Row({record.When.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")), Update_Mode_Text(record, texts),

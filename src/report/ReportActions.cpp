@@ -5,6 +5,7 @@
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
 #include "report/ReportTexts.h"
+#include "state/RunTexts.h"
 
 #include <QDateTime>
 #include <QDir>

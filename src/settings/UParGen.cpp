@@ -5,7 +5,8 @@
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenLayout.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

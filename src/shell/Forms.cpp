@@ -1,13 +1,13 @@
 #include "shell/Forms.h"
 
+#include "configurations/ConfigurationFolders.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
 #include "update/UBoot.h"
 
 TFTessalyFirmWare* FTessalyFirmWare = nullptr;

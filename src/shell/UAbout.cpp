@@ -2,8 +2,9 @@
 
 #include "common/Look.h"
 #include "common/MakerSite.h"
+#include "common/ProductVersion.h"
 #include "common/ShellOpen.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
 
 #include <QLabel>
 #include <QShowEvent>

@@ -2,11 +2,12 @@
 
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/Forms.h"
-#include "shell/UComon.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,11 +1,12 @@
 #include "shell/UOpenConf.h"
 
 #include "common/Look.h"
+#include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationMenu.h"
 #include "language/ULanguage.h"
 #include "report/ReportActions.h"
-#include "shell/ConfigurationFolders.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/UComon.h"
-
 #include <QStringList>
 #include <QWidget>
 

@@ -1,7 +1,3 @@
-list(APPEND SW58302_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFolders.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ProgramSettings.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UComon.cpp)
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemEnd.cpp

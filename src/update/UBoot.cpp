@@ -4,11 +4,15 @@
 #include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
 #include "common/ErrorReport.h"
+#include "common/Ipv4Address.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "history/UHistory.h"
 #include "language/ULanguage.h"
 #include "platform/IcmpEchoClient.h"
+#include "platform/SerialPorts.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "update/UpdateParameters.h"
 
 #include <QCheckBox>

@@ -2,7 +2,6 @@
 
 #include "common/AtomicFile.h"
 #include "history/UpdateHistory.h"
-#include "shell/UComon.h"
 #include "update/EchoTest.h"
 #include "update/UpdaterRun.h"
 

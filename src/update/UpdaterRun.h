@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/UComon.h"
-
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+
+// How long the configurator waits for an external updater before it leaves it running.
+constexpr int Start_Program_Wait_Limit_Ms = 150000;
 
 class QProcess;
 

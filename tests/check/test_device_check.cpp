@@ -4,6 +4,7 @@
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "language/ULanguage.h"
+#include "state/RunTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,7 +153,7 @@ private slots:
         settings.count = 2;
         QList<Check_Target> targets = Targets({5, 8, 9, 11, 17});
         targets.insert(1, {QStringLiteral("RS485 0"), QStringLiteral("0"), -1});
-        Device_Check check(settings, targets);
+        Device_Check check(settings, targets, Text_Table());
         QSignalSpy progress(&check, &Device_Check::Progress);
         const QList<Check_Row> rows = Run(check);
 
@@ -199,7 +200,7 @@ private slots:
     {
         Stand_In_Converter converter;
         QVERIFY(converter.Listen());
-        Device_Check check(Tcp_Settings(converter.Port(), 100), Targets({1, 2, 3, 4}));
+        Device_Check check(Tcp_Settings(converter.Port(), 100), Targets({1, 2, 3, 4}), Text_Table());
         const QList<Check_Row> rows = Run(check);
         for (const Check_Row& row : rows) {
             QCOMPARE(row.outcome, Check_Outcome::No_Answer);
@@ -213,7 +214,7 @@ private slots:
         Stand_In_Converter converter;
         QVERIFY(converter.Listen());
         converter.Answer(1);
-        Device_Check check(Tcp_Settings(converter.Port(), 5000), Targets({1, 2, 3, 4}));
+        Device_Check check(Tcp_Settings(converter.Port(), 5000), Targets({1, 2, 3, 4}), Text_Table());
         QSignalSpy finished(&check, &Device_Check::Finished);
         // Stop while the silent second device keeps the check waiting.
         connect(&converter, &Stand_In_Converter::Request_Received, &check, [&] {
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const quint16 port = closed.serverPort();
         closed.close();
-        Device_Check check(Tcp_Settings(port), Targets({1, 2}));
+        Device_Check check(Tcp_Settings(port), Targets({1, 2}), Text_Table());
         const QList<Check_Row> rows = Run(check);
         for (const Check_Row& row : rows) {
             QCOMPARE(row.outcome, Check_Outcome::Connection_Failed);
@@ -258,7 +259,7 @@ private slots:
         converter.Answer(1);
         converter.Hang_Up(2);
         converter.Answer(3);
-        Device_Check check(Tcp_Settings(converter.Port(), 2000), Targets({1, 2, 3}));
+        Device_Check check(Tcp_Settings(converter.Port(), 2000), Targets({1, 2, 3}), Text_Table());
         const QList<Check_Row> rows = Run(check);
         QCOMPARE(rows[0].outcome, Check_Outcome::Answered);
         QCOMPARE(rows[1].outcome, Check_Outcome::Connection_Failed);
@@ -269,7 +270,7 @@ private slots:
 
     void a_list_without_devices_finishes_at_once()
     {
-        Device_Check check(Tcp_Settings(1), {{QStringLiteral("RS485 1"), QStringLiteral("0"), -1}});
+        Device_Check check(Tcp_Settings(1), {{QStringLiteral("RS485 1"), QStringLiteral("0"), -1}}, Text_Table());
         QSignalSpy finished(&check, &Device_Check::Finished);
         check.Start();
         QCOMPARE(finished.size(), 0); // only on the event loop
@@ -304,7 +305,7 @@ private slots:
         settings.serial_port = pair.First();
         settings.timeout_ms = 300;
         QCOMPARE(settings.way, Check_Way::Rtu);
-        Device_Check check(settings, Targets({7, 9}));
+        Device_Check check(settings, Targets({7, 9}), Text_Table());
         const QList<Check_Row> rows = Run(check);
         QCOMPARE(rows[0].outcome, Check_Outcome::Answered);
         QCOMPARE(rows[0].values, QList<quint16>{4711});
@@ -313,7 +314,7 @@ private slots:
         // A register the device does not have: it answers with an exception, which still
         // proves the line.
         settings.address = 50;
-        Device_Check outside(settings, Targets({7}));
+        Device_Check outside(settings, Targets({7}), Text_Table());
         const QList<Check_Row> exception = Run(outside);
         QCOMPARE(exception[0].outcome, Check_Outcome::Exception);
         QCOMPARE(exception[0].exception_code, 2);
@@ -325,7 +326,7 @@ private slots:
         Check_Settings settings;
         settings.way = Check_Way::Rtu;
         settings.serial_port = QStringLiteral("/nonexistent/ttyNONE");
-        Device_Check check(settings, Targets({1, 2}));
+        Device_Check check(settings, Targets({1, 2}), Text_Table());
         const QList<Check_Row> rows = Run(check);
         QCOMPARE(rows[0].outcome, Check_Outcome::Connection_Failed);
         QCOMPARE(rows[1].outcome, Check_Outcome::Connection_Failed);
@@ -372,4 +373,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(Device_Check_Test)
+#include "state/RunTexts.h"
 #include "test_device_check.moc"

@@ -1,16 +1,17 @@
 #include "StandInConverter.h"
-#include "shell/ProgramFolder.h"
-
 #include "check/CheckReport.h"
 #include "check/DeviceCheckEntry.h"
 #include "check/DeviceCheckRecord.h"
 #include "check/UDeviceCheck.h"
 #include "common/Look.h"
+#include "configurations/ConfigurationFolders.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "shell/ConfigurationFolders.h"
+#include "shell/ProgramFolder.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "update/UBoot.h"
 
 #include <QAction>
@@ -392,4 +393,5 @@ private slots:
 };
 
 QTEST_MAIN(Device_Check_Window_Test)
+
 #include "test_device_check_window.moc"

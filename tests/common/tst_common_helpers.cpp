@@ -1,8 +1,8 @@
 #include "common/AtomicFile.h"
 #include "common/DecimalNumber.h"
+#include "common/Ipv4Address.h"
 #include "common/PathNames.h"
 #include "common/XmlDocument.h"
-#include "shell/UComon.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,4 +154,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(Common_Helpers_Test)
+
 #include "tst_common_helpers.moc"

@@ -1,10 +1,10 @@
 #include "ArchiveWriter.h"
 #include "TestProjects.h"
-
 #include "configurations/ConfigurationArchive.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "shell/ConfigurationFolders.h"
+#include "state/RunTexts.h"
 
 #include <QtTest>
 
@@ -216,4 +216,5 @@ private slots:
 };
 
 QTEST_MAIN(Configuration_Archives_Test)
+
 #include "tst_configuration_archives.moc"

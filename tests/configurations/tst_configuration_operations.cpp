@@ -1,9 +1,9 @@
 #include "FullDisk.h"
 #include "TestProjects.h"
-
+#include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
+#include "state/RunTexts.h"
 
 #include <QtTest>
 
@@ -158,4 +158,5 @@ private slots:
 };
 
 QTEST_MAIN(Configuration_Operations_Test)
+
 #include "tst_configuration_operations.moc"

@@ -1,12 +1,12 @@
-#include "shell/ProgramFolder.h"
-
 #include "common/Look.h"
 #include "configurations/ConfigurationArchive.h"
+#include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationMenu.h"
 #include "configurations/ConfigurationOperations.h"
-#include "shell/ConfigurationFolders.h"
+#include "shell/ProgramFolder.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
 
 #include <QAction>
 #include <QLabel>
@@ -290,4 +290,5 @@ private slots:
 };
 
 QTEST_MAIN(Open_Dialog_Actions_Test)
+
 #include "tst_open_dialog_actions.moc"

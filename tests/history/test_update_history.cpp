@@ -1,10 +1,12 @@
 // The update history: records written and read back for every outcome, a torn last line left by
 // a power loss, a history that cannot be written, and the update dialog's records and window.
 #include "common/MessageBox.h"
+#include "common/ProductVersion.h"
 #include "history/UHistory.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -513,4 +515,5 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
 }
 
 QTEST_MAIN(Test_Update_History)
+
 #include "test_update_history.moc"

@@ -1,6 +1,7 @@
 #include "language/LanguageFile.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -224,4 +225,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(Language_Test)
+
 #include "tst_language.moc"

@@ -2,6 +2,7 @@
 #include "language/LanguageCheck.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
+#include "state/RunTexts.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

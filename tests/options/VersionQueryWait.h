@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ProductVersion.h"
 #include "options/VersionCheck.h"
-#include "shell/UComon.h"
 
 #include <QSignalSpy>
 

@@ -1,11 +1,11 @@
 #include "LocalHttpServer.h"
-
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -518,4 +518,5 @@ void Test_Options_Dialog::update_link_shows_and_hides()
 }
 
 QTEST_MAIN(Test_Options_Dialog)
+
 #include "test_options_dialog.moc"

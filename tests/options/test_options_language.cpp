@@ -1,5 +1,6 @@
 #include "language/ULanguage.h"
 #include "options/LanguageList.h"
+#include "state/RunTexts.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

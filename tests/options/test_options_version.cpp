@@ -1,7 +1,5 @@
 #include "LocalHttpServer.h"
-
 #include "options/VersionQueryWait.h"
-#include "shell/UComon.h"
 
 #include <QTest>
 
@@ -140,4 +138,5 @@ void Test_Options_Version::download_link()
 }
 
 QTEST_GUILESS_MAIN(Test_Options_Version)
+
 #include "test_options_version.moc"

@@ -3,10 +3,10 @@
 #include "FullDisk.h"
 #include "common/AtomicFile.h"
 #include "common/BoundedFile.h"
+#include "configurations/ProgramSettings.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenModel.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
 #include "support/TestFiles.h"
 #include "update/UpdateParameters.h"
 
@@ -166,4 +166,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(Faults_Test)
+
 #include "tst_faults.moc"

@@ -3,13 +3,14 @@
 // once with an error that names the file (and the limit), or reads its defaults; none blocks,
 // aborts or takes memory in proportion to the file.
 #include "common/BoundedFile.h"
+#include "configurations/ProgramSettings.h"
 #include "history/UpdateHistory.h"
 #include "image/USaveBincc.h"
 #include "language/LanguageCheck.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "shell/ProgramSettings.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "update/UpdateParameters.h"
 
 #include <QDir>
@@ -252,4 +253,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(Hostile_Files_Test)
+
 #include "tst_hostile_files.moc"

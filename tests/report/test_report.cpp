@@ -1,17 +1,18 @@
 // The commissioning report: its content against a fixture configuration in English and German,
 // the PDF read back with pdftotext, and the report actions of the main window and the open dialog.
-#include "shell/ProgramFolder.h"
-
 #include "check/DeviceCheckRecord.h"
+#include "configurations/ConfigurationFolders.h"
 #include "history/UpdateHistory.h"
 #include "image/USaveBincc.h"
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportActions.h"
 #include "report/ReportDocument.h"
-#include "shell/ConfigurationFolders.h"
+#include "shell/ProgramFolder.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -709,4 +710,5 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
 }
 
 QTEST_MAIN(Test_Report)
+
 #include "test_report.moc"

@@ -4,7 +4,8 @@
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractItemView>
@@ -573,4 +574,5 @@ private slots:
 };
 
 QTEST_MAIN(Test_ParGen_Dialog)
+
 #include "test_pargen_dialog.moc"

@@ -3,7 +3,7 @@
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
 #include "shell/Forms.h"
-#include "shell/UComon.h"
+#include "state/ApplicationState.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -1,13 +1,12 @@
 #include "ProgramFolder.h"
-
 #include "common/Look.h"
-
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
 
@@ -202,4 +201,5 @@ private slots:
 };
 
 QTEST_MAIN(Configurations_Test)
+
 #include "tst_configurations.moc"

@@ -1,16 +1,17 @@
 // The shipped languages in the real windows: picked in the options dialog, every window that
 // holds texts speaks the new language at once.
 #include "ProgramFolder.h"
-
 #include "common/Look.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
@@ -230,4 +231,5 @@ private slots:
 };
 
 QTEST_MAIN(Languages_Test)
+
 #include "tst_languages.moc"

@@ -7,6 +7,8 @@
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/EnvGuard.h"
 #include "update/UBoot.h"

@@ -1,10 +1,11 @@
 #include "ProgramFolder.h"
-
 #include "common/BoundedFile.h"
+#include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
-#include "shell/ProgramSettings.h"
 #include "shell/SystemEnd.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -360,4 +361,5 @@ private slots:
 };
 
 QTEST_MAIN(Program_Settings_Test)
+
 #include "tst_program_settings.moc"

@@ -1,10 +1,11 @@
 #include "ProgramFolder.h"
-
 #include "common/Look.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
@@ -169,4 +170,5 @@ private slots:
 };
 
 QTEST_MAIN(Steps_Test)
+
 #include "tst_steps.moc"

@@ -1,15 +1,16 @@
 #include "ProgramFolder.h"
-
 #include "common/Look.h"
+#include "configurations/ConfigurationFolders.h"
 #include "language/QtTranslations.h"
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
-#include "shell/ConfigurationFolders.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -171,7 +172,7 @@ private slots:
         // Switching from a translated language to one without a code drops the translation.
         App().Language_Name = "Other";
         Load_Language();
-        QCOMPARE(Current_Language_Code(), QString("en"));
+        QCOMPARE(Language_Code(Text_Table()), QString("en"));
         QCOMPARE(Yes_Button_Text(), QString("&Yes"));
     }
 
@@ -505,4 +506,5 @@ private slots:
 };
 
 QTEST_MAIN(Usability_Test)
+
 #include "tst_usability.moc"

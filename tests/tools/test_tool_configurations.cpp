@@ -2,6 +2,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
+#include "state/RunTexts.h"
 #include "support/ToolOutput.h"
 
 #include <QDir>

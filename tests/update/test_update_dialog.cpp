@@ -3,7 +3,9 @@
 // the updaters' names in a temporary program folder.
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "platform/SerialPorts.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -731,4 +733,5 @@ void Test_Update_Dialog::Ethernet_Mode_Ignores_Ports()
 }
 
 QTEST_MAIN(Test_Update_Dialog)
+
 #include "test_update_dialog.moc"

@@ -3,7 +3,7 @@
 // the updater, and the administrator manifest of the configurator. Run under wine here.
 #include "language/LanguageFile.h"
 #include "platform/IcmpEchoClient.h"
-#include "shell/UComon.h"
+#include "platform/SerialPorts.h"
 #include "update/EchoTest.h"
 #include "update/UpdateParameters.h"
 
@@ -187,4 +187,5 @@ void Test_Windows_Platform::Configurator_Starts_Despite_Its_Manifest()
 }
 
 QTEST_GUILESS_MAIN(Test_Windows_Platform)
+
 #include "test_windows_platform.moc"

@@ -8,15 +8,15 @@
 // nothing is sent anywhere.
 
 #include "common/MessageBox.h"
+#include "configurations/ProgramSettings.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
 #include "shell/Forms.h"
-#include "shell/ProgramSettings.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
+#include "state/ApplicationState.h"
 #include "update/UBoot.h"
 
 #include <QApplication>

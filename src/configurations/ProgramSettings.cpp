@@ -1,8 +1,7 @@
-#include "shell/ProgramSettings.h"
+#include "configurations/ProgramSettings.h"
 
 #include "common/BoundedFile.h"
 #include "common/XmlDocument.h"
-#include "shell/UComon.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,14 +13,14 @@ namespace {
 struct Flag_Leaf
 {
     const char* name;
-    bool TApplication_State::*value;
+    bool TProgram_Settings::*value;
 };
 
 constexpr Flag_Leaf kFlags[] = {
-    {"enable_internet", &TApplication_State::Enable_Internet},
-    {"enable_update", &TApplication_State::Enable_Update},
-    {"enable_jump_field_tables", &TApplication_State::Enable_Jump_Field_Tables},
-    {"Double_Click_Auto_Size", &TApplication_State::Double_Click_Auto_Size},
+    {"enable_internet", &TProgram_Settings::Enable_Internet},
+    {"enable_update", &TProgram_Settings::Enable_Update},
+    {"enable_jump_field_tables", &TProgram_Settings::Enable_Jump_Field_Tables},
+    {"Double_Click_Auto_Size", &TProgram_Settings::Double_Click_Auto_Size},
 };
 
 std::optional<QString> Leaf_Text(const pugi::xml_node& root, const char* group, const char* leaf)
@@ -54,10 +53,9 @@ bool Rename_Entry(const QString& from, const QString& to)
 
 } // namespace
 
-void Apply_Settings_Defaults(TApplication_State& app)
+void Apply_Settings_Defaults(TProgram_Settings& app)
 {
     app.Conf_Name.clear();
-    app.Conf_Path.clear();
     app.Last_IP_Address = QStringLiteral("192.168.2.205");
     app.Language_Name = QStringLiteral("English");
     for (const Flag_Leaf& flag : kFlags) {
@@ -65,7 +63,7 @@ void Apply_Settings_Defaults(TApplication_State& app)
     }
 }
 
-Settings_Read Read_Program_Settings(const QString& path, TApplication_State& app)
+Settings_Read Read_Program_Settings(const QString& path, TProgram_Settings& app)
 {
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::Xml_File);
     if (!read.ok()) {
@@ -80,7 +78,7 @@ Settings_Read Read_Program_Settings(const QString& path, TApplication_State& app
     return Read_Program_Settings_Bytes(read.bytes, app);
 }
 
-Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app)
+Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app)
 {
     Apply_Settings_Defaults(app);
     pugi::xml_document document;
@@ -112,7 +110,7 @@ QString Keep_Unusable_Settings_File(const QString& path)
     return {};
 }
 
-QByteArray Program_Settings_Bytes(const TApplication_State& app)
+QByteArray Program_Settings_Bytes(const TProgram_Settings& app)
 {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Conf_Settings");
@@ -129,7 +127,7 @@ QByteArray Program_Settings_Bytes(const TApplication_State& app)
     return Xml_Raw_Bytes(document);
 }
 
-Write_Result Write_Program_Settings(const QString& path, const TApplication_State& app)
+Write_Result Write_Program_Settings(const QString& path, const TProgram_Settings& app)
 {
     return Write_File_Atomically(path, Program_Settings_Bytes(app));
 }

@@ -5,13 +5,23 @@
 #include <QByteArray>
 #include <QString>
 
-struct TApplication_State;
-
 // The program's own settings file, Tessaly.xml beside the executable: the open configuration,
 // the last device address, the language and the four option flags.
 
-// Sets the eight stored values to what a first run without the file has.
-void Apply_Settings_Defaults(TApplication_State& app);
+// The values the file keeps between runs.
+struct TProgram_Settings
+{
+    QString Conf_Name; // name of the open configuration, empty when none is open
+    QString Last_IP_Address;
+    QString Language_Name;
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Enable_Jump_Field_Tables = false;
+    bool Double_Click_Auto_Size = false;
+};
+
+// Sets the stored values to what a first run without the file has.
+void Apply_Settings_Defaults(TProgram_Settings& app);
 
 enum class Settings_Read
 {
@@ -22,8 +32,8 @@ enum class Settings_Read
 
 // Reads the file into app. Every value is looked up on its own and takes its default when
 // missing; a missing or unusable file gives all defaults.
-Settings_Read Read_Program_Settings(const QString& path, TApplication_State& app);
-Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_State& app);
+Settings_Read Read_Program_Settings(const QString& path, TProgram_Settings& app);
+Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app);
 
 // Moves an unusable settings file aside, to path + ".bad" (or ".bad2", ".bad3", ... when that is
 // taken), so that the next write does not destroy what the user had. Returns the new path, or
@@ -31,7 +41,7 @@ Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TApplication_
 QString Keep_Unusable_Settings_File(const QString& path);
 
 // The file's bytes: root Conf_Settings, the eight leaves in their fixed order, raw UTF-8.
-QByteArray Program_Settings_Bytes(const TApplication_State& app);
+QByteArray Program_Settings_Bytes(const TProgram_Settings& app);
 
 // Writes the file whole, replacing the earlier one only when the write succeeded.
-Write_Result Write_Program_Settings(const QString& path, const TApplication_State& app);
+Write_Result Write_Program_Settings(const QString& path, const TProgram_Settings& app);

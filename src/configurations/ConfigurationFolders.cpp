@@ -1,25 +1,12 @@
-#include "shell/ConfigurationFolders.h"
+#include "configurations/ConfigurationFolders.h"
 
 #include "common/PathNames.h"
 #include "common/PlainText.h"
-#include "shell/UComon.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-
-void Set_Conf_Files(TApplication_State& app)
-{
-    app.ParGen_File = app.Conf_Path.isEmpty() ? QString() : QDir(app.Conf_Path).filePath(QStringLiteral("ParGen.xml"));
-}
-
-void Set_Open_Configuration(TApplication_State& app, const QString& name)
-{
-    app.Conf_Name = name;
-    app.Conf_Path = name.isEmpty() ? QString() : QDir(app.Projects_Path).filePath(name);
-    Set_Conf_Files(app);
-}
 
 New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_path, const QString& name)
 {
@@ -157,13 +144,4 @@ int Search_Configuration(const QStringList& names, const QString& name)
         }
     }
     return -1;
-}
-
-QString Open_Configuration_Name(const TApplication_State& app)
-{
-    if (app.Conf_Path.isEmpty()) {
-        return {};
-    }
-    const QString prefix = app.Projects_Path + QLatin1Char('/');
-    return app.Conf_Path.startsWith(prefix) ? app.Conf_Path.mid(prefix.size()) : QString();
 }

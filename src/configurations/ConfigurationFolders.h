@@ -3,15 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TApplication_State;
-
 // Rules of the configuration folders under PROJECTS, kept apart from the dialogs.
-
-// Sets ParGen_File from Conf_Path (empty while no configuration is open).
-void Set_Conf_Files(TApplication_State& app);
-
-// Opens the configuration called name (or, with an empty name, closes the open one).
-void Set_Open_Configuration(TApplication_State& app, const QString& name);
 
 enum class New_Configuration_Outcome
 {
@@ -42,6 +34,3 @@ int Natural_Compare(const QString& a, const QString& b);
 
 // Index of the first entry equal to name with the ASCII letters taken as upper case, or -1.
 int Search_Configuration(const QStringList& names, const QString& name);
-
-// The open configuration's name as it stands in Conf_Path (the part after Projects_Path).
-QString Open_Configuration_Name(const TApplication_State& app);
