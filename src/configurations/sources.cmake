@@ -3,6 +3,3 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramSettings.cpp)
-list(APPEND SW58302_GUI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationNameDialog.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationMenu.cpp)

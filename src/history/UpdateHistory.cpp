@@ -3,7 +3,6 @@
 #include "common/BoundedFile.h"
 #include "common/CsvField.h"
 #include "common/ProductVersion.h"
-#include "update/EchoTest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -371,15 +370,4 @@ QString Recorded_Outcome_Word(Recorded_Outcome outcome)
 QString Update_Option_Word(int option)
 {
     return Enum_To_Word(option, kOptions);
-}
-
-Echo_Outcome Echo_Result_Of(bool answered, int ping_res, bool unavailable)
-{
-    if (answered) {
-        return Echo_Outcome::Answered;
-    }
-    if (unavailable) {
-        return Echo_Outcome::Not_Possible;
-    }
-    return ping_res == Ping_Reply_No_Data ? Echo_Outcome::No_Answer : Echo_Outcome::Address_Error;
 }

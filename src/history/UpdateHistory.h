@@ -106,6 +106,3 @@ QString Update_Mode_Word(Update_Mode mode);
 QString Echo_Result_Word(Echo_Outcome echo);
 QString Recorded_Outcome_Word(Recorded_Outcome outcome);
 QString Update_Option_Word(int option);
-
-// The echo test's result as the history keeps it: answered, or why not.
-Echo_Outcome Echo_Result_Of(bool answered, int ping_res, bool unavailable);

@@ -1,7 +1,6 @@
 #include "options/LanguageList.h"
 
 #include "language/ULanguage.h"
-#include "state/RunTexts.h"
 
 #include <QCollator>
 #include <QDir>
@@ -96,20 +95,18 @@ int Turn_Language_Page(int show_page, int pages, bool forward)
     return show_page - 1 > 0 ? show_page - 1 : show_page;
 }
 
-QString Language_Page_Label(int page, int pages)
+QString Language_Page_Label(const TText_Table& texts, int page, int pages)
 {
-    const TText_Table& texts = Text_Table();
     return texts[305] + QString::number(page) + texts[306] + QString::number(pages);
 }
 
-QString Selected_Language_Label(const QString& language_in_use)
+QString Selected_Language_Label(const TText_Table& texts, const QString& language_in_use)
 {
-    return Text_Table()[304] + language_in_use;
+    return texts[304] + language_in_use;
 }
 
-QString Language_Question(const QString& language_in_use, const QString& new_name)
+QString Language_Question(const TText_Table& texts, const QString& language_in_use, const QString& new_name)
 {
-    const TText_Table& texts = Text_Table();
     return texts[316] + language_in_use + texts[317] + new_name + texts[318];
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TText_Table;
+
 // The language files that the options dialog offers, and how they are spread over its pages of
 // six slots. Nothing here touches a widget.
 
@@ -36,13 +38,13 @@ Language_Page Language_Page_For(int count, int page);
 int Turn_Language_Page(int show_page, int pages, bool forward);
 
 // "Page 2 / 3" with the current texts (entries 305 and 306).
-QString Language_Page_Label(int page, int pages);
+QString Language_Page_Label(const TText_Table& texts, int page, int pages);
 
 // "Selected Language : English" with the current texts (entry 304).
-QString Selected_Language_Label(const QString& language_in_use);
+QString Selected_Language_Label(const TText_Table& texts, const QString& language_in_use);
 
 // The question before a language change (entries 316, 317 and 318): the language in use first.
-QString Language_Question(const QString& language_in_use, const QString& new_name);
+QString Language_Question(const TText_Table& texts, const QString& language_in_use, const QString& new_name);
 
 // The flag picture of a language: its own .bmp in the language folder, else DefaultFlag.bmp,
 // else an empty text (no picture).

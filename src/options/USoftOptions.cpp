@@ -239,8 +239,8 @@ void TFSoftOptions::Create_Lang_List()
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     const Language_Page page = Language_Page_For(static_cast<int>(SL_Languages.size()), Num_Page);
-    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Language_In_Use));
-    Set_Label_Text(L_Page_Lang, Language_Page_Label(Num_Page, page.pages));
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Text_Table(), Language_In_Use));
+    Set_Label_Text(L_Page_Lang, Language_Page_Label(Text_Table(), Num_Page, page.pages));
     Btn_Prev->setVisible(page.prev_visible);
     Btn_Next->setVisible(page.next_visible);
 
@@ -315,7 +315,7 @@ void TFSoftOptions::LangClick(QObject* Sender)
         return;
     }
     const QString new_name = Language_Name_Of(SL_Languages.at(index));
-    if (!Message_Box::Confirm(this, Language_Question(Language_In_Use, new_name))) {
+    if (!Message_Box::Confirm(this, Language_Question(Text_Table(), Language_In_Use, new_name))) {
         return;
     }
     Language_In_Use = new_name;
@@ -335,9 +335,9 @@ void TFSoftOptions::LangClick(QObject* Sender)
         Set_Lang();
     }
     // Set_Lang has put back the captions of the two labels that carry data.
-    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Language_In_Use));
-    Set_Label_Text(L_Page_Lang,
-                   Language_Page_Label(Show_Page, Language_Page_Count(static_cast<int>(SL_Languages.size()))));
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Text_Table(), Language_In_Use));
+    Set_Label_Text(L_Page_Lang, Language_Page_Label(Text_Table(), Show_Page,
+                                                    Language_Page_Count(static_cast<int>(SL_Languages.size()))));
 }
 
 void TFSoftOptions::Update_CheckBox()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/EchoTest.h"
+#include "platform/EchoClient.h"
 
 // The real ICMP echo client (IPv4). On Linux it opens the unprivileged datagram ping socket and
 // falls back to a raw socket; on Windows it uses the system's ICMP service. Only an echo reply

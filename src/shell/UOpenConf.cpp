@@ -2,9 +2,9 @@
 
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
-#include "configurations/ConfigurationMenu.h"
 #include "language/ULanguage.h"
 #include "report/ReportActions.h"
+#include "shell/ConfigurationMenu.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 

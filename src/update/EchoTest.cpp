@@ -138,3 +138,14 @@ void Echo_Test::Finish()
     m_running = false;
     emit Finished();
 }
+
+Echo_Outcome Echo_Result_Of(bool answered, int ping_res, bool unavailable)
+{
+    if (answered) {
+        return Echo_Outcome::Answered;
+    }
+    if (unavailable) {
+        return Echo_Outcome::Not_Possible;
+    }
+    return ping_res == Ping_Reply_No_Data ? Echo_Outcome::No_Answer : Echo_Outcome::Address_Error;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "history/UpdateHistory.h"
+#include "platform/EchoClient.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,34 +16,6 @@ class QThread;
 // two replies with data came back or 5000 ms have passed. The echo client and the clock are
 // interfaces, so the timing rules are tested with a scripted client and a fake clock. The test
 // runs on timers: the event loop goes on between attempts, never inside a nested one.
-
-// What one echo request came to.
-enum class Echo_Status
-{
-    Reply,       // an echo reply arrived; Bytes_Received tells how much data it carried
-    No_Reply,    // nothing within the time-out
-    Error,       // the request could not be made
-    Unavailable, // this machine cannot send echo requests at all (no ICMP socket for this user)
-};
-
-struct Echo_Result
-{
-    Echo_Status Status = Echo_Status::No_Reply;
-    int Bytes_Received = 0; // the reply's data, without any header
-    QString Error_Text;
-};
-
-// Finds the device's address and sends echo requests to it. Called on a worker thread, one call
-// at a time.
-class Echo_Client
-{
-public:
-    virtual ~Echo_Client() = default;
-    // The IPv4 address (host byte order) that host names; false with error when there is none.
-    virtual bool Resolve(const QString& host, quint32& address, QString& error) = 0;
-    // Sends one echo request and waits up to timeout_ms for its reply.
-    virtual Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) = 0;
-};
 
 // The millisecond tick count and the timer that schedules the next step.
 class Ping_Clock
@@ -125,3 +100,6 @@ private:
     Ping_Outcome m_outcome;
     QThread* m_worker = nullptr;
 };
+
+// How an echo test's end is recorded in the update history.
+Echo_Outcome Echo_Result_Of(bool answered, int ping_res, bool unavailable);

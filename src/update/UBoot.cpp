@@ -7,12 +7,12 @@
 #include "common/Ipv4Address.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
-#include "history/UHistory.h"
 #include "language/ULanguage.h"
 #include "platform/IcmpEchoClient.h"
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "update/UHistory.h"
 #include "update/UpdateParameters.h"
 
 #include <QCheckBox>

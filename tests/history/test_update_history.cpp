@@ -2,13 +2,13 @@
 // a power loss, a history that cannot be written, and the update dialog's records and window.
 #include "common/MessageBox.h"
 #include "common/ProductVersion.h"
-#include "history/UHistory.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
+#include "update/UHistory.h"
 #include "update/UpdateParameters.h"
 
 #include <QApplication>

@@ -113,9 +113,10 @@ void Test_Options_Language::flag_picture_fallbacks()
 
 void Test_Options_Language::texts_with_data()
 {
-    QCOMPARE(Language_Question(QStringLiteral("English"), QStringLiteral("Deutsch")),
+    QCOMPARE(Language_Question(Text_Table(), QStringLiteral("English"), QStringLiteral("Deutsch")),
              QStringLiteral("Do you want to change the Language from English to Deutsch?"));
-    QCOMPARE(Selected_Language_Label(QStringLiteral("English")), QStringLiteral("Selected Language : English"));
+    QCOMPARE(Selected_Language_Label(Text_Table(), QStringLiteral("English")),
+             QStringLiteral("Selected Language : English"));
 }
 
 QTEST_GUILESS_MAIN(Test_Options_Language)

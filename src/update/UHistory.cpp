@@ -1,4 +1,4 @@
-#include "history/UHistory.h"
+#include "update/UHistory.h"
 
 #include "common/Look.h"
 #include "common/MessageBox.h"

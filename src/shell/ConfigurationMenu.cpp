@@ -1,11 +1,11 @@
-#include "configurations/ConfigurationMenu.h"
+#include "shell/ConfigurationMenu.h"
 
 #include "common/MessageBox.h"
 #include "configurations/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
-#include "configurations/ConfigurationNameDialog.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"
+#include "shell/ConfigurationNameDialog.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 

@@ -1,4 +1,4 @@
-#include "configurations/ConfigurationNameDialog.h"
+#include "shell/ConfigurationNameDialog.h"
 
 #include "common/Look.h"
 #include "language/ULanguage.h"
