@@ -4,8 +4,8 @@
 #include "BenchFolder.h"
 #include "common/MessageBox.h"
 #include "settings/UParGen.h"
-#include "shell/Forms.h"
 #include "state/ApplicationState.h"
+#include "support/ProgramWindows.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-// The configurator's real start-up, as the program entry runs it: every window created in the
-// program's order in a program folder with settings, a complete language file and the last
+// The configurator's real start-up, as the program entry runs it: the main window (which creates
+// its dialogs on their first use) in a program folder with settings, a complete language file and the last
 // configuration, the main window shown; the process ends after the main window's first paint.
 //
 //   bench_startup                  prepares a temporary program folder, starts in it, removes it
@@ -10,7 +10,6 @@
 // measured.
 #include "BenchFolder.h"
 #include "FirstPaint.h"
-#include "shell/Forms.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -38,7 +37,7 @@ int main(int argc, char* argv[])
         App().Prog_Path = temporary->Path();
     }
 
-    Create_Forms();
+    auto main_window = std::make_unique<TFTessalyFirmWare>();
     if (App().Conf_Path.isEmpty() || App().Language_Name != bench::Language_Name
         || !Text_Table()[0].startsWith(QStringLiteral("[it]"))) {
         std::fprintf(stderr, "start-up did not reopen the configuration or load the language\n");
@@ -46,10 +45,10 @@ int main(int argc, char* argv[])
     }
     int result = 0;
     {
-        bench::Quit_After_First_Paint quit(FTessalyFirmWare);
-        FTessalyFirmWare->show();
+        bench::Quit_After_First_Paint quit(main_window.get());
+        main_window->show();
         result = QApplication::exec();
     }
-    Destroy_Forms();
+    main_window.reset();
     return result;
 }

@@ -1,4 +1,3 @@
-#include "shell/Forms.h"
 #include "shell/SystemEnd.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
@@ -13,10 +12,10 @@ int main(int argc, char* argv[])
     // The program folder is the executable's folder; nothing else asks where the program lives.
     App().Prog_Path = QApplication::applicationDirPath();
 
-    Save_Settings_When_System_Ends();
-    Create_Forms();
-    FTessalyFirmWare->show();
-    const int result = QApplication::exec();
-    Destroy_Forms();
-    return result;
+    System_End system_end;
+    // The main window creates its dialogs on their first use.
+    TFTessalyFirmWare main_window;
+    system_end.Save_Through(main_window);
+    main_window.show();
+    return QApplication::exec();
 }

@@ -323,17 +323,10 @@ void TFSoftOptions::LangClick(QObject* Sender)
 
     // The windows take the new texts now; the application state changes only on OK, and a
     // fallback to English while loading is not carried into it.
-    TApplication_State& app = App();
-    const QString kept = app.Language_Name;
-    app.Language_Name = new_name;
-    Load_Language();
-    app.Language_Name = kept;
-
-    if (Change_Language_Function) {
-        Change_Language_Function();
-    } else {
-        Set_Lang();
-    }
+    Load_Language(new_name);
+    // The main window re-applies the texts of every window, this one included.
+    Set_Lang();
+    emit Language_Changed();
     // Set_Lang has put back the captions of the two labels that carry data.
     Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Text_Table(), Language_In_Use));
     Set_Label_Text(L_Page_Lang, Language_Page_Label(Text_Table(), Show_Page,

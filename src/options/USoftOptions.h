@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QTabWidget;
@@ -30,10 +28,12 @@ public:
     // The language chosen in the dialog; becomes Language_Name on OK.
     QString Language_In_Use;
 
-    // Re-applies the texts of every window that holds texts (the main window's Change_Language).
-    // Without it, only this dialog takes the new texts.
-    std::function<void()> Change_Language_Function;
+signals:
+    // A language was chosen: the run's text table holds its texts and this dialog shows them;
+    // the other windows take them now.
+    void Language_Changed();
 
+public:
     // Where the version query goes and how long it may take; tests point it at a local server.
     QUrl Version_Server = Maker_Server_Url();
     int Version_Timeout_Ms = Version_Check_Timeout_Ms;

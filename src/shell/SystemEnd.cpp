@@ -1,34 +1,29 @@
 #include "shell/SystemEnd.h"
 
 #include "common/EndSignals.h"
-#include "shell/Forms.h"
 #include "shell/UTessalyFirmWare.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 
-void Save_Settings_When_System_Ends()
+System_End::System_End(QObject* parent)
+    : QObject(parent)
 {
-    static bool installed = false;
-    if (installed) {
-        return;
-    }
-    installed = true;
-    Watch_End_Signals(qApp, [] {
-        if (FTessalyFirmWare != nullptr) {
-            FTessalyFirmWare->close();
-        }
-        // Also ends the event loops of dialogs that are open at the time.
+    Watch_End_Signals(this, [this] {
+        emit Close_Requested();
         QCoreApplication::quit();
     });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
-        if (FTessalyFirmWare != nullptr) {
-            FTessalyFirmWare->Save_Setting();
-        }
-    });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
-        if (FTessalyFirmWare != nullptr && FTessalyFirmWare->isVisible()) {
-            FTessalyFirmWare->Save_Setting();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { emit Save_Requested(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &System_End::Quitting);
+}
+
+void System_End::Save_Through(TFTessalyFirmWare& window)
+{
+    connect(this, &System_End::Close_Requested, &window, &QWidget::close);
+    connect(this, &System_End::Save_Requested, &window, &TFTessalyFirmWare::Save_Setting);
+    connect(this, &System_End::Quitting, &window, [&window] {
+        if (window.isVisible()) {
+            window.Save_Setting();
         }
     });
 }

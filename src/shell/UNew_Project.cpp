@@ -4,8 +4,6 @@
 #include "common/MessageBox.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
-#include "shell/Forms.h"
-#include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -99,8 +97,6 @@ void TFNew_Project::Btn_OKClick()
         break;
     }
     Set_Open_Configuration(app, name);
-    if (FTessalyFirmWare) {
-        FTessalyFirmWare->Set_Files();
-    }
+    emit Configuration_Opened();
     accept();
 }

@@ -24,6 +24,10 @@ public:
     void Set_Lang();
     void Btn_OKClick();
 
+signals:
+    // OK created the folder and opened the new configuration in the application state.
+    void Configuration_Opened();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -16,7 +16,6 @@
 #include "options/VersionCheck.h"
 #include "report/ReportActions.h"
 #include "settings/UParGen.h"
-#include "shell/Forms.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -59,6 +58,80 @@ TFTessalyFirmWare::TFTessalyFirmWare(QWidget* parent)
 {
     setObjectName(QStringLiteral("FTessalyFirmWare"));
     FormCreate();
+}
+
+// The dialogs go before the window's own controls, the update dialog first.
+TFTessalyFirmWare::~TFTessalyFirmWare()
+{
+    delete m_boot;
+    delete m_pargen;
+    delete m_soft_options;
+    delete m_about;
+    delete m_open_conf;
+    delete m_new_project;
+}
+
+TFNew_Project& TFTessalyFirmWare::New_Project_Form()
+{
+    if (m_new_project == nullptr) {
+        m_new_project = new TFNew_Project(this);
+        connect(m_new_project, &TFNew_Project::Configuration_Opened, this, &TFTessalyFirmWare::Set_Files);
+    }
+    return *m_new_project;
+}
+
+TFOpenConf& TFTessalyFirmWare::Open_Conf_Form()
+{
+    if (m_open_conf == nullptr) {
+        m_open_conf = new TFOpenConf(this);
+        // Renaming or deleting the open configuration in the open dialog changes what is open at
+        // once, in this window and in Tessaly.xml.
+        connect(m_open_conf, &TFOpenConf::Open_Configuration_Renamed, this,
+                &TFTessalyFirmWare::Open_Configuration_Changed);
+        connect(m_open_conf, &TFOpenConf::Open_Configuration_Deleted, this,
+                [this] { Open_Configuration_Changed(QString()); });
+    }
+    return *m_open_conf;
+}
+
+TFAbout& TFTessalyFirmWare::About_Form()
+{
+    if (m_about == nullptr) {
+        m_about = new TFAbout(this);
+    }
+    return *m_about;
+}
+
+TFSoftOptions& TFTessalyFirmWare::Soft_Options_Form()
+{
+    if (m_soft_options == nullptr) {
+        m_soft_options = new TFSoftOptions(this);
+        connect(m_soft_options, &TFSoftOptions::Language_Changed, this, &TFTessalyFirmWare::Change_Language);
+    }
+    return *m_soft_options;
+}
+
+TFParGen& TFTessalyFirmWare::ParGen_Form()
+{
+    if (m_pargen == nullptr) {
+        m_pargen = new TFParGen(this);
+    }
+    return *m_pargen;
+}
+
+TFBoot& TFTessalyFirmWare::Boot_Form()
+{
+    if (m_boot == nullptr) {
+        m_boot = new TFBoot(this);
+    }
+    return *m_boot;
+}
+
+void TFTessalyFirmWare::Open_Configuration_Changed(const QString& name)
+{
+    Set_Open_Configuration(App(), name);
+    Set_Files();
+    Save_Setting();
 }
 
 void TFTessalyFirmWare::FormCreate()
@@ -314,11 +387,11 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Info) {
-        FAbout->exec();
+        About_Form().exec();
         return;
     }
     if (sender == Btn_Opz) {
-        if (FSoftOptions->exec() == QDialog::Accepted) {
+        if (Soft_Options_Form().exec() == QDialog::Accepted) {
             Save_Setting();
             Enable_Timer_By_Options();
         }
@@ -329,7 +402,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Prm_Gen) {
-        FParGen->Execute();
+        ParGen_Form().Execute();
         return;
     }
     if (sender == Btn_CreateBin) {
@@ -364,27 +437,37 @@ void TFTessalyFirmWare::Save_Setting()
 
 void TFTessalyFirmWare::Create_New_Project()
 {
-    // On OK the dialog itself opens the configuration it created and calls Set_Files, which
+    // On OK the dialog itself opens the configuration it created and says so; Set_Files then
     // refreshes the configuration box.
-    FNew_Project->exec();
+    New_Project_Form().exec();
 }
 
 void TFTessalyFirmWare::Open_Project()
 {
-    if (FOpenConf->exec() != QDialog::Accepted) {
+    TFOpenConf& dialog = Open_Conf_Form();
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    Set_Open_Configuration(App(), FOpenConf->Name_Conf);
+    Set_Open_Configuration(App(), dialog.Name_Conf);
     Set_Files();
 }
 
 void TFTessalyFirmWare::Change_Language()
 {
+    // A dialog not created yet takes the texts when it is.
     Set_Lang();
-    FNew_Project->Set_Lang();
-    FOpenConf->Set_Lang();
-    FSoftOptions->Set_Lang();
-    FParGen->Set_Lang();
+    if (m_new_project != nullptr) {
+        m_new_project->Set_Lang();
+    }
+    if (m_open_conf != nullptr) {
+        m_open_conf->Set_Lang();
+    }
+    if (m_soft_options != nullptr) {
+        m_soft_options->Set_Lang();
+    }
+    if (m_pargen != nullptr) {
+        m_pargen->Set_Lang();
+    }
     Device_Check_Set_Lang();
 }
 
@@ -399,8 +482,8 @@ void TFTessalyFirmWare::Timer_UpdateTimer()
         return;
     }
     m_version_check_due = false;
-    const QUrl server = FSoftOptions != nullptr ? FSoftOptions->Version_Server : Maker_Server_Url();
-    const int timeout_ms = FSoftOptions != nullptr ? FSoftOptions->Version_Timeout_Ms : Version_Check_Timeout_Ms;
+    const QUrl server = m_soft_options != nullptr ? m_soft_options->Version_Server : Maker_Server_Url();
+    const int timeout_ms = m_soft_options != nullptr ? m_soft_options->Version_Timeout_Ms : Version_Check_Timeout_Ms;
     m_version_query->Start(server, timeout_ms);
 }
 
@@ -442,7 +525,7 @@ void TFTessalyFirmWare::Update_Device()
     }
     int DevType = 0;
     const int mode = Get_DevideType(DevType);
-    FBoot->Show_For_Mode(mode, DevType);
+    Boot_Form().Show_For_Mode(mode, DevType);
 }
 
 int TFTessalyFirmWare::Get_DevideType(int& DevType) const
@@ -457,7 +540,7 @@ void TFTessalyFirmWare::FormClose()
 
 void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
 {
-    if (FBoot != nullptr && FBoot->Updater_Still_Running() && !Message_Box::Confirm(this, Text_Table()[1052])) {
+    if (m_boot != nullptr && m_boot->Updater_Still_Running() && !Message_Box::Confirm(this, Text_Table()[1052])) {
         event->ignore();
         return;
     }

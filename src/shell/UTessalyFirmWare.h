@@ -11,14 +11,31 @@ class QTimer;
 class TClickLabel;
 class TLbButton;
 class Version_Query;
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
+class TFParGen;
+class TFBoot;
 
-// The main window: product identity, the open configuration, and the three steps.
+// The main window: product identity, the open configuration, and the three steps. It owns the
+// program's dialogs, each created on its first use, and wires them by signals.
 class TFTessalyFirmWare : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TFTessalyFirmWare(QWidget* parent = nullptr);
+    ~TFTessalyFirmWare() override;
+
+    // The dialogs, created on first use as children of this window (so centred on it and sharing
+    // its task-bar entry) and kept until it goes.
+    TFNew_Project& New_Project_Form();
+    TFOpenConf& Open_Conf_Form();
+    TFAbout& About_Form();
+    TFSoftOptions& Soft_Options_Form();
+    TFParGen& ParGen_Form();
+    TFBoot& Boot_Form();
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -74,6 +91,15 @@ private:
     bool m_keep_settings_file = false;
     void Version_Check_Done();
     void Busy_Work_Ended();
+
+    void Open_Configuration_Changed(const QString& name);
+
+    TFNew_Project* m_new_project = nullptr;
+    TFOpenConf* m_open_conf = nullptr;
+    TFAbout* m_about = nullptr;
+    TFSoftOptions* m_soft_options = nullptr;
+    TFParGen* m_pargen = nullptr;
+    TFBoot* m_boot = nullptr;
 
     Version_Query* m_version_query = nullptr;
     // The timer came due while an echo test or an updater run was in progress.

@@ -1,7 +1,6 @@
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationNameDialog.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemEnd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UAbout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UNew_Project.cpp

@@ -45,14 +45,19 @@ void Load_Language_File(const QString& path)
     Log_Failure(Load_Language_File(path, Text_Table()));
 }
 
-void Load_Language()
+QString Load_Language(const QString& name)
 {
-    TApplication_State& app = App();
-    const Loaded_Language loaded = Load_Language(app.Language_Path, app.Language_Name, Text_Table());
-    app.Language_Name = loaded.name;
+    const TApplication_State& app = App();
+    const Loaded_Language loaded = Load_Language(app.Language_Path, name, Text_Table());
     Log_Failure(loaded.read);
     // Qt's own buttons and menus follow the language the windows are about to show.
     Install_Qt_Translator(app.Prog_Path);
+    return loaded.name;
+}
+
+void Load_Language()
+{
+    App().Language_Name = Load_Language(App().Language_Name);
 }
 
 QString Install_Qt_Translator(const QString& prog_path)

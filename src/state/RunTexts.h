@@ -17,6 +17,11 @@ void Load_Default_Texts();
 // changes nothing and is logged.
 void Load_Language_File(const QString& path);
 
+// Fills the run's table for the language called name from App().Language_Path, falling back to
+// English as Load_Language(folder, name, table) does, and sets Qt's own texts to match. The
+// application state is not changed. Returns the language the table now holds.
+QString Load_Language(const QString& name);
+
 // Fills the run's table for App().Language_Name from App().Language_Path; when that language's
 // file is missing, App().Language_Name becomes "English". Then Qt's own texts are set to the
 // language that the loaded table names. A file that cannot be read leaves the defaults and is

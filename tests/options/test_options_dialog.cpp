@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,13 +214,10 @@ void Test_Options_Dialog::empty_folder_offers_nothing()
     QCOMPARE(dialog.Show_Page, 1);
     QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
 
-    int changes = 0;
-    dialog.Change_Language_Function = [&changes] {
-        ++changes;
-    };
+    QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
     QVERIFY(Message_Box::Recorded().isEmpty());
-    QCOMPARE(changes, 0);
+    QCOMPARE(language_changes.count(), 0);
     QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
 }
 
@@ -293,10 +291,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
                         QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
     QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("English.lng")), kAnyLanguage));
     TFSoftOptions dialog;
-    int changes = 0;
-    dialog.Change_Language_Function = [&changes] {
-        ++changes;
-    };
+    QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     Show(dialog);
 
     Message_Box::Queue_Answer(false);
@@ -306,7 +301,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
     QCOMPARE(Message_Box::Recorded().first().text,
              QStringLiteral("Do you want to change the Language from English to Deutsch?"));
     // No: nothing changes.
-    QCOMPARE(changes, 0);
+    QCOMPARE(language_changes.count(), 0);
     QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
     QCOMPARE(Text_Table()[300], QStringLiteral("Software Options"));
 
@@ -326,12 +321,14 @@ void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
     App().Language_Name = QStringLiteral("Deutsch");
     Load_Language();
     TFSoftOptions dialog;
+    QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     Show(dialog);
     QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Gone"));
     QVERIFY(QFile::remove(QDir(m_languages).filePath(QStringLiteral("Gone.lng"))));
 
     Message_Box::Queue_Answer(true);
     QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+    QCOMPARE(language_changes.count(), 1);
     QCOMPARE(Text_Table()[300], QStringLiteral("Software Options"));
     QCOMPARE(App().Language_Name, QStringLiteral("Deutsch"));
     QCOMPARE(dialog.Language_In_Use, QStringLiteral("Gone"));

@@ -2,8 +2,8 @@
 
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
-#include "shell/Forms.h"
 #include "state/ApplicationState.h"
+#include "support/ProgramWindows.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

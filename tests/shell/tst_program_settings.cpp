@@ -312,7 +312,8 @@ private slots:
 #else
         Program_Folder folder;
         folder.Start();
-        Save_Settings_When_System_Ends();
+        System_End system_end;
+        system_end.Save_Through(*FTessalyFirmWare);
         FTessalyFirmWare->show();
         App().Last_IP_Address = "10.1.2.3";
         QVERIFY(!QFileInfo::exists(folder.Path("Tessaly.xml")));

@@ -11,12 +11,12 @@
 #include "configurations/ProgramSettings.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
-#include "shell/Forms.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
+#include "support/ProgramWindows.h"
 #include "update/UBoot.h"
 
 #include <QApplication>
