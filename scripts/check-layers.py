@@ -83,6 +83,23 @@ def cycles(graph):
     return found
 
 
+def shortest_cycle(graph, component):
+    """The shortest chain of folders inside component that leads back to where it began."""
+    inside = set(component)
+    best = None
+    for start in component:
+        paths, queue = {start: [start]}, [start]
+        while queue:
+            node = queue.pop(0)
+            for nxt in sorted(graph.get(node, ())):
+                if nxt == start and (best is None or len(paths[node]) < len(best)):
+                    best = paths[node]
+                elif nxt in inside and nxt not in paths:
+                    paths[nxt] = paths[node] + [nxt]
+                    queue.append(nxt)
+    return best
+
+
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
     kinds = file_kinds(src)
@@ -104,11 +121,10 @@ def main():
         elif own == 'state' and theirs == 'window':
             problems.append('%s (state) includes "%s" (a window)' % (relative, included))
     for component in cycles(graph):
-        lines = ['folders include each other: ' + ', '.join(component)]
-        for a in component:
-            for b in component:
-                if (a, b) in examples:
-                    lines.append('    ' + examples[(a, b)])
+        chain = shortest_cycle(graph, component)
+        lines = ['folders include each other: ' + ' -> '.join(chain + [chain[0]])]
+        for a, b in zip(chain, chain[1:] + [chain[0]]):
+            lines.append('    ' + examples[(a, b)])
         problems.append('\n'.join(lines))
     for problem in problems:
         print(problem)

@@ -8,6 +8,9 @@ scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
+# The layers first: a folder cycle or a core file that includes a window fails at once.
+python3 scripts/check-layers.py
+
 scripts/build.sh
 ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
