@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -28,8 +30,9 @@ class Echo_Client
 {
 public:
     virtual ~Echo_Client() = default;
-    // The IPv4 address (host byte order) that host names; false with error when there is none.
-    virtual bool Resolve(const QString& host, quint32& address, QString& error) = 0;
+    // The IPv4 address (host byte order) that host names into address; a failure says why there
+    // is none.
+    virtual Result Resolve(const QString& host, quint32& address) = 0;
     // Sends one echo request and waits up to timeout_ms for its reply.
     virtual Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) = 0;
 };

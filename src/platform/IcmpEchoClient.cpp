@@ -26,7 +26,7 @@
 
 #include <vector>
 
-bool Resolve_Echo_Host(const QString& host, quint32& address, QString& error)
+Result Resolve_Echo_Host(const QString& host, quint32& address)
 {
     const QStringList parts = host.split(u'.');
     if (parts.size() == 4) {
@@ -42,28 +42,26 @@ bool Resolve_Echo_Host(const QString& host, quint32& address, QString& error)
         }
         if (numeric) {
             address = value;
-            return true;
+            return {};
         }
     }
     if (host.trimmed().isEmpty()) {
-        error = QStringLiteral("No address given");
-        return false;
+        return Result::Failure(QStringLiteral("No address given"));
     }
     const QHostInfo info = QHostInfo::fromName(host);
     for (const QHostAddress& found : info.addresses()) {
         if (found.protocol() == QAbstractSocket::IPv4Protocol) {
             address = found.toIPv4Address();
-            return true;
+            return {};
         }
     }
-    error =
-        info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("%1 has no IPv4 address").arg(host);
-    return false;
+    return Result::Failure(info.error() != QHostInfo::NoError ? info.errorString()
+                                                              : QStringLiteral("%1 has no IPv4 address").arg(host));
 }
 
-bool Icmp_Echo_Client::Resolve(const QString& host, quint32& address, QString& error)
+Result Icmp_Echo_Client::Resolve(const QString& host, quint32& address)
 {
-    return Resolve_Echo_Host(host, address, error);
+    return Resolve_Echo_Host(host, address);
 }
 
 #ifdef Q_OS_WIN

@@ -9,11 +9,11 @@
 class Icmp_Echo_Client : public Echo_Client
 {
 public:
-    bool Resolve(const QString& host, quint32& address, QString& error) override;
+    Result Resolve(const QString& host, quint32& address) override;
     Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) override;
 };
 
 // The IPv4 address (host byte order) that host names: four decimal parts 0 to 255 (leading zeros
-// stay decimal, "010" is 10), else whatever the name service gives for it. False when it gives
-// no IPv4 address.
-bool Resolve_Echo_Host(const QString& host, quint32& address, QString& error);
+// stay decimal, "010" is 10), else whatever the name service gives for it. A failure when it
+// gives no IPv4 address.
+Result Resolve_Echo_Host(const QString& host, quint32& address);

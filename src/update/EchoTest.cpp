@@ -74,20 +74,18 @@ void Echo_Test::Start(const QString& host)
 void Echo_Test::Resolve_Host()
 {
     // Once per test: a name that takes the name service long costs that time once, not per attempt.
-    auto resolved = std::make_shared<bool>(false);
-    auto error = std::make_shared<QString>();
+    auto resolved = std::make_shared<Result>();
     auto address = std::make_shared<quint32>(0);
-    Off_Thread(
-        [this, host = m_host, resolved, error, address] { *resolved = m_client.Resolve(host, *address, *error); },
-        [this, resolved, error, address] {
-            if (!*resolved) {
-                m_outcome.Error_Text = *error;
-                Finish();
-                return;
-            }
-            m_address = *address;
-            Attempt();
-        });
+    Off_Thread([this, host = m_host, resolved, address] { *resolved = m_client.Resolve(host, *address); },
+               [this, resolved, address] {
+                   if (!resolved->ok()) {
+                       m_outcome.Error_Text = resolved->error();
+                       Finish();
+                       return;
+                   }
+                   m_address = *address;
+                   Attempt();
+               });
 }
 
 void Echo_Test::Attempt()

@@ -39,10 +39,10 @@ public:
         : m_attempts(attempts)
     {
     }
-    bool Resolve(const QString&, quint32& address, QString&) override
+    Result Resolve(const QString&, quint32& address) override
     {
         address = 0x0A000001;
-        return true;
+        return {};
     }
     Echo_Result Send_Echo(quint32, const QByteArray&, int timeout_ms) override
     {

@@ -19,17 +19,16 @@ public:
         , m_host(host)
     {
     }
-    bool Resolve(const QString& host, quint32& address, QString& error) override
+    Result Resolve(const QString& host, quint32& address) override
     {
         if (m_host != nullptr) {
             *m_host = host;
         }
         if (m_status == Echo_Status::Error) {
-            error = QStringLiteral("host not found");
-            return false;
+            return Result::Failure(QStringLiteral("host not found"));
         }
         address = 0x0A000001;
-        return true;
+        return {};
     }
     Echo_Result Send_Echo(quint32, const QByteArray&, int) override
     {

@@ -48,15 +48,14 @@ public:
         , m_script(std::move(script))
     {
     }
-    bool Resolve(const QString& host, quint32& address, QString& error) override
+    Result Resolve(const QString& host, quint32& address) override
     {
         hosts.append(host);
         if (!resolvable) {
-            error = QStringLiteral("host not found");
-            return false;
+            return Result::Failure(QStringLiteral("host not found"));
         }
         address = 0x0A000001;
-        return true;
+        return {};
     }
     Echo_Result Send_Echo(quint32 address, const QByteArray& payload, int timeout_ms) override
     {
@@ -224,12 +223,12 @@ void Test_Echo_Test::Numeric_Address_Parsing()
     QFETCH(bool, ok);
     QFETCH(quint32, address);
     quint32 found = 0xDEADBEEF;
-    QString error;
-    QCOMPARE(Resolve_Echo_Host(host, found, error), ok);
+    const Result resolved = Resolve_Echo_Host(host, found);
+    QCOMPARE(resolved.ok(), ok);
     if (ok) {
         QCOMPARE(found, address);
     } else {
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!resolved.error().isEmpty());
     }
 }
 
@@ -268,10 +267,10 @@ void Test_Echo_Test::Event_Loop_Runs_During_A_Request()
     class Slow_Device : public Echo_Client
     {
     public:
-        bool Resolve(const QString&, quint32& address, QString&) override
+        Result Resolve(const QString&, quint32& address) override
         {
             address = 0x7F000001;
-            return true;
+            return {};
         }
         Echo_Result Send_Echo(quint32, const QByteArray& payload, int) override
         {

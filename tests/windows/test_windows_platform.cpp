@@ -77,8 +77,8 @@ void Test_Windows_Platform::Echo_Reply_Size_Is_The_Payload_Size()
     QFETCH(QByteArray, payload);
     Icmp_Echo_Client client;
     quint32 address = 0;
-    QString error;
-    QVERIFY2(client.Resolve(QStringLiteral("127.0.0.1"), address, error), qPrintable(error));
+    const Result resolved = client.Resolve(QStringLiteral("127.0.0.1"), address);
+    QVERIFY2(resolved.ok(), qPrintable(resolved.error()));
     const Echo_Result result = client.Send_Echo(address, payload, 2000);
     if (result.Status == Echo_Status::Unavailable) {
         QSKIP(qPrintable(QStringLiteral("No ICMP service here: ") + result.Error_Text));
