@@ -5,6 +5,7 @@
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -495,7 +496,7 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
 
     TFHistory window;
     window.Fill(Conf());
-    const QTableWidget* table = window.G_History;
+    const QTableWidget* table = Control<QTableWidget>(&window, "G_History");
     QCOMPARE(table->rowCount(), 2);
     const QStringList newest = {"2026-03-14 09:27:53",    "Device check", "10.0.0.7:502", "-", "-",
                                 "2 of 3 devices answered"};

@@ -219,8 +219,8 @@ private slots:
         FBoot->Set_Echo_Test(std::make_unique<Silent_Device>(&attempts), std::make_unique<System_Ping_Clock>());
         FBoot->Form_Type = 1;
         FBoot->show();
-        FTessalyFirmWare->Timer_Update->setInterval(100);
-        FTessalyFirmWare->Timer_Update->start();
+        Control<QTimer>(FTessalyFirmWare, "Timer_Update")->setInterval(100);
+        Control<QTimer>(FTessalyFirmWare, "Timer_Update")->start();
 
         QElapsedTimer clock;
         clock.start();
@@ -245,9 +245,9 @@ private slots:
 
         // The check that came due runs now, and the timer goes on at its two-hour period.
         QTRY_VERIFY_WITH_TIMEOUT(server.Request.startsWith("GET /home/download/GetversionSW.asp"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!FTessalyFirmWare->LL_Update->isHidden(), 5000);
-        QCOMPARE(FTessalyFirmWare->Timer_Update->interval(), 7200000);
-        QVERIFY(FTessalyFirmWare->Timer_Update->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!Control<QLabel>(FTessalyFirmWare, "LL_Update")->isHidden(), 5000);
+        QCOMPARE(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->interval(), 7200000);
+        QVERIFY(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->isActive());
         FBoot->hide();
     }
 
