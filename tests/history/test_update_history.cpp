@@ -69,15 +69,6 @@ Update_Record Record(Update_Mode mode, Recorded_Outcome outcome)
     return record;
 }
 
-template <class T> T* Control(QWidget* parent, const char* name)
-{
-    T* control = parent->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) {
-        qFatal("No control %s", name);
-    }
-    return control;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Update_Record)

@@ -4,6 +4,7 @@
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -21,16 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-// A control of the dialog by its name; fails the test when it is missing.
-template <class T> T* Control(QWidget* dialog, const char* name)
-{
-    T* control = dialog->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) {
-        qFatal("No control %s", name);
-    }
-    return control;
-}
 
 QByteArray Read_File(const QString& path)
 {
