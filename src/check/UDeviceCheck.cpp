@@ -39,6 +39,20 @@ enum Column
     Column_Count,
 };
 
+// The size it opens with; the user may resize it.
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 560;
+constexpr int kSectionSpacing = 4;
+// The settings and the results keep this distance from the window's sides.
+constexpr int kSideMargin = 16;
+constexpr int kSettingsColumnSpacing = 8;
+constexpr int kHostWidth = 160;
+constexpr int kNumberWidth = 60; // TCP port, address, count, time-out
+constexpr int kSerialPortMinimumWidth = 160;
+constexpr int kPortColumnWidth = 80;
+constexpr int kIdColumnWidth = 50;
+constexpr int kTimeColumnWidth = 80;
+
 QString Serial_Port_Item(const QString& port)
 {
 #ifdef Q_OS_WIN
@@ -101,7 +115,7 @@ void TFDevice_Check::Create_Controls()
     Look::Apply_Window(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(kSectionSpacing);
 
     const Look::Title_Strip title = Look::Make_Title_Strip(this);
     L_SW_Code = title.L_SW_Code;
@@ -111,8 +125,8 @@ void TFDevice_Check::Create_Controls()
     auto* settings = new QWidget(this);
     settings->setObjectName(QStringLiteral("P_Check_Settings"));
     auto* grid = new QGridLayout(settings);
-    grid->setContentsMargins(16, 0, 16, 0);
-    grid->setHorizontalSpacing(8);
+    grid->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    grid->setHorizontalSpacing(kSettingsColumnSpacing);
     const auto label = [settings](const QString& name) {
         return Look::Make_Label(settings, name, 11, true);
     };
@@ -126,9 +140,9 @@ void TFDevice_Check::Create_Controls()
     grid->addWidget(CB_Check_Way, 0, 1, 1, 3);
 
     L_Check_Host = label(QStringLiteral("L_Check_Host"));
-    E_Check_Host = Make_Edit(settings, QStringLiteral("E_Check_Host"), 160);
+    E_Check_Host = Make_Edit(settings, QStringLiteral("E_Check_Host"), kHostWidth);
     L_Check_TCP_Port = label(QStringLiteral("L_Check_TCP_Port"));
-    E_Check_TCP_Port = Make_Edit(settings, QStringLiteral("E_Check_TCP_Port"), 60);
+    E_Check_TCP_Port = Make_Edit(settings, QStringLiteral("E_Check_TCP_Port"), kNumberWidth);
     grid->addWidget(L_Check_Host, 1, 0);
     grid->addWidget(E_Check_Host, 1, 1);
     grid->addWidget(L_Check_TCP_Port, 1, 2);
@@ -138,7 +152,7 @@ void TFDevice_Check::Create_Controls()
     CB_Check_Serial_Port = new QComboBox(settings);
     CB_Check_Serial_Port->setObjectName(QStringLiteral("CB_Check_Serial_Port"));
     CB_Check_Serial_Port->setEditable(true); // a port the enumeration misses can be typed
-    CB_Check_Serial_Port->setMinimumWidth(160);
+    CB_Check_Serial_Port->setMinimumWidth(kSerialPortMinimumWidth);
     L_Check_Line = Look::Make_Label(settings, QStringLiteral("L_Check_Line"));
     grid->addWidget(L_Check_Serial_Port, 2, 0);
     grid->addWidget(CB_Check_Serial_Port, 2, 1);
@@ -153,11 +167,11 @@ void TFDevice_Check::Create_Controls()
     grid->addWidget(CB_Check_Function, 3, 1, 1, 3);
 
     L_Check_Address = label(QStringLiteral("L_Check_Address"));
-    E_Check_Address = Make_Edit(settings, QStringLiteral("E_Check_Address"), 60);
+    E_Check_Address = Make_Edit(settings, QStringLiteral("E_Check_Address"), kNumberWidth);
     L_Check_Count = label(QStringLiteral("L_Check_Count"));
-    E_Check_Count = Make_Edit(settings, QStringLiteral("E_Check_Count"), 60);
+    E_Check_Count = Make_Edit(settings, QStringLiteral("E_Check_Count"), kNumberWidth);
     L_Check_Timeout = label(QStringLiteral("L_Check_Timeout"));
-    E_Check_Timeout = Make_Edit(settings, QStringLiteral("E_Check_Timeout"), 60);
+    E_Check_Timeout = Make_Edit(settings, QStringLiteral("E_Check_Timeout"), kNumberWidth);
     grid->addWidget(L_Check_Address, 4, 0);
     grid->addWidget(E_Check_Address, 4, 1);
     grid->addWidget(L_Check_Count, 4, 2);
@@ -173,12 +187,12 @@ void TFDevice_Check::Create_Controls()
     G_Check_Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_Check_Results->setSelectionBehavior(QAbstractItemView::SelectRows);
     G_Check_Results->horizontalHeader()->setSectionResizeMode(Column_Result, QHeaderView::Stretch);
-    G_Check_Results->setColumnWidth(Column_Port, 80);
-    G_Check_Results->setColumnWidth(Column_Id, 50);
-    G_Check_Results->setColumnWidth(Column_Time, 80);
+    G_Check_Results->setColumnWidth(Column_Port, kPortColumnWidth);
+    G_Check_Results->setColumnWidth(Column_Id, kIdColumnWidth);
+    G_Check_Results->setColumnWidth(Column_Time, kTimeColumnWidth);
     auto* results = new QWidget(this);
     auto* results_layout = new QVBoxLayout(results);
-    results_layout->setContentsMargins(16, 0, 16, 0);
+    results_layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     results_layout->addWidget(G_Check_Results);
     PB_Check = new QProgressBar(results);
     PB_Check->setObjectName(QStringLiteral("PB_Check"));
@@ -202,7 +216,7 @@ void TFDevice_Check::Create_Controls()
     connect(Btn_Check_Save, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_SaveClick);
     connect(Btn_Check_Close, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(640, 560);
+    resize(kClientWidth, kClientHeight);
 }
 
 void TFDevice_Check::Set_Lang()

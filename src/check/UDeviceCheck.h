@@ -43,6 +43,14 @@ public:
     // The serial ports offered (Get_COM_Ports by default).
     std::function<QStringList()> Get_COM_Ports_Function;
 
+signals:
+    void Check_Finished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_Check_Way = nullptr;
@@ -71,14 +79,6 @@ public:
     TLbButton* Btn_Check_Save = nullptr;
     TLbButton* Btn_Check_Close = nullptr;
 
-signals:
-    void Check_Finished();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void Create_Controls();
     void Show_Way();
     bool Read_Settings(Check_Settings& settings);

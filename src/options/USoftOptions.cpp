@@ -28,6 +28,27 @@ namespace {
 constexpr int kClientWidth = 509;
 constexpr int kClientHeight = 373;
 
+constexpr QPoint kDescriptionPlace(16, 42);
+constexpr QRect kOkGeometry(16, 6, 110, 28);
+constexpr QRect kCancelGeometry(134, 6, 110, 28);
+
+// The language page: the choice in use above six slots, page turning below them.
+constexpr QPoint kSelectedLanguagePlace(12, 11);
+constexpr QSize kFlagBox(48, 48);
+constexpr QRect kPreviousPageGeometry(12, 204, 110, 28);
+constexpr QPoint kPageNumberPlace(220, 212);
+constexpr QRect kNextPageGeometry(379, 205, 110, 28);
+
+// The connection page: the update box and its check button are indented under the connection box.
+constexpr QPoint kConnectionPlace(12, 16);
+constexpr QPoint kUpdatePlace(36, 47);
+constexpr QRect kCheckUpdateGeometry(36, 78, 204, 28);
+constexpr QPoint kCheckAnswerPlace(40, 120);
+
+// The software settings page.
+constexpr QPoint kJumpTablePlace(12, 16);
+constexpr QPoint kAutoSizePlace(12, 39);
+
 struct Slot_Place
 {
     QPoint picture;
@@ -56,11 +77,11 @@ QImage Read_Flag_Picture(const QString& path)
     return reader.read();
 }
 
-QCheckBox* Make_Check_Box(QWidget* parent, const QString& name, int left, int top)
+QCheckBox* Make_Check_Box(QWidget* parent, const QString& name, const QPoint& place)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(name);
-    box->move(left, top);
+    box->move(place);
     box->setChecked(false);
     return box;
 }
@@ -104,7 +125,7 @@ void TFSoftOptions::Create_Controls()
     P_Title = title.P_Title;
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
-    L_SW_Desc->move(16, 42);
+    L_SW_Desc->move(kDescriptionPlace);
     layout->addWidget(P_Title);
 
     PC_Options = new QTabWidget(this);
@@ -115,9 +136,9 @@ void TFSoftOptions::Create_Controls()
     layout->addWidget(P_Button);
     // The two buttons sit at fixed places on the left of the strip.
     Btn_OK = new TLbButton(P_Button, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
-    Btn_OK->setGeometry(16, 6, 110, 28);
+    Btn_OK->setGeometry(kOkGeometry);
     Btn_Cancel = new TLbButton(P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    Btn_Cancel->setGeometry(134, 6, 110, 28);
+    Btn_Cancel->setGeometry(kCancelGeometry);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -126,11 +147,11 @@ void TFSoftOptions::Create_Controls()
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
     PC_Options->addTab(TS_Language, QString());
     L_Sel_Lang = Look::Make_Label(TS_Language, QStringLiteral("L_Sel_Lang"));
-    L_Sel_Lang->move(12, 11);
+    L_Sel_Lang->move(kSelectedLanguagePlace);
     for (int k = 0; k < Language_Slots_Per_Page; ++k) {
         I_L[k] = new QLabel(TS_Language);
         I_L[k]->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
-        I_L[k]->setGeometry(QRect(kSlotPlaces[k].picture, QSize(48, 48)));
+        I_L[k]->setGeometry(QRect(kSlotPlaces[k].picture, kFlagBox));
         I_L[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         I_L[k]->setScaledContents(false);
         I_L[k]->setCursor(Qt::PointingHandCursor);
@@ -141,11 +162,11 @@ void TFSoftOptions::Create_Controls()
         L_L[k]->installEventFilter(this);
     }
     Btn_Prev = new TLbButton(TS_Language, QStringLiteral("Btn_Prev"), QStringLiteral("prev"));
-    Btn_Prev->setGeometry(12, 204, 110, 28);
+    Btn_Prev->setGeometry(kPreviousPageGeometry);
     L_Page_Lang = Look::Make_Label(TS_Language, QStringLiteral("L_Page_Lang"));
-    L_Page_Lang->move(220, 212);
+    L_Page_Lang->move(kPageNumberPlace);
     Btn_Next = new TLbButton(TS_Language, QStringLiteral("Btn_Next"), QStringLiteral("next"));
-    Btn_Next->setGeometry(379, 205, 110, 28);
+    Btn_Next->setGeometry(kNextPageGeometry);
     Btn_Next->setLayoutDirection(Qt::RightToLeft); // glyph on the right
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
@@ -154,14 +175,14 @@ void TFSoftOptions::Create_Controls()
     TS_Con_Options = new QWidget(PC_Options);
     TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
     PC_Options->addTab(TS_Con_Options, QString());
-    CB_En_Con = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_En_Con"), 12, 16);
-    CB_Update = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_Update"), 36, 47);
+    CB_En_Con = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_En_Con"), kConnectionPlace);
+    CB_Update = Make_Check_Box(TS_Con_Options, QStringLiteral("CB_Update"), kUpdatePlace);
     Btn_Check_Update = new TLbButton(TS_Con_Options, QStringLiteral("Btn_Check_Update"), QStringLiteral("web"));
-    Btn_Check_Update->setGeometry(36, 78, 204, 28);
+    Btn_Check_Update->setGeometry(kCheckUpdateGeometry);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     LL_Check_Update = new QLabel(TS_Con_Options);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->move(40, 120);
+    LL_Check_Update->move(kCheckAnswerPlace);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
@@ -171,8 +192,10 @@ void TFSoftOptions::Create_Controls()
     TS_Soft_Settings = new QWidget(PC_Options);
     TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
     PC_Options->addTab(TS_Soft_Settings, QString());
-    CB_Soft_Set_Jump_Table = Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"), 12, 16);
-    CB_DoubleClick_Auto_Size = Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"), 12, 39);
+    CB_Soft_Set_Jump_Table =
+        Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"), kJumpTablePlace);
+    CB_DoubleClick_Auto_Size =
+        Make_Check_Box(TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"), kAutoSizePlace);
 
     // Every change of a box, by the user or by the dialog itself, re-applies the enabling rule.
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {

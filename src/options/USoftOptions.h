@@ -38,6 +38,28 @@ public:
     QUrl Version_Server = Maker_Server_Url();
     int Version_Timeout_Ms = Version_Check_Timeout_Ms;
 
+    void FormShow();
+    void Set_Lang();
+    void Create_Lang_List();
+    void Update_Lang_Page(int Num_Page);
+    void Btn_NextClick(QObject* Sender);
+    void LangClick(QObject* Sender);
+    void Update_CheckBox();
+    void CB_En_ConClick();
+    void Btn_OKClick();
+
+    // Asks the maker's server whether it names a newer version than ours; Version_Check_Done shows
+    // the answer. Reads no control, and the windows take input while the answer is awaited.
+    void Check_Version();
+    void Version_Check_Done();
+    void Btn_Check_UpdateClick();
+    void LL_Check_UpdateLinkClick(const QString& link);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QWidget* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -61,28 +83,6 @@ public:
     QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
     QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
 
-    void FormShow();
-    void Set_Lang();
-    void Create_Lang_List();
-    void Update_Lang_Page(int Num_Page);
-    void Btn_NextClick(QObject* Sender);
-    void LangClick(QObject* Sender);
-    void Update_CheckBox();
-    void CB_En_ConClick();
-    void Btn_OKClick();
-
-    // Asks the maker's server whether it names a newer version than ours; Version_Check_Done shows
-    // the answer. Reads no control, and the windows take input while the answer is awaited.
-    void Check_Version();
-    void Version_Check_Done();
-    void Btn_Check_UpdateClick();
-    void LL_Check_UpdateLinkClick(const QString& link);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     Version_Query* m_version_query = nullptr;
     void FormCreate();
     void Create_Controls();

@@ -25,12 +25,6 @@ class TConfiguration_Menu : public QObject
 public:
     TConfiguration_Menu(QWidget* dialog, QListWidget* list);
 
-    QAction* A_Duplicate = nullptr;
-    QAction* A_Rename = nullptr;
-    QAction* A_Delete = nullptr;
-    QAction* A_Export = nullptr;
-    QAction* A_Import = nullptr;
-
     void Set_Lang();
 
     void Duplicate_Click();
@@ -46,6 +40,12 @@ signals:
     void Configurations_Changed(const QString& select);
 
 private:
+    QAction* A_Duplicate = nullptr;
+    QAction* A_Rename = nullptr;
+    QAction* A_Delete = nullptr;
+    QAction* A_Export = nullptr;
+    QAction* A_Import = nullptr;
+
     QString Selected() const;
     // Asks a name until operation accepts it (its refusals are shown); empty when cancelled.
     QString Ask_Name(int caption, int label, const QString& name,

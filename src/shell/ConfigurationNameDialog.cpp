@@ -1,6 +1,7 @@
 #include "shell/ConfigurationNameDialog.h"
 
 #include "common/Look.h"
+#include "shell/NameDialogLayout.h"
 #include "language/ULanguage.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -14,13 +15,14 @@ TFConfiguration_Name::TFConfiguration_Name(QWidget* parent, const QString& capti
                           | Qt::WindowCloseButtonHint)
     , m_action(std::move(action))
 {
+    using namespace Name_Dialog_Layout;
     setObjectName(QStringLiteral("FConfiguration_Name"));
     Look::Apply_Window(this);
-    setFixedSize(331, 162);
+    setFixedSize(Client_Width, Client_Height);
     setWindowTitle(caption);
 
     const Look::Title_Strip title = Look::Make_Title_Strip(this);
-    title.P_Title->setGeometry(0, 0, 331, Look::Title_Strip_Height);
+    title.P_Title->setGeometry(0, 0, Client_Width, Look::Title_Strip_Height);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     L_SW_Code->setText(App().SW_Code);
@@ -29,17 +31,17 @@ TFConfiguration_Name::TFConfiguration_Name(QWidget* parent, const QString& capti
     L_SW_Desc->adjustSize();
 
     Label1 = Look::Make_Label(this, QStringLiteral("Label1"));
-    Label1->setGeometry(16, 74, 299, 16);
+    Label1->setGeometry(Prompt_Geometry);
     Label1->setText(label);
     E_Name = new QLineEdit(this);
     E_Name->setObjectName(QStringLiteral("E_Name"));
-    E_Name->setGeometry(16, 92, 299, 22);
+    E_Name->setGeometry(Name_Geometry);
     E_Name->setText(name);
     E_Name->selectAll();
     connect(E_Name, &QLineEdit::returnPressed, this, &TFConfiguration_Name::Btn_OKClick);
 
     QWidget* strip = Look::Make_Button_Strip(this);
-    strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
+    strip->setGeometry(0, Client_Height - Look::Button_Strip_Height, Client_Width, Look::Button_Strip_Height);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
     Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     Btn_OK->setText(Text_Table()[203]);

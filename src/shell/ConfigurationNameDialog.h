@@ -21,6 +21,9 @@ public:
     TFConfiguration_Name(QWidget* parent, const QString& caption, const QString& label, const QString& name,
                          Action action);
 
+    void Btn_OKClick();
+
+private:
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* Label1 = nullptr;
@@ -28,8 +31,5 @@ public:
     TLbButton* Btn_OK = nullptr;
     TLbButton* Btn_Cancel = nullptr;
 
-    void Btn_OKClick();
-
-private:
     Action m_action;
 };

@@ -7,9 +7,31 @@
 #include "state/ApplicationState.h"
 
 #include <QLabel>
+#include <QRect>
 #include <QShowEvent>
+#include <QSize>
 
 namespace {
+
+constexpr int kClientWidth = 425;
+constexpr int kClientHeight = 148;
+constexpr QRect kLogoGeometry(32, 24, 81, 81);
+constexpr QRect kOkGeometry(32, 115, 81, 22);
+constexpr QSize kOkIconSize(14, 14);
+
+// Right of the logo: captions in one column, their values in the next.
+constexpr int kCaptionLeft = 128;
+constexpr int kValueLeft = 240;
+constexpr int kProductTop = 24;
+constexpr int kDescriptionTop = 39;
+constexpr int kCodeTop = 62;
+constexpr int kVersionTop = 77;
+constexpr int kDocumentTop = 93;
+
+// The web address at the bottom: from kLinkLeft, or further left when it would pass the right margin.
+constexpr int kLinkLeft = 316;
+constexpr int kLinkTop = 131;
+constexpr int kLinkRightMargin = 8;
 
 QLabel* Place_Label(QWidget* parent, const QString& name, int left, int top, const QString& text = {},
                     int pixel_size = 11, bool bold = false)
@@ -35,19 +57,20 @@ TFAbout::TFAbout(QWidget* parent)
 
     Image2 = new TClickLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(32, 24, 81, 81);
-    Image2->setPixmap(QIcon(QStringLiteral(":/pictures/about.svg")).pixmap(81, 81));
+    Image2->setGeometry(kLogoGeometry);
+    Image2->setPixmap(QIcon(QStringLiteral(":/pictures/about.svg")).pixmap(kLogoGeometry.size()));
     Image2->setScaledContents(true);
     Image2->setCursor(Qt::PointingHandCursor);
 
-    Label1 = Place_Label(this, QStringLiteral("Label1"), 128, 24, QStringLiteral("Software Tessaly "), 13, true);
-    Label2 = Place_Label(this, QStringLiteral("Label2"), 128, 39);
-    Label6 = Place_Label(this, QStringLiteral("Label6"), 128, 62, QStringLiteral("Software Code : "));
-    Label9 = Place_Label(this, QStringLiteral("Label9"), 240, 62);
-    Label3 = Place_Label(this, QStringLiteral("Label3"), 128, 77, QStringLiteral("Version :"));
-    Label10 = Place_Label(this, QStringLiteral("Label10"), 240, 77);
-    Label8 = Place_Label(this, QStringLiteral("Label8"), 128, 93, QStringLiteral("Document Code :"));
-    Label12 = Place_Label(this, QStringLiteral("Label12"), 240, 93);
+    Label1 = Place_Label(this, QStringLiteral("Label1"), kCaptionLeft, kProductTop, QStringLiteral("Software Tessaly "),
+                         13, true);
+    Label2 = Place_Label(this, QStringLiteral("Label2"), kCaptionLeft, kDescriptionTop);
+    Label6 = Place_Label(this, QStringLiteral("Label6"), kCaptionLeft, kCodeTop, QStringLiteral("Software Code : "));
+    Label9 = Place_Label(this, QStringLiteral("Label9"), kValueLeft, kCodeTop);
+    Label3 = Place_Label(this, QStringLiteral("Label3"), kCaptionLeft, kVersionTop, QStringLiteral("Version :"));
+    Label10 = Place_Label(this, QStringLiteral("Label10"), kValueLeft, kVersionTop);
+    Label8 = Place_Label(this, QStringLiteral("Label8"), kCaptionLeft, kDocumentTop, QStringLiteral("Document Code :"));
+    Label12 = Place_Label(this, QStringLiteral("Label12"), kValueLeft, kDocumentTop);
 
     Label4 = new TClickLabel(Maker_Host, this);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -58,12 +81,12 @@ TFAbout::TFAbout(QWidget* parent)
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->adjustSize();
     // The address ends at the right edge whatever its length.
-    Label4->move(qMin(316, 425 - 8 - Label4->width()), 131);
+    Label4->move(qMin(kLinkLeft, kClientWidth - kLinkRightMargin - Label4->width()), kLinkTop);
 
     LbButton1 = new TLbButton(this, QStringLiteral("LbButton1"), QStringLiteral("ok"));
     LbButton1->setText(QStringLiteral("OK"));
-    LbButton1->setGeometry(32, 115, 81, 22);
-    LbButton1->setIconSize(QSize(14, 14));
+    LbButton1->setGeometry(kOkGeometry);
+    LbButton1->setIconSize(kOkIconSize);
     LbButton1->setAutoDefault(false);
 
     connect(Image2, &TClickLabel::clicked, this, &TFAbout::Label4Click);
@@ -80,7 +103,7 @@ void TFAbout::FormShow()
     for (QLabel* label : {Label2, Label9, Label10, Label12}) {
         label->adjustSize();
     }
-    setFixedSize(425, 148);
+    setFixedSize(kClientWidth, kClientHeight);
 }
 
 void TFAbout::showEvent(QShowEvent* event)

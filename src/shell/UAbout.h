@@ -15,6 +15,12 @@ class TFAbout : public QDialog
 public:
     explicit TFAbout(QWidget* parent = nullptr);
 
+    void Label4Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     TClickLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -27,11 +33,5 @@ public:
     TClickLabel* Label4 = nullptr;
     TLbButton* LbButton1 = nullptr;
 
-    void Label4Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void FormShow();
 };

@@ -3,6 +3,7 @@
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "configurations/ConfigurationFolders.h"
+#include "shell/NameDialogLayout.h"
 #include "language/ULanguage.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -22,26 +23,27 @@ TFNew_Project::TFNew_Project(QWidget* parent)
 
 void TFNew_Project::FormCreate()
 {
+    using namespace Name_Dialog_Layout;
     Look::Apply_Window(this);
-    setFixedSize(331, 162);
+    setFixedSize(Client_Width, Client_Height);
 
     const Look::Title_Strip title = Look::Make_Title_Strip(this);
-    title.P_Title->setGeometry(0, 0, 331, Look::Title_Strip_Height);
+    title.P_Title->setGeometry(0, 0, Client_Width, Look::Title_Strip_Height);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     L_SW_Code->setText(App().SW_Code);
     L_SW_Code->adjustSize();
 
     Label1 = Look::Make_Label(this, QStringLiteral("Label1"));
-    Label1->setGeometry(16, 74, 299, 16);
+    Label1->setGeometry(Prompt_Geometry);
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->setGeometry(16, 92, 299, 22);
+    E_New_Proj->setGeometry(Name_Geometry);
     // Enter in the edit confirms, exactly like the OK button.
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
 
     QWidget* strip = Look::Make_Button_Strip(this);
-    strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
+    strip->setGeometry(0, Client_Height - Look::Button_Strip_Height, Client_Width, Look::Button_Strip_Height);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
     Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);

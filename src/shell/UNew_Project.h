@@ -14,13 +14,6 @@ class TFNew_Project : public QDialog
 public:
     explicit TFNew_Project(QWidget* parent = nullptr);
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* E_New_Proj = nullptr;
-    TLbButton* Btn_OK = nullptr;
-    TLbButton* Btn_Cancel = nullptr;
-
     void Set_Lang();
     void Btn_OKClick();
 
@@ -32,6 +25,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* E_New_Proj = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+
     void FormCreate();
     void FormShow();
 };

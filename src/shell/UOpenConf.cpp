@@ -17,6 +17,19 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace {
+
+// The size it opens with; the user may resize it.
+constexpr int kClientWidth = 377;
+constexpr int kClientHeight = 351;
+// Around the caption and the list.
+constexpr QMargins kBodyMargins(16, 4, 16, 8);
+constexpr int kBodySpacing = 4;
+// The empty list's hint keeps this distance from the list's edges.
+constexpr int kHintInset = 8;
+
+} // namespace
+
 TFOpenConf::TFOpenConf(QWidget* parent)
     : QDialog(parent)
 {
@@ -41,8 +54,8 @@ void TFOpenConf::FormCreate()
 
     // The list grows with the window on every side.
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 4, 16, 8);
-    body->setSpacing(4);
+    body->setContentsMargins(kBodyMargins);
+    body->setSpacing(kBodySpacing);
     Label1 = Look::Make_Label(this, QStringLiteral("Label1"));
     body->addWidget(Label1);
     ListBox1 = new QListWidget(this);
@@ -90,7 +103,7 @@ void TFOpenConf::FormCreate()
         menu.exec(ListBox1->viewport()->mapToGlobal(at));
     });
 
-    resize(377, 351);
+    resize(kClientWidth, kClientHeight);
     Set_Lang();
 }
 
@@ -161,7 +174,8 @@ bool TFOpenConf::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == ListBox1->viewport() && event->type() == QEvent::Resize) {
-        L_No_Configuration->setGeometry(ListBox1->viewport()->rect().adjusted(8, 8, -8, -8));
+        L_No_Configuration->setGeometry(
+            ListBox1->viewport()->rect().adjusted(kHintInset, kHintInset, -kHintInset, -kHintInset));
     }
     return QDialog::eventFilter(watched, event);
 }

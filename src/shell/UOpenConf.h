@@ -16,14 +16,6 @@ class TFOpenConf : public QDialog
 public:
     explicit TFOpenConf(QWidget* parent = nullptr);
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* Label1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QLabel* L_No_Configuration = nullptr; // hint inside the list while it is empty
-    TLbButton* Btn_OK = nullptr;
-    TLbButton* Btn_Cancel = nullptr;
-
     QStringList SL;    // configuration names found, sorted as a person reads them
     QString Name_Conf; // the name the dialog answers with; empty closes the open configuration
 
@@ -32,8 +24,6 @@ public:
     int Search_Open_Conf(const QString& snc) const;
     void ListBox1Click();
 
-    // The list's context menu and keys (duplicate, rename, delete, export, import).
-    TConfiguration_Menu* Configuration_Menu = nullptr;
     // Reads the list again, then selects select when the list holds it.
     void Refresh_List(const QString& select);
 
@@ -46,6 +36,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLabel* L_No_Configuration = nullptr; // hint inside the list while it is empty
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+    // The list's context menu and keys (duplicate, rename, delete, export, import).
+    TConfiguration_Menu* Configuration_Menu = nullptr;
+
     void FormCreate();
     void FormShow();
 };

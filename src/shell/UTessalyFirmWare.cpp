@@ -40,6 +40,42 @@
 namespace {
 
 constexpr int kClientWidth = 694;
+constexpr int kClientHeight = 352;
+
+constexpr QPoint kCodePlace(16, 8);
+constexpr QPoint kDescriptionPlace(16, 42);
+constexpr QPoint kBeginPlace(16, 84);
+
+// The configuration box: a frame with two lines of text inside.
+constexpr QRect kConfigurationBox(80, 70, 348, 36);
+constexpr QPoint kConfigurationLine1(87, 75);
+constexpr QPoint kConfigurationLine2(87, 88);
+
+// The steps, one row each: a caption on the left and the step's buttons beside it.
+constexpr int kStepRowTop = 112;
+constexpr int kStepPitch = 44;
+constexpr int kStepCaptionLeft = 16;
+constexpr int kStepCaptionOffset = 16; // below the top of its row
+constexpr int kStepButtonLeft = 80;
+constexpr int kSecondStepButtonLeft = 258;
+constexpr QSize kStepButtonSize(170, 36);
+constexpr int kShownSteps = 3;
+
+// The glyph buttons at the top right.
+constexpr int kIconButtonTop = 8;
+constexpr int kInfoButtonLeft = 516;
+constexpr int kOptionsButtonLeft = 574;
+constexpr int kCloseButtonLeft = 632;
+constexpr QSize kIconButtonSize(50, 50);
+constexpr QSize kIconGlyphSize(32, 32);
+
+constexpr QRect kUpdateLinkGeometry(208, 19, 294, 17);
+constexpr QRect kRuleGeometry(10, 251, kClientWidth - 2 * 10, 1);
+
+// The maker's address, right-aligned in the bottom right corner.
+constexpr QSize kMakerAddressSize(250, 17);
+constexpr int kMakerAddressRightMargin = 16;
+constexpr int kMakerAddressBottomOffset = 30;
 
 QFrame* Make_Rectangle(QWidget* parent, const QString& name, const QRect& geometry, const QColor& frame)
 {
@@ -170,51 +206,54 @@ void TFTessalyFirmWare::FormCreate()
 void TFTessalyFirmWare::Create_Controls()
 {
     Look::Apply_Window(this);
-    resize(kClientWidth, 352);
+    resize(kClientWidth, kClientHeight);
     // Smaller than designed would cut off the buttons at the top right.
-    setMinimumSize(kClientWidth, 352);
+    setMinimumSize(kClientWidth, kClientHeight);
 
     L_SW_Code = Look::Make_Label(this, QStringLiteral("L_SW_Code"), 32);
-    L_SW_Code->move(16, 8);
+    L_SW_Code->move(kCodePlace);
     L_SW_Desc = Look::Make_Label(this, QStringLiteral("L_SW_Desc"), 11, true);
-    L_SW_Desc->move(16, 42);
+    L_SW_Desc->move(kDescriptionPlace);
     L_Begin = Look::Make_Label(this, QStringLiteral("L_Begin"), 11, true);
-    L_Begin->move(16, 84);
-    Shape2 = Make_Rectangle(this, QStringLiteral("Shape2"), QRect(80, 70, 348, 36), QColor(Qt::lightGray));
+    L_Begin->move(kBeginPlace);
+    Shape2 = Make_Rectangle(this, QStringLiteral("Shape2"), kConfigurationBox, QColor(Qt::lightGray));
     L_Name_Conf = Look::Make_Label(this, QStringLiteral("L_Name_Conf"));
-    L_Name_Conf->move(87, 75);
+    L_Name_Conf->move(kConfigurationLine1);
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
-    L_Name_Conf_L2->move(87, 88);
+    L_Name_Conf_L2->move(kConfigurationLine2);
     Install_Device_Check_Entry(this);
 
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
-        L_Step[i]->move(16, 128 + 44 * i);
-        L_Step[i]->setVisible(i < 3);
+        L_Step[i]->move(kStepCaptionLeft, kStepRowTop + kStepCaptionOffset + kStepPitch * i);
+        L_Step[i]->setVisible(i < kShownSteps);
     }
 
     using Hot = TLbButton::Hot_Track;
-    const auto make_step_button = [this](const QString& name, const QString& glyph, Hot hot, int left, int top) {
+    const auto make_step_button = [this](const QString& name, const QString& glyph, Hot hot, int left, int row) {
         auto* button = new TLbButton(this, name, glyph, hot);
-        button->setGeometry(left, top, 170, 36);
+        button->setGeometry(QRect(QPoint(left, kStepRowTop + kStepPitch * row), kStepButtonSize));
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         return button;
     };
-    Btn_New = make_step_button(QStringLiteral("Btn_New"), QStringLiteral("new"), Hot::Sky_Blue, 80, 112);
-    Btn_Open = make_step_button(QStringLiteral("Btn_Open"), QStringLiteral("open"), Hot::Sky_Blue, 258, 112);
-    Btn_Prm_Gen = make_step_button(QStringLiteral("Btn_Prm_Gen"), QStringLiteral("settings"), Hot::Yellow, 80, 156);
-    Btn_CreateBin = make_step_button(QStringLiteral("Btn_CreateBin"), QStringLiteral("update"), Hot::Sky_Blue, 80, 200);
+    Btn_New = make_step_button(QStringLiteral("Btn_New"), QStringLiteral("new"), Hot::Sky_Blue, kStepButtonLeft, 0);
+    Btn_Open =
+        make_step_button(QStringLiteral("Btn_Open"), QStringLiteral("open"), Hot::Sky_Blue, kSecondStepButtonLeft, 0);
+    Btn_Prm_Gen =
+        make_step_button(QStringLiteral("Btn_Prm_Gen"), QStringLiteral("settings"), Hot::Yellow, kStepButtonLeft, 1);
+    Btn_CreateBin =
+        make_step_button(QStringLiteral("Btn_CreateBin"), QStringLiteral("update"), Hot::Sky_Blue, kStepButtonLeft, 2);
 
     const auto make_icon_button = [this](const QString& name, const QString& glyph, int left) {
         auto* button = new TLbButton(this, name, glyph, TLbButton::Hot_Track::Yellow);
-        button->setGeometry(left, 8, 50, 50);
-        button->setIconSize(QSize(32, 32));
+        button->setGeometry(QRect(QPoint(left, kIconButtonTop), kIconButtonSize));
+        button->setIconSize(kIconGlyphSize);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         return button;
     };
-    Btn_Info = make_icon_button(QStringLiteral("Btn_Info"), QStringLiteral("info"), 516);
-    Btn_Opz = make_icon_button(QStringLiteral("Btn_Opz"), QStringLiteral("options"), 574);
-    Btn_Close = make_icon_button(QStringLiteral("Btn_Close"), QStringLiteral("close"), 632);
+    Btn_Info = make_icon_button(QStringLiteral("Btn_Info"), QStringLiteral("info"), kInfoButtonLeft);
+    Btn_Opz = make_icon_button(QStringLiteral("Btn_Opz"), QStringLiteral("options"), kOptionsButtonLeft);
+    Btn_Close = make_icon_button(QStringLiteral("Btn_Close"), QStringLiteral("close"), kCloseButtonLeft);
 
     // The maker's address sits in the bottom right corner, inside the window's first size.
     L_Norvex = new TClickLabel(this);
@@ -223,13 +262,15 @@ void TFTessalyFirmWare::Create_Controls()
     L_Norvex->setStyleSheet(QStringLiteral("color: %1;").arg(Look::Grey_Text().name()));
     L_Norvex->setText(Maker_Host);
     L_Norvex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    L_Norvex->setGeometry(kClientWidth - 16 - 250, 352 - 30, 250, 17);
+    L_Norvex->setGeometry(QRect(QPoint(kClientWidth - kMakerAddressRightMargin - kMakerAddressSize.width(),
+                                       kClientHeight - kMakerAddressBottomOffset),
+                                kMakerAddressSize));
     L_Norvex->setCursor(Qt::PointingHandCursor);
     connect(L_Norvex, &TClickLabel::clicked, this, &TFTessalyFirmWare::L_NorvexClick);
 
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
-    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setGeometry(kUpdateLinkGeometry);
     LL_Update->setTextFormat(Qt::RichText);
     LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->hide();
@@ -237,7 +278,7 @@ void TFTessalyFirmWare::Create_Controls()
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(10, 200 + 51, 674, 1);
+    Shape1->setGeometry(kRuleGeometry);
     Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
 
     // The configuration box (its frame and both labels) has a context menu.

@@ -37,26 +37,6 @@ public:
     TFParGen& ParGen_Form();
     TFBoot& Boot_Form();
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* L_Begin = nullptr;
-    QFrame* Shape2 = nullptr;
-    QLabel* L_Name_Conf = nullptr;
-    QLabel* L_Name_Conf_L2 = nullptr;
-    QLabel* L_Step[8] = {};
-    TLbButton* Btn_New = nullptr;
-    TLbButton* Btn_Open = nullptr;
-    TLbButton* Btn_Prm_Gen = nullptr;
-    TLbButton* Btn_CreateBin = nullptr;
-    TLbButton* Btn_Info = nullptr;
-    TLbButton* Btn_Opz = nullptr;
-    TLbButton* Btn_Close = nullptr;
-    TClickLabel* L_Norvex = nullptr;
-    QLabel* LL_Update = nullptr;
-    QFrame* Shape1 = nullptr;
-    QTimer* Timer_Update = nullptr;
-    QShortcut* Shortcut_Report = nullptr; // preview of the open configuration's report
-
     void Btn_Click(QObject* sender);
     void L_NorvexClick();
     void LL_UpdateLinkClick(const QString& link);
@@ -78,6 +58,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_Begin = nullptr;
+    QFrame* Shape2 = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    QLabel* L_Step[8] = {};
+    TLbButton* Btn_New = nullptr;
+    TLbButton* Btn_Open = nullptr;
+    TLbButton* Btn_Prm_Gen = nullptr;
+    TLbButton* Btn_CreateBin = nullptr;
+    TLbButton* Btn_Info = nullptr;
+    TLbButton* Btn_Opz = nullptr;
+    TLbButton* Btn_Close = nullptr;
+    TClickLabel* L_Norvex = nullptr;
+    QLabel* LL_Update = nullptr;
+    QFrame* Shape1 = nullptr;
+    QTimer* Timer_Update = nullptr;
+    QShortcut* Shortcut_Report = nullptr; // preview of the open configuration's report
+
     void FormCreate();
     void FormClose();
     void Create_Controls();

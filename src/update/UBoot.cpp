@@ -39,6 +39,31 @@ constexpr int kOptions_Height = 72;
 constexpr int kEth_Search_Height = 184;
 constexpr int kStatus_Height = 38;
 
+// Inside every panel: a bold caption at the top left, its controls in a row below it.
+constexpr int kMargin = 16;
+constexpr QPoint kCaptionPlace(kMargin, 4);
+constexpr int kRowTop = 22;
+
+// Four address fields with a dot between each two.
+constexpr int kAddressFieldPitch = 56;
+constexpr QSize kAddressFieldSize(44, 22);
+constexpr int kAddressDotOffset = 46; // from the left of the field before it
+constexpr QSize kAddressDotSize(8, 22);
+
+constexpr QRect kPortListGeometry(kMargin, kRowTop, 200, 24);
+constexpr QRect kPortRefreshGeometry(224, 19, 30, 30);
+constexpr QRect kOptionListGeometry(kMargin, kRowTop, 260, 24);
+constexpr QRect kReadBackGeometry(kMargin, 48, 300, 20);
+constexpr QRect kSearchButtonGeometry(333, 2, 100, 26);
+constexpr QRect kDeviceTableGeometry(kMargin, 32, 417, 124);
+constexpr QRect kFindAllGeometry(kMargin, 160, 417, 20);
+
+// The status line: the text with a little room above and below, and the device check link at
+// the right end, kStatusLinkGap from the text.
+constexpr int kStatusTextTop = 2;
+constexpr int kStatusTextPadding = 8;
+constexpr int kStatusLinkGap = 12;
+
 QWidget* Make_Panel(QWidget* parent, const QString& name, int height)
 {
     auto* panel = new QWidget(parent);
@@ -116,12 +141,12 @@ void TFBoot::Create_Controls()
 
     P_IP_Address = Make_Panel(this, QStringLiteral("P_IP_Address"), kIP_Address_Height);
     L_IP_Address = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Address"), 11, true);
-    L_IP_Address->move(16, 4);
+    L_IP_Address->move(kCaptionPlace);
     QLineEdit** fields[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
     for (int i = 0; i < 4; ++i) {
         auto* field = new QLineEdit(P_IP_Address);
         field->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        field->setGeometry(16 + 56 * i, 22, 44, 22);
+        field->setGeometry(QRect(QPoint(kMargin + kAddressFieldPitch * i, kRowTop), kAddressFieldSize));
         field->setAlignment(Qt::AlignCenter);
         field->setText(QStringLiteral("0"));
         field->installEventFilter(this);
@@ -129,7 +154,8 @@ void TFBoot::Create_Controls()
         if (i < 3) {
             QLabel* dot = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Dot%1").arg(i + 1), 11, true);
             dot->setText(QStringLiteral("."));
-            dot->setGeometry(16 + 56 * i + 46, 22, 8, 22);
+            dot->setGeometry(
+                QRect(QPoint(kMargin + kAddressFieldPitch * i + kAddressDotOffset, kRowTop), kAddressDotSize));
             dot->setAlignment(Qt::AlignCenter);
         }
     }
@@ -138,42 +164,42 @@ void TFBoot::Create_Controls()
     L_COM_Port = Look::Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 11, true);
     L_COM_Port->setText(QStringLiteral("Select the COM port for the Update"));
     L_COM_Port->adjustSize();
-    L_COM_Port->move(16, 4);
+    L_COM_Port->move(kCaptionPlace);
     CB_COM_Port = new QComboBox(P_Serial);
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
-    CB_COM_Port->setGeometry(16, 22, 200, 24);
+    CB_COM_Port->setGeometry(kPortListGeometry);
     Btn_COM_List = new TLbButton(P_Serial, QStringLiteral("Btn_COM_List"), QStringLiteral("refresh"));
-    Btn_COM_List->setGeometry(224, 19, 30, 30);
+    Btn_COM_List->setGeometry(kPortRefreshGeometry);
     Btn_COM_List->setToolTip(QStringLiteral("Update COM Ports List"));
     Btn_COM_List->setAutoDefault(false);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 
     P_Options = Make_Panel(this, QStringLiteral("P_Options"), kOptions_Height);
     L_Update_Option = Look::Make_Label(P_Options, QStringLiteral("L_Update_Option"), 11, true);
-    L_Update_Option->move(16, 4);
+    L_Update_Option->move(kCaptionPlace);
     CB_Update_Options = new QComboBox(P_Options);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
-    CB_Update_Options->setGeometry(16, 22, 260, 24);
+    CB_Update_Options->setGeometry(kOptionListGeometry);
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->setGeometry(16, 48, 300, 20);
+    CB_Update_Option_Read_Back->setGeometry(kReadBackGeometry);
 
     // The device search of the Ethernet mode is never shown; its panel is kept so that its texts
     // and its place in the panel order exist, but nothing fills or reads it.
     P_Eth_Search = Make_Panel(this, QStringLiteral("P_Eth_Search"), kEth_Search_Height);
     L_Eth_Search = Look::Make_Label(P_Eth_Search, QStringLiteral("L_Eth_Search"), 11, true);
-    L_Eth_Search->move(16, 4);
+    L_Eth_Search->move(kCaptionPlace);
     Btn_Eth_Search = new TLbButton(P_Eth_Search, QStringLiteral("Btn_Eth_Search"), QStringLiteral("refresh"));
-    Btn_Eth_Search->setGeometry(333, 2, 100, 26);
+    Btn_Eth_Search->setGeometry(kSearchButtonGeometry);
     Btn_Eth_Search->setAutoDefault(false);
     G_Eth_Devices = new QTableWidget(0, 2, P_Eth_Search);
     G_Eth_Devices->setObjectName(QStringLiteral("G_Eth_Devices"));
-    G_Eth_Devices->setGeometry(16, 32, 417, 124);
+    G_Eth_Devices->setGeometry(kDeviceTableGeometry);
     G_Eth_Devices->horizontalHeader()->setStretchLastSection(true);
     G_Eth_Devices->verticalHeader()->hide();
     CB_Find_All_NVX = new QCheckBox(P_Eth_Search);
     CB_Find_All_NVX->setObjectName(QStringLiteral("CB_Find_All_NVX"));
-    CB_Find_All_NVX->setGeometry(16, 160, 417, 20);
+    CB_Find_All_NVX->setGeometry(kFindAllGeometry);
 
     P_Button = Look::Make_Button_Strip(this);
     P_Button->resize(kClientWidth, Look::Button_Strip_Height);
@@ -186,7 +212,8 @@ void TFBoot::Create_Controls()
 
     P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
     L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);
-    L_Update_Status->setGeometry(16, 2, kClientWidth - 32, kStatus_Height - 4);
+    L_Update_Status->setGeometry(kMargin, kStatusTextTop, kClientWidth - 2 * kMargin,
+                                 kStatus_Height - 2 * kStatusTextTop);
     L_Update_Status->setWordWrap(true);
     L_Update_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Beside the outcome of an update: where the technician looks next.
@@ -578,17 +605,18 @@ void TFBoot::Show_Status(const QString& text, bool after_update)
     const bool shown = !text.isEmpty();
     const bool with_link = shown && after_update;
     LL_Device_Check->adjustSize();
-    const int link_width = with_link ? LL_Device_Check->width() + 12 : 0;
+    const int link_width = with_link ? LL_Device_Check->width() + kStatusLinkGap : 0;
     // A long line in a wordy language wraps; the panel grows with it, so nothing is cut off.
-    const int text_width = kClientWidth - 32 - link_width;
-    const int height =
-        shown ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + 8) : kStatus_Height;
+    const int text_width = kClientWidth - 2 * kMargin - link_width;
+    const int height = shown
+                           ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + kStatusTextPadding)
+                           : kStatus_Height;
     const bool resized = height != P_Status->height();
     if (resized) {
         P_Status->setFixedHeight(height);
     }
-    L_Update_Status->setGeometry(16, 2, text_width, height - 4);
-    LL_Device_Check->move(kClientWidth - 16 - LL_Device_Check->width(), (height - LL_Device_Check->height()) / 2);
+    L_Update_Status->setGeometry(kMargin, kStatusTextTop, text_width, height - 2 * kStatusTextTop);
+    LL_Device_Check->move(kClientWidth - kMargin - LL_Device_Check->width(), (height - LL_Device_Check->height()) / 2);
     LL_Device_Check->setVisible(with_link);
     if (shown != P_Status->isVisibleTo(this) || resized) {
         P_Status->setVisible(shown);

@@ -50,6 +50,23 @@ public:
     // The echo client and the clock of the echo test (the real ICMP client and clock by default).
     void Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<Ping_Clock> clock);
 
+    void FormShow();
+    void Set_Lang();
+    void update_ComPort();
+    void Btn_COM_ListClick();
+    void Btn_UpdateClick();
+    // Starts the echo test of the address in E_IP1 .. E_IP4; Echo_Test_Finished sets ping_res.
+    void Send_Ping();
+    // s_opt followed by the operation codes of the current option and read-back choice.
+    QString Update_Options(const QString& s_opt) const;
+    // Writes Ethernet_Update.xml beside the program from the controls and DevType.
+    Write_Result Compile_XML_Parameter_New_Boot();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QWidget* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -81,23 +98,6 @@ public:
     QLabel* L_Update_Status = nullptr;
     TLbButton* Btn_History = nullptr; // the last updates of the open configuration
 
-    void FormShow();
-    void Set_Lang();
-    void update_ComPort();
-    void Btn_COM_ListClick();
-    void Btn_UpdateClick();
-    // Starts the echo test of the address in E_IP1 .. E_IP4; Echo_Test_Finished sets ping_res.
-    void Send_Ping();
-    // s_opt followed by the operation codes of the current option and read-back choice.
-    QString Update_Options(const QString& s_opt) const;
-    // Writes Ethernet_Update.xml beside the program from the controls and DevType.
-    Write_Result Compile_XML_Parameter_New_Boot();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Create_Controls();
     void Stack_Panels(const QList<QWidget*>& stacked);
     void Set_Panel_Tab_Order(const QList<QWidget*>& panels);

@@ -11,6 +11,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The size it opens with; the user may resize it.
+constexpr int kClientWidth = 760;
+constexpr int kClientHeight = 360;
+constexpr int kTableMargin = 8;
+
+} // namespace
+
 TFHistory::TFHistory(QWidget* parent)
     : QDialog(parent)
 {
@@ -27,7 +36,7 @@ TFHistory::TFHistory(QWidget* parent)
     G_History->verticalHeader()->hide();
     G_History->horizontalHeader()->setStretchLastSection(true);
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
+    body->setContentsMargins(kTableMargin, kTableMargin, kTableMargin, kTableMargin);
     body->addWidget(G_History);
     layout->addLayout(body, 1);
 
@@ -35,7 +44,7 @@ TFHistory::TFHistory(QWidget* parent)
     Btn_Close = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Close"), QStringLiteral("close"));
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(strip);
-    resize(760, 360);
+    resize(kClientWidth, kClientHeight);
     Set_Lang();
 }
 

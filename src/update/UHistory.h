@@ -20,13 +20,14 @@ public:
 
     static constexpr int Shown_Records = 20;
 
-    QTableWidget* G_History = nullptr;
-    TLbButton* Btn_Close = nullptr;
-
     // Fills the table from conf_path's history and shows the window modally.
     int Show_For(const QString& conf_path);
     void Fill(const QString& conf_path);
     void Set_Lang();
+
+private:
+    QTableWidget* G_History = nullptr;
+    TLbButton* Btn_Close = nullptr;
 };
 
 // A "History" button at the right of a button strip that opens the history of the configuration

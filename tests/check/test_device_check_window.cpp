@@ -12,6 +12,7 @@
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 #include "update/UBoot.h"
 
 #include <QAction>
@@ -57,13 +58,13 @@ TFDevice_Check* Open_By_Shortcut()
 
 QString Cell(TFDevice_Check* window, int row, int column)
 {
-    return window->G_Check_Results->item(row, column)->text();
+    return Control<QTableWidget>(window, "G_Check_Results")->item(row, column)->text();
 }
 
 void Run_To_End(TFDevice_Check* window)
 {
     QSignalSpy finished(window, &TFDevice_Check::Check_Finished);
-    window->Btn_Check_Start->click();
+    Control<QPushButton>(window, "Btn_Check_Start")->click();
     QVERIFY(finished.wait(20000));
 }
 
@@ -89,20 +90,20 @@ private slots:
         QVERIFY(!window->isModal());
         QCOMPARE(window->windowTitle(), QString("Device Check"));
         // Started from the configuration: its address, port 502, its time-out.
-        QCOMPARE(window->CB_Check_Way->currentIndex(), 0);
-        QCOMPARE(window->E_Check_Host->text(), QString("127.0.0.1"));
-        QCOMPARE(window->E_Check_TCP_Port->text(), QString("502"));
-        QCOMPARE(window->E_Check_Timeout->text(), QString("250"));
-        QCOMPARE(window->E_Check_Address->text(), QString("0"));
-        QCOMPARE(window->E_Check_Count->text(), QString("1"));
-        QCOMPARE(window->G_Check_Results->rowCount(), 4);
+        QCOMPARE(Control<QComboBox>(window, "CB_Check_Way")->currentIndex(), 0);
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_Host")->text(), QString("127.0.0.1"));
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_TCP_Port")->text(), QString("502"));
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_Timeout")->text(), QString("250"));
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_Address")->text(), QString("0"));
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_Count")->text(), QString("1"));
+        QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 4);
         QCOMPARE(Cell(window, 0, 0), QString("RS485 0"));
         QCOMPARE(Cell(window, 3, 1), QString("9"));
-        QVERIFY(!window->Btn_Check_Copy->isEnabled());
-        QVERIFY(!window->Btn_Check_Stop->isEnabled());
+        QVERIFY(!Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
+        QVERIFY(!Control<QPushButton>(window, "Btn_Check_Stop")->isEnabled());
 
-        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
-        window->E_Check_Address->setText(QStringLiteral("5"));
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
+        Control<QLineEdit>(window, "E_Check_Address")->setText(QStringLiteral("5"));
         Run_To_End(window);
 
         QCOMPARE(Cell(window, 0, 2), QString("Answered: 305"));
@@ -111,12 +112,13 @@ private slots:
         QCOMPARE(Cell(window, 2, 2), QString("Not checked: not a device ID"));
         QCOMPARE(Cell(window, 3, 2), QString("No answer within the time-out"));
         QVERIFY(Cell(window, 3, 3).isEmpty());
-        QCOMPARE(window->L_Check_Summary->text(), QString("2 of 3 devices answered"));
-        QCOMPARE(window->PB_Check->value(), window->PB_Check->maximum());
-        QCOMPARE(window->PB_Check->maximum(), 3);
-        QVERIFY(window->Btn_Check_Start->isEnabled());
-        QVERIFY(!window->Btn_Check_Stop->isEnabled());
-        QVERIFY(window->Btn_Check_Copy->isEnabled());
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("2 of 3 devices answered"));
+        QCOMPARE(Control<QProgressBar>(window, "PB_Check")->value(),
+                 Control<QProgressBar>(window, "PB_Check")->maximum());
+        QCOMPARE(Control<QProgressBar>(window, "PB_Check")->maximum(), 3);
+        QVERIFY(Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
+        QVERIFY(!Control<QPushButton>(window, "Btn_Check_Stop")->isEnabled());
+        QVERIFY(Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
 
         // The last result stays available for the records of the configuration.
         QVERIFY(Last_Device_Check().has_value());
@@ -152,15 +154,15 @@ private slots:
         window->Ask_Save_Path = [&](QWidget*, const QString& suggested) {
             return suggested.startsWith(App().Conf_Path) ? saved : QString();
         };
-        window->Btn_Check_Save->click();
+        Control<QPushButton>(window, "Btn_Check_Save")->click();
         QCOMPARE(folder.Read("result.csv"), csv);
         QVERIFY(Message_Box::Recorded().isEmpty());
 
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             // The picture shows the converter's usual port, not the stand-in's random one.
-            window->E_Check_TCP_Port->setText(QStringLiteral("502"));
-            window->G_Check_Results->setCurrentItem(nullptr);
-            window->G_Check_Results->clearFocus();
+            Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QStringLiteral("502"));
+            Control<QTableWidget>(window, "G_Check_Results")->setCurrentItem(nullptr);
+            Control<QTableWidget>(window, "G_Check_Results")->clearFocus();
             window->resize(640, 520);
             window->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/device-check.png");
         }
@@ -173,21 +175,21 @@ private slots:
         Stand_In_Converter converter;
         QVERIFY(converter.Listen());
         TFDevice_Check* window = Open_By_Shortcut();
-        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
-        window->E_Check_Timeout->setText(QStringLiteral("10000"));
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
+        Control<QLineEdit>(window, "E_Check_Timeout")->setText(QStringLiteral("10000"));
         QSignalSpy finished(window, &TFDevice_Check::Check_Finished);
-        window->Btn_Check_Start->click();
-        QVERIFY(!window->Btn_Check_Start->isEnabled());
-        QVERIFY(!window->E_Check_Timeout->isEnabled());
-        QCOMPARE(window->L_Check_Summary->text(), QString("Checking the devices..."));
+        Control<QPushButton>(window, "Btn_Check_Start")->click();
+        QVERIFY(!Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
+        QVERIFY(!Control<QLineEdit>(window, "E_Check_Timeout")->isEnabled());
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("Checking the devices..."));
         QTRY_COMPARE(converter.requests.size(), 1);
-        window->Btn_Check_Stop->click();
+        Control<QPushButton>(window, "Btn_Check_Stop")->click();
         QCOMPARE(finished.size(), 1);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(Cell(window, row, 2), QString("Stopped"));
         }
-        QCOMPARE(window->L_Check_Summary->text(), QString("0 of 3 devices answered"));
-        QVERIFY(window->Btn_Check_Start->isEnabled());
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("0 of 3 devices answered"));
+        QVERIFY(Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
         QVERIFY(Last_Device_Check()->stopped);
         const Update_History history = Read_Update_History(App().Conf_Path);
         QCOMPARE(history.Records.size(), 1);
@@ -206,12 +208,12 @@ private slots:
         QVERIFY(QDir().mkdir(Update_History_Path(App().Conf_Path)));
         QVERIFY(QDir().mkdir(Device_Check_File_Path(App().Conf_Path)));
         TFDevice_Check* window = Open_By_Shortcut();
-        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
         Run_To_End(window);
         // The result itself stands.
         QCOMPARE(Cell(window, 0, 2), QString("Answered: 300"));
-        QCOMPARE(window->L_Check_Summary->text(), QString("1 of 1 devices answered"));
-        QVERIFY(window->Btn_Check_Save->isEnabled());
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("1 of 1 devices answered"));
+        QVERIFY(Control<QPushButton>(window, "Btn_Check_Save")->isEnabled());
         // One warning names both files.
         QCOMPARE(Message_Box::Recorded().size(), 1);
         const Message_Box::Shown warning = Message_Box::Recorded()[0];
@@ -240,9 +242,9 @@ private slots:
         Stand_In_Converter converter;
         QVERIFY(converter.Listen());
         TFDevice_Check* window = Open_By_Shortcut();
-        window->E_Check_TCP_Port->setText(QString::number(converter.Port()));
-        window->E_Check_Timeout->setText(QStringLiteral("10000"));
-        window->Btn_Check_Start->click();
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
+        Control<QLineEdit>(window, "E_Check_Timeout")->setText(QStringLiteral("10000"));
+        Control<QPushButton>(window, "Btn_Check_Start")->click();
         QTRY_COMPARE(converter.requests.size(), 1);
         window->close();
         QVERIFY(!window->Is_Running());
@@ -282,12 +284,12 @@ private slots:
         Open_Device_Check(FTessalyFirmWare);
         TFDevice_Check* window = Device_Check_Window();
         window->findChild<QLineEdit*>(field)->setText(value);
-        window->Btn_Check_Start->click();
+        Control<QPushButton>(window, "Btn_Check_Start")->click();
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QCOMPARE(Message_Box::Recorded()[0].kind, Message_Box::Kind::Error);
         QCOMPARE(Message_Box::Recorded()[0].text, Text_Table()[message]);
         QVERIFY(!window->Is_Running());
-        QVERIFY(window->Btn_Check_Start->isEnabled());
+        QVERIFY(Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
     }
 
     void serial_way_for_a_device_without_ethernet()
@@ -296,16 +298,16 @@ private slots:
         Open_Configuration(folder, 0, {}, {"5"});
         Open_Device_Check(FTessalyFirmWare);
         TFDevice_Check* window = Device_Check_Window();
-        QCOMPARE(window->CB_Check_Way->currentIndex(), 1);
-        auto* model = qobject_cast<QStandardItemModel*>(window->CB_Check_Way->model());
+        QCOMPARE(Control<QComboBox>(window, "CB_Check_Way")->currentIndex(), 1);
+        auto* model = qobject_cast<QStandardItemModel*>(Control<QComboBox>(window, "CB_Check_Way")->model());
         QVERIFY(!model->item(0)->isEnabled());
-        QVERIFY(!window->E_Check_Host->isVisibleTo(window));
-        QVERIFY(window->CB_Check_Serial_Port->isVisibleTo(window));
-        QCOMPARE(window->L_Check_Line->text(), QString("Master port: 19200, NONE, 1 Stop Bits"));
+        QVERIFY(!Control<QLineEdit>(window, "E_Check_Host")->isVisibleTo(window));
+        QVERIFY(Control<QComboBox>(window, "CB_Check_Serial_Port")->isVisibleTo(window));
+        QCOMPARE(Control<QLabel>(window, "L_Check_Line")->text(), QString("Master port: 19200, NONE, 1 Stop Bits"));
         QCOMPARE(Cell(window, 0, 0), QString("RS485 1"));
         // No port chosen yet.
-        window->CB_Check_Serial_Port->setCurrentText(QString());
-        window->Btn_Check_Start->click();
+        Control<QComboBox>(window, "CB_Check_Serial_Port")->setCurrentText(QString());
+        Control<QPushButton>(window, "Btn_Check_Start")->click();
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QCOMPARE(Message_Box::Recorded()[0].text, QString("Error!! Select the serial port"));
     }
@@ -316,8 +318,9 @@ private slots:
         Open_Configuration(folder, 1, {}, {});
         Open_Device_Check(FTessalyFirmWare);
         TFDevice_Check* window = Device_Check_Window();
-        QCOMPARE(window->L_Check_Summary->text(), QString("The configuration has no device in its ID lists"));
-        window->Btn_Check_Start->click();
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(),
+                 QString("The configuration has no device in its ID lists"));
+        Control<QPushButton>(window, "Btn_Check_Start")->click();
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QCOMPARE(Message_Box::Recorded()[0].kind, Message_Box::Kind::Warning);
     }
@@ -337,7 +340,7 @@ private slots:
         Open_Configuration(folder, 1, {"1"}, {});
         FTessalyFirmWare->show();
         QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
-        QLabel* box = FTessalyFirmWare->L_Name_Conf_L2;
+        QLabel* box = Control<QLabel>(FTessalyFirmWare, "L_Name_Conf_L2");
         QCOMPARE(box->contextMenuPolicy(), Qt::CustomContextMenu);
         emit box->customContextMenuRequested(QPoint(2, 2));
         QMenu* menu = box->findChild<QMenu*>("M_Configuration_Box");
@@ -361,8 +364,8 @@ private slots:
         QString link;
         QTimer::singleShot(0, FBoot, [&] {
             QTRY_VERIFY(QApplication::activeModalWidget() == FBoot);
-            link = FBoot->LL_Device_Check->text();
-            emit FBoot->LL_Device_Check->linkActivated(QStringLiteral("check"));
+            link = Control<QLabel>(FBoot, "LL_Device_Check")->text();
+            emit Control<QLabel>(FBoot, "LL_Device_Check")->linkActivated(QStringLiteral("check"));
             TFDevice_Check* window = Device_Check_Window();
             // Above the modal dialog, so that it takes input while the dialog is up.
             seen = window != nullptr && window->isVisible() && window->parentWidget() == FBoot;
@@ -387,7 +390,7 @@ private slots:
         FTessalyFirmWare->Change_Language();
         TFDevice_Check* window = Device_Check_Window();
         QCOMPARE(window->windowTitle(), QString::fromUtf8("Geräteprüfung"));
-        QCOMPARE(window->Btn_Check_Start->text(), QString::fromUtf8("Prüfung starten"));
+        QCOMPARE(Control<QPushButton>(window, "Btn_Check_Start")->text(), QString::fromUtf8("Prüfung starten"));
         Load_Default_Texts();
     }
 };

@@ -7,6 +7,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
+#include "support/Controls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -81,7 +82,7 @@ private slots:
     {
         Program_Folder folder;
         folder.Start();
-        QListWidget* list = FOpenConf->ListBox1;
+        QListWidget* list = Control<QListWidget>(FOpenConf, "ListBox1");
         QCOMPARE(list->contextMenuPolicy(), Qt::CustomContextMenu);
         QStringList texts;
         for (const QAction* action : list->actions()) {
@@ -122,7 +123,7 @@ private slots:
             selected = list->currentItem()->text();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(Texts_Shown(), (QStringList{"Error! Name Project is not valid",
                                              "Error! Name project is not valid because directory already exists"}));
         QCOMPARE(listed, (QStringList{"Line1", "Line1 B"}));
@@ -154,7 +155,7 @@ private slots:
             QCOMPARE(list->currentItem()->text(), QString("Line One"));
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(Texts_Shown(), QStringList{"Error! Name project is not valid because directory already exists"});
         QCOMPARE(listed, (QStringList{"Line One", "Line2"}));
         // Still open, under its new name, though the dialog was cancelled.
@@ -182,7 +183,7 @@ private slots:
             dialog->findChild<QAction*>("A_Rename")->trigger();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(App().Conf_Name, QString("Line1"));
         QCOMPARE(Existing_Configurations(App().Projects_Path).size(), 2);
         QVERIFY(QFileInfo(folder.Path("PROJECTS/Line Two")).isDir());
@@ -213,7 +214,7 @@ private slots:
             after_yes = Items(list);
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(Texts_Shown(), (QStringList{"Move this configuration to the trash? Line1",
                                              "Move this configuration to the trash? Line1"}));
         QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Confirm);
@@ -257,7 +258,7 @@ private slots:
             QCOMPARE(list->currentItem()->text(), QString("Line1 imported"));
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(asked.first(), QString("save Line1.zip"));
         QCOMPARE(asked.size(), 2);
         QCOMPARE(Texts_Shown(), QStringList{"Error! Name project is not valid because directory already exists"});
@@ -280,7 +281,7 @@ private slots:
             dialog->findChild<QAction*>("A_Import")->trigger();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QVERIFY(Message_Box::Recorded().first().text.startsWith(
             "Error! The archive could not be imported: the archive is damaged or not a configuration archive: "));

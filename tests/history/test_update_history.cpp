@@ -6,6 +6,7 @@
 #include "language/ULanguage.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UHistory.h"
@@ -68,15 +69,6 @@ Update_Record Record(Update_Mode mode, Recorded_Outcome outcome)
     record.Images[1].Size = 2048;
     record.Images[1].Sha256 = QByteArray(64, 'a');
     return record;
-}
-
-template <class T> T* Control(QWidget* parent, const char* name)
-{
-    T* control = parent->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) {
-        qFatal("No control %s", name);
-    }
-    return control;
 }
 
 } // namespace
@@ -497,7 +489,7 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
 
     TFHistory window;
     window.Fill(Conf());
-    const QTableWidget* table = window.G_History;
+    const QTableWidget* table = Control<QTableWidget>(&window, "G_History");
     QCOMPARE(table->rowCount(), 2);
     const QStringList newest = {"2026-03-14 09:27:53",    "Device check", "10.0.0.7:502", "-", "-",
                                 "2 of 3 devices answered"};

@@ -3,9 +3,11 @@
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
 #include "language/ULanguage.h"
+#include "options/LanguageList.h"
 #include "options/USoftOptions.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -28,6 +30,17 @@ namespace {
 const QByteArray kAnyLanguage = "STR0 = x\n";
 
 const QString kFixtureLanguages = QStringLiteral(SW58302_FIXTURES "/options/LANGUAGE");
+
+// The flag and the name of a language slot counted from 0: I_L1 and L_L1 for slot 0.
+QLabel* Slot_Picture(const TFSoftOptions& dialog, int slot)
+{
+    return Control<QLabel>(&dialog, QByteArray("I_L" + QByteArray::number(slot + 1)).constData());
+}
+
+QLabel* Slot_Name(const TFSoftOptions& dialog, int slot)
+{
+    return Control<QLabel>(&dialog, QByteArray("L_L" + QByteArray::number(slot + 1)).constData());
+}
 
 } // namespace
 
@@ -103,7 +116,8 @@ void Test_Options_Dialog::Show(TFSoftOptions& dialog)
 QList<QLabel*> Test_Options_Dialog::Visible_Slot_Labels(const TFSoftOptions& dialog) const
 {
     QList<QLabel*> shown;
-    for (QLabel* label : dialog.L_L) {
+    for (int slot = 0; slot < Language_Slots_Per_Page; ++slot) {
+        QLabel* label = Slot_Name(dialog, slot);
         if (!label->isHidden()) {
             shown.append(label);
         }
@@ -116,7 +130,7 @@ void Test_Options_Dialog::created_with_its_controls_and_texts()
     TFSoftOptions dialog;
     QCOMPARE(dialog.size(), QSize(509, 373));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Software Options"));
-    QCOMPARE(dialog.L_SW_Code->text(), QStringLiteral("SW58302"));
+    QCOMPARE(Control<QLabel>(&dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
     for (const char* name : {"P_Title",
                              "L_SW_Desc",
                              "P_Button",
@@ -141,11 +155,11 @@ void Test_Options_Dialog::created_with_its_controls_and_texts()
         QVERIFY2(dialog.findChild<QWidget*>(QString::fromLatin1(name)), name);
     }
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("Btn_OK"))->geometry(), QRect(16, 6, 110, 28));
-    QCOMPARE(dialog.Btn_Next->geometry(), QRect(379, 205, 110, 28));
-    QCOMPARE(dialog.I_L[1]->geometry(), QRect(26, 94, 48, 48));
-    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
-    QCOMPARE(dialog.PC_Options->tabText(2), QStringLiteral("Software Settings"));
-    QCOMPARE(dialog.CB_DoubleClick_Auto_Size->text(),
+    QCOMPARE(Control<QPushButton>(&dialog, "Btn_Next")->geometry(), QRect(379, 205, 110, 28));
+    QCOMPARE(Slot_Picture(dialog, 1)->geometry(), QRect(26, 94, 48, 48));
+    QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
+    QCOMPARE(Control<QTabWidget>(&dialog, "PC_Options")->tabText(2), QStringLiteral("Software Settings"));
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_DoubleClick_Auto_Size")->text(),
              QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
         QVERIFY(!box->isChecked());
@@ -176,24 +190,24 @@ void Test_Options_Dialog::language_pages()
 
     const int pages = static_cast<int>(slots_per_page.size());
     for (int page = 1; page <= pages; ++page) {
-        QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page %1 / %2").arg(page).arg(pages));
-        QCOMPARE(dialog.Btn_Prev->isHidden(), page == 1);
-        QCOMPARE(dialog.Btn_Next->isHidden(), page == pages);
+        QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page %1 / %2").arg(page).arg(pages));
+        QCOMPARE(Control<QPushButton>(&dialog, "Btn_Prev")->isHidden(), page == 1);
+        QCOMPARE(Control<QPushButton>(&dialog, "Btn_Next")->isHidden(), page == pages);
         const QList<QLabel*> shown = Visible_Slot_Labels(dialog);
         QCOMPARE(shown.size(), slots_per_page.at(page - 1));
         QCOMPARE(shown.first()->text(), QStringLiteral("Lang%1").arg((page - 1) * 6 + 1, 2, 10, QLatin1Char('0')));
         if (page < pages) {
-            QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Next"), Qt::LeftButton);
         }
     }
     // Next on the last page and Previous on the first stay where they are.
-    dialog.Btn_NextClick(dialog.Btn_Next);
+    dialog.Btn_NextClick(Control<QPushButton>(&dialog, "Btn_Next"));
     QCOMPARE(dialog.Show_Page, pages);
     for (int page = pages - 1; page >= 1; --page) {
-        QTest::mouseClick(dialog.Btn_Prev, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Prev"), Qt::LeftButton);
         QCOMPARE(dialog.Show_Page, page);
     }
-    dialog.Btn_NextClick(dialog.Btn_Prev);
+    dialog.Btn_NextClick(Control<QPushButton>(&dialog, "Btn_Prev"));
     QCOMPARE(dialog.Show_Page, 1);
     QCOMPARE(Visible_Slot_Labels(dialog).size(), slots_per_page.first());
 }
@@ -202,20 +216,20 @@ void Test_Options_Dialog::empty_folder_offers_nothing()
 {
     TFSoftOptions dialog;
     Show(dialog);
-    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
-    QVERIFY(dialog.Btn_Prev->isHidden());
-    QVERIFY(!dialog.Btn_Next->isHidden());
-    QVERIFY(!dialog.L_L[0]->isHidden());
-    QVERIFY(dialog.L_L[0]->text().isEmpty());
-    QVERIFY(dialog.I_L[0]->isHidden());
+    QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
+    QVERIFY(Control<QPushButton>(&dialog, "Btn_Prev")->isHidden());
+    QVERIFY(!Control<QPushButton>(&dialog, "Btn_Next")->isHidden());
+    QVERIFY(!Slot_Name(dialog, 0)->isHidden());
+    QVERIFY(Slot_Name(dialog, 0)->text().isEmpty());
+    QVERIFY(Slot_Picture(dialog, 0)->isHidden());
     QCOMPARE(Visible_Slot_Labels(dialog).size(), 1);
 
-    QTest::mouseClick(dialog.Btn_Next, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Next"), Qt::LeftButton);
     QCOMPARE(dialog.Show_Page, 1);
-    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 0"));
+    QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
 
     QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
-    QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+    QTest::mouseClick(Slot_Name(dialog, 0), Qt::LeftButton);
     QVERIFY(Message_Box::Recorded().isEmpty());
     QCOMPARE(language_changes.count(), 0);
     QCOMPARE(dialog.Language_In_Use, QStringLiteral("English"));
@@ -237,8 +251,8 @@ void Test_Options_Dialog::sorted_names_leave_out_read_only()
     }
     QCOMPARE(names, (QStringList{QStringLiteral("deutsch"), QStringLiteral("English"), QStringLiteral("Italiano"),
                                  QStringLiteral("zulu")}));
-    QCOMPARE(dialog.L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
-    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
+    QCOMPARE(Control<QLabel>(&dialog, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
 }
 
 void Test_Options_Dialog::flag_pictures()
@@ -261,27 +275,27 @@ void Test_Options_Dialog::flag_pictures()
     TFSoftOptions dialog;
     Show(dialog);
     // Broken, Deutsch, Huge, Plain: a flag that cannot be read shows the default flag.
-    QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Deutsch"));
+    QCOMPARE(Slot_Name(dialog, 1)->text(), QStringLiteral("Deutsch"));
     for (const int slot : {0, 2, 3}) {
-        QVERIFY(!dialog.I_L[slot]->isHidden());
-        QCOMPARE(dialog.I_L[slot]->pixmap().size(), QSize(16, 16));
+        QVERIFY(!Slot_Picture(dialog, slot)->isHidden());
+        QCOMPARE(Slot_Picture(dialog, slot)->pixmap().size(), QSize(16, 16));
     }
-    QVERIFY(!dialog.I_L[1]->isHidden());
-    QCOMPARE(dialog.I_L[1]->pixmap().size(), QSize(24, 15));
+    QVERIFY(!Slot_Picture(dialog, 1)->isHidden());
+    QCOMPARE(Slot_Picture(dialog, 1)->pixmap().size(), QSize(24, 15));
 
     // Without the default picture a language without a readable flag shows its name alone.
     dialog.hide();
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("DefaultFlag.bmp"))));
     Show(dialog);
     for (const int slot : {0, 2, 3}) {
-        QVERIFY(dialog.I_L[slot]->isHidden());
-        QVERIFY(!dialog.L_L[slot]->isHidden());
+        QVERIFY(Slot_Picture(dialog, slot)->isHidden());
+        QVERIFY(!Slot_Name(dialog, slot)->isHidden());
     }
-    QVERIFY(!dialog.I_L[1]->isHidden());
+    QVERIFY(!Slot_Picture(dialog, 1)->isHidden());
 
     // The name label still chooses the language.
     Message_Box::Queue_Answer(false);
-    QTest::mouseClick(dialog.L_L[3], Qt::LeftButton);
+    QTest::mouseClick(Slot_Name(dialog, 3), Qt::LeftButton);
     QCOMPARE(Message_Box::Recorded().size(), 1);
 }
 
@@ -295,7 +309,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
     Show(dialog);
 
     Message_Box::Queue_Answer(false);
-    QTest::mouseClick(dialog.I_L[0], Qt::LeftButton);
+    QTest::mouseClick(Slot_Picture(dialog, 0), Qt::LeftButton);
     QCOMPARE(Message_Box::Recorded().size(), 1);
     QCOMPARE(Message_Box::Recorded().first().kind, Message_Box::Kind::Confirm);
     QCOMPARE(Message_Box::Recorded().first().text,
@@ -308,7 +322,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
     // The question comes even for the language in use.
     Message_Box::Clear_Recorded();
     Message_Box::Queue_Answer(false);
-    QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+    QTest::mouseClick(Slot_Name(dialog, 1), Qt::LeftButton);
     QCOMPARE(Message_Box::Recorded().first().text,
              QStringLiteral("Do you want to change the Language from English to English?"));
 }
@@ -323,16 +337,16 @@ void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
     TFSoftOptions dialog;
     QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     Show(dialog);
-    QCOMPARE(dialog.L_L[1]->text(), QStringLiteral("Gone"));
+    QCOMPARE(Slot_Name(dialog, 1)->text(), QStringLiteral("Gone"));
     QVERIFY(QFile::remove(QDir(m_languages).filePath(QStringLiteral("Gone.lng"))));
 
     Message_Box::Queue_Answer(true);
-    QTest::mouseClick(dialog.L_L[1], Qt::LeftButton);
+    QTest::mouseClick(Slot_Name(dialog, 1), Qt::LeftButton);
     QCOMPARE(language_changes.count(), 1);
     QCOMPARE(Text_Table()[300], QStringLiteral("Software Options"));
     QCOMPARE(App().Language_Name, QStringLiteral("Deutsch"));
     QCOMPARE(dialog.Language_In_Use, QStringLiteral("Gone"));
-    QCOMPARE(dialog.L_Sel_Lang->text(), QStringLiteral("Selected Language : Gone"));
+    QCOMPARE(Control<QLabel>(&dialog, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : Gone"));
 }
 
 void Test_Options_Dialog::enabling_rule_data()
@@ -360,24 +374,26 @@ void Test_Options_Dialog::enabling_rule()
     App().Enable_Update = update;
     TFSoftOptions dialog;
     Show(dialog);
-    QCOMPARE(dialog.CB_En_Con->isChecked(), internet);
-    QCOMPARE(dialog.CB_Update->isChecked(), update);
-    QCOMPARE(dialog.CB_Update->isEnabled(), update_enabled);
-    QCOMPARE(dialog.Btn_Check_Update->isEnabled(), check_enabled);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_En_Con")->isChecked(), internet);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isChecked(), update);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isEnabled(), update_enabled);
+    QCOMPARE(Control<QPushButton>(&dialog, "Btn_Check_Update")->isEnabled(), check_enabled);
 
     // And through the user's clicks from the opposite state.
-    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
-    dialog.CB_En_Con->setChecked(true);
-    dialog.CB_Update->setChecked(!update);
-    QTest::mouseClick(dialog.CB_Update, Qt::LeftButton, {}, QPoint(4, dialog.CB_Update->height() / 2));
-    QCOMPARE(dialog.CB_Update->isChecked(), update);
+    Control<QTabWidget>(&dialog, "PC_Options")->setCurrentWidget(Control<QWidget>(&dialog, "TS_Con_Options"));
+    Control<QCheckBox>(&dialog, "CB_En_Con")->setChecked(true);
+    Control<QCheckBox>(&dialog, "CB_Update")->setChecked(!update);
+    QTest::mouseClick(Control<QCheckBox>(&dialog, "CB_Update"), Qt::LeftButton, {},
+                      QPoint(4, Control<QCheckBox>(&dialog, "CB_Update")->height() / 2));
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isChecked(), update);
     if (!internet) {
-        QTest::mouseClick(dialog.CB_En_Con, Qt::LeftButton, {}, QPoint(4, dialog.CB_En_Con->height() / 2));
+        QTest::mouseClick(Control<QCheckBox>(&dialog, "CB_En_Con"), Qt::LeftButton, {},
+                          QPoint(4, Control<QCheckBox>(&dialog, "CB_En_Con")->height() / 2));
     }
-    QCOMPARE(dialog.CB_En_Con->isChecked(), internet);
-    QCOMPARE(dialog.CB_Update->isEnabled(), update_enabled);
-    QCOMPARE(dialog.CB_Update->isChecked(), update);
-    QCOMPARE(dialog.Btn_Check_Update->isEnabled(), check_enabled);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_En_Con")->isChecked(), internet);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isEnabled(), update_enabled);
+    QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isChecked(), update);
+    QCOMPARE(Control<QPushButton>(&dialog, "Btn_Check_Update")->isEnabled(), check_enabled);
 }
 
 void Test_Options_Dialog::ok_stores_choices()
@@ -390,14 +406,14 @@ void Test_Options_Dialog::ok_stores_choices()
     bool update_enabled = true, update_ticked = false, check_enabled = true;
     QTimer::singleShot(0, this, [&] {
         Message_Box::Queue_Answer(true);
-        QTest::mouseClick(dialog.L_L[0], Qt::LeftButton);
+        QTest::mouseClick(Slot_Name(dialog, 0), Qt::LeftButton);
         // Unticking the connection keeps the update box ticked, only disabled.
-        dialog.CB_En_Con->setChecked(false);
-        update_enabled = dialog.CB_Update->isEnabled();
-        update_ticked = dialog.CB_Update->isChecked();
-        check_enabled = dialog.Btn_Check_Update->isEnabled();
-        dialog.CB_Soft_Set_Jump_Table->setChecked(true);
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        Control<QCheckBox>(&dialog, "CB_En_Con")->setChecked(false);
+        update_enabled = Control<QCheckBox>(&dialog, "CB_Update")->isEnabled();
+        update_ticked = Control<QCheckBox>(&dialog, "CB_Update")->isChecked();
+        check_enabled = Control<QPushButton>(&dialog, "Btn_Check_Update")->isEnabled();
+        Control<QCheckBox>(&dialog, "CB_Soft_Set_Jump_Table")->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QVERIFY(!update_enabled);
@@ -422,24 +438,24 @@ void Test_Options_Dialog::each_showing_refills()
     TFSoftOptions dialog;
     dialog.Version_Server = server.Url();
     Show(dialog);
-    QCOMPARE(dialog.PC_Options->currentWidget(), dialog.TS_Language);
-    QVERIFY(dialog.CB_DoubleClick_Auto_Size->isChecked());
-    QVERIFY(!dialog.CB_Soft_Set_Jump_Table->isChecked());
+    QCOMPARE(Control<QTabWidget>(&dialog, "PC_Options")->currentWidget(), Control<QWidget>(&dialog, "TS_Language"));
+    QVERIFY(Control<QCheckBox>(&dialog, "CB_DoubleClick_Auto_Size")->isChecked());
+    QVERIFY(!Control<QCheckBox>(&dialog, "CB_Soft_Set_Jump_Table")->isChecked());
 
-    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
-    QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
+    Control<QTabWidget>(&dialog, "PC_Options")->setCurrentWidget(Control<QWidget>(&dialog, "TS_Con_Options"));
+    QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Check_Update"), Qt::LeftButton);
     // The answer is awaited on signals; the dialog takes input meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.LL_Check_Update->isHidden(), 5000);
-    dialog.CB_En_Con->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!Control<QLabel>(&dialog, "LL_Check_Update")->isHidden(), 5000);
+    Control<QCheckBox>(&dialog, "CB_En_Con")->setChecked(false);
     dialog.reject();
 
     // Cancelled: the flags stay, and the next showing starts from them again.
     QVERIFY(App().Enable_Internet);
     Show(dialog);
-    QVERIFY(dialog.LL_Check_Update->isHidden());
-    QCOMPARE(dialog.PC_Options->currentWidget(), dialog.TS_Language);
-    QVERIFY(dialog.CB_En_Con->isChecked());
-    QVERIFY(dialog.Btn_Check_Update->isEnabled());
+    QVERIFY(Control<QLabel>(&dialog, "LL_Check_Update")->isHidden());
+    QCOMPARE(Control<QTabWidget>(&dialog, "PC_Options")->currentWidget(), Control<QWidget>(&dialog, "TS_Language"));
+    QVERIFY(Control<QCheckBox>(&dialog, "CB_En_Con")->isChecked());
+    QVERIFY(Control<QPushButton>(&dialog, "Btn_Check_Update")->isEnabled());
 }
 
 void Test_Options_Dialog::check_update_button_data()
@@ -469,35 +485,35 @@ void Test_Options_Dialog::check_update_button()
     dialog.Version_Server = closed ? Local_Http_Server::Closed_Port_Url() : server.Url();
     dialog.Version_Timeout_Ms = 300;
     Show(dialog);
-    dialog.PC_Options->setCurrentWidget(dialog.TS_Con_Options);
-    QVERIFY(dialog.LL_Check_Update->isHidden());
+    Control<QTabWidget>(&dialog, "PC_Options")->setCurrentWidget(Control<QWidget>(&dialog, "TS_Con_Options"));
+    QVERIFY(Control<QLabel>(&dialog, "LL_Check_Update")->isHidden());
 
-    QTest::mouseClick(dialog.Btn_Check_Update, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Check_Update"), Qt::LeftButton);
     // The answer is awaited on signals; the dialog takes input meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.LL_Check_Update->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Control<QLabel>(&dialog, "LL_Check_Update")->isHidden(), 5000);
     if (newer) {
-        QCOMPARE(dialog.LL_Check_Update->text(),
+        QCOMPARE(Control<QLabel>(&dialog, "LL_Check_Update")->text(),
                  QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"
                                 "New Version Available. Click Here for more Details</a>"));
         // The label hands over the anchor's target when its link is clicked.
         QTextDocument document;
-        document.setHtml(dialog.LL_Check_Update->text());
+        document.setHtml(Control<QLabel>(&dialog, "LL_Check_Update")->text());
         const QString target = document.begin().begin().fragment().charFormat().anchorHref();
         QCOMPARE(target, QStringLiteral("http://www.norvex.example/Home/download/download.asp#HD58302"));
-        emit dialog.LL_Check_Update->linkActivated(target);
+        emit Control<QLabel>(&dialog, "LL_Check_Update")->linkActivated(target);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().path(), QStringLiteral("/Home/download/download.asp"));
         QCOMPARE(m_opened.first().fragment(), QStringLiteral("HD58302"));
     } else {
-        QCOMPARE(dialog.LL_Check_Update->text(), QStringLiteral("No Update Available"));
-        QCOMPARE(dialog.LL_Check_Update->textFormat(), Qt::PlainText);
+        QCOMPARE(Control<QLabel>(&dialog, "LL_Check_Update")->text(), QStringLiteral("No Update Available"));
+        QCOMPARE(Control<QLabel>(&dialog, "LL_Check_Update")->textFormat(), Qt::PlainText);
     }
     QVERIFY(Message_Box::Recorded().isEmpty());
 
     // The dialog is still usable after the check.
-    dialog.CB_Update->setChecked(false);
-    QVERIFY(!dialog.Btn_Check_Update->isEnabled());
-    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    Control<QCheckBox>(&dialog, "CB_Update")->setChecked(false);
+    QVERIFY(!Control<QPushButton>(&dialog, "Btn_Check_Update")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Cancel"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
 }
 

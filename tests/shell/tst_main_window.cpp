@@ -106,6 +106,54 @@ private slots:
         }
     }
 
+    // The designed places (left, top) of the controls and the sizes that are fixed; an empty size
+    // leaves the size to the text.
+    void controls_in_their_places_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QSize>("size");
+        const auto row = [](const char* name, QPoint place, QSize size = QSize()) {
+            QTest::newRow(name) << QString::fromLatin1(name) << place << size;
+        };
+        row("L_SW_Code", {16, 8});
+        row("L_SW_Desc", {16, 42});
+        row("L_Begin", {16, 84});
+        row("Shape2", {80, 70}, {348, 36});
+        row("L_Name_Conf", {87, 75});
+        row("L_Name_Conf_L2", {87, 88});
+        row("Btn_Info", {516, 8}, {50, 50});
+        row("Btn_Opz", {574, 8}, {50, 50});
+        row("Btn_Close", {632, 8}, {50, 50});
+        row("L_Step_1", {16, 128});
+        row("L_Step_2", {16, 172});
+        row("L_Step_3", {16, 216});
+        row("L_Step_4", {16, 260});
+        row("L_Step_8", {16, 436});
+        row("Btn_New", {80, 112}, {170, 36});
+        row("Btn_Open", {258, 112}, {170, 36});
+        row("Btn_Prm_Gen", {80, 156}, {170, 36});
+        row("Btn_CreateBin", {80, 200}, {170, 36});
+        row("LL_Update", {208, 19}, {294, 17});
+        row("Shape1", {10, 251}, {674, 1});
+    }
+
+    void controls_in_their_places()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, place);
+        QFETCH(QSize, size);
+        Program_Folder folder;
+        folder.Start();
+        FTessalyFirmWare->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
+        const QWidget* control = Control<QWidget>(FTessalyFirmWare, name.toLatin1().constData());
+        QCOMPARE(control->pos(), place);
+        if (size.isValid()) {
+            QCOMPARE(control->size(), size);
+        }
+    }
+
     void remembered_configuration_reopens_only_when_its_folder_exists_data()
     {
         QTest::addColumn<QString>("name");
@@ -221,8 +269,8 @@ private slots:
         FBoot->Set_Echo_Test(std::make_unique<Silent_Device>(&attempts), std::make_unique<System_Ping_Clock>());
         FBoot->Form_Type = 1;
         FBoot->show();
-        FTessalyFirmWare->Timer_Update->setInterval(100);
-        FTessalyFirmWare->Timer_Update->start();
+        Control<QTimer>(FTessalyFirmWare, "Timer_Update")->setInterval(100);
+        Control<QTimer>(FTessalyFirmWare, "Timer_Update")->start();
 
         QElapsedTimer clock;
         clock.start();
@@ -247,9 +295,9 @@ private slots:
 
         // The check that came due runs now, and the timer goes on at its two-hour period.
         QTRY_VERIFY_WITH_TIMEOUT(server.Request.startsWith("GET /home/download/GetversionSW.asp"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!FTessalyFirmWare->LL_Update->isHidden(), 5000);
-        QCOMPARE(FTessalyFirmWare->Timer_Update->interval(), 7200000);
-        QVERIFY(FTessalyFirmWare->Timer_Update->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!Control<QLabel>(FTessalyFirmWare, "LL_Update")->isHidden(), 5000);
+        QCOMPARE(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->interval(), 7200000);
+        QVERIFY(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->isActive());
         FBoot->hide();
     }
 

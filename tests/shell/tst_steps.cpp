@@ -155,8 +155,8 @@ private slots:
         const QString path = folder.Path("PROJECTS/Line1/ParGen.xml");
         QVERIFY(fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 : QFile::link("/dev/zero", path));
         FTessalyFirmWare->show();
-        for (QPushButton* step : {static_cast<QPushButton*>(FTessalyFirmWare->Btn_Prm_Gen),
-                                  static_cast<QPushButton*>(FTessalyFirmWare->Btn_CreateBin)}) {
+        for (QPushButton* step : {Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"),
+                                  Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin")}) {
             Message_Box::Clear_Recorded();
             QTest::mouseClick(step, Qt::LeftButton);
             QCOMPARE(Message_Box::Recorded().size(), 1);

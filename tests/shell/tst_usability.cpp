@@ -11,6 +11,7 @@
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -252,7 +253,7 @@ private slots:
                 options->hidePopup();
                 static_cast<QDialog*>(dialog)->reject();
             });
-            QTest::mouseClick(FTessalyFirmWare->Btn_CreateBin, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
         }
     }
 
@@ -289,7 +290,7 @@ private slots:
                 list->setCurrentItem(list->findItems(open, Qt::MatchExactly).value(0));
                 QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
             });
-            QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
             QCOMPARE(App().Conf_Name, open);
             QVERIFY(line->geometry().right() <= shape->geometry().right());
             QCOMPARE(line->toolTip(), open);
@@ -302,7 +303,7 @@ private slots:
             list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QVERIFY(line->text().startsWith("Pumping station W"));
         QVERIFY(line->text().endsWith(QChar(0x2026)));
     }
@@ -370,7 +371,7 @@ private slots:
                 dialog->findChild<QPushButton*>("Btn_Cancel")->setFocus();
                 static_cast<QDialog*>(dialog)->reject();
             });
-            QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         }
         QCOMPARE(listed, (QStringList{"Line 1", "line 2", "Line 10"}));
 
@@ -381,7 +382,7 @@ private slots:
             QTest::keyClick(list, Qt::Key_Return);
             QVERIFY(!dialog->isVisible());
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(App().Conf_Name, QString("line 2"));
 
         // A double click on an entry opens it.
@@ -392,7 +393,7 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, last.center());
             QVERIFY(!dialog->isVisible());
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(App().Conf_Name, QString("Line 10"));
     }
 
@@ -412,7 +413,7 @@ private slots:
             stayed_open = dialog->isVisible();
             static_cast<QDialog*>(dialog)->reject();
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Open, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QVERIFY(stayed_open);
     }
 
@@ -447,7 +448,7 @@ private slots:
             stayed_open = dialog->isVisible();
             static_cast<QDialog*>(dialog)->reject();
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
         QCOMPARE(entries, QStringList{"12"});
         QVERIFY(stayed_open);
         QCOMPARE(Message_Box::Recorded().size(), 1); // the duplicate message
@@ -463,7 +464,7 @@ private slots:
         Set_Open_Configuration(App(), "Plant");
         FTessalyFirmWare->Set_Files();
         FTessalyFirmWare->show();
-        QTest::mouseClick(FTessalyFirmWare->Btn_Prm_Gen, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].kind == Message_Box::Kind::Report);
@@ -491,16 +492,16 @@ private slots:
             QTest::mouseClick(dialog->findChild<QLabel*>("L_L1"), Qt::LeftButton);
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
         QCOMPARE(App().Language_Name, QString("English"));
-        QCOMPARE(FTessalyFirmWare->Btn_New->text(), QString("Neue Konfiguration"));
+        QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_New")->text(), QString("Neue Konfiguration"));
 
         QString selected;
         When_Modal([&selected](QWidget* dialog) {
             selected = dialog->findChild<QLabel*>("L_Sel_Lang")->text();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
-        QTest::mouseClick(FTessalyFirmWare->Btn_Opz, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
         QCOMPARE(selected, Text_Table()[304] + "Deutsch");
     }
 };

@@ -6,6 +6,7 @@
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -23,16 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-// A control of the dialog by its name; fails the test when it is missing.
-template <class T> T* Control(QWidget* dialog, const char* name)
-{
-    T* control = dialog->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) {
-        qFatal("No control %s", name);
-    }
-    return control;
-}
 
 QByteArray Read_File(const QString& path)
 {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QRect>
+
+// The dialogs that ask for one configuration name look alike: the new-configuration dialog and
+// the name dialog of the open dialog's rename and duplicate.
+namespace Name_Dialog_Layout {
+
+constexpr int Client_Width = 331;
+constexpr int Client_Height = 162;
+// The prompt and the name field, between the title strip and the button strip.
+constexpr QRect Prompt_Geometry(16, 74, 299, 16);
+constexpr QRect Name_Geometry(16, 92, 299, 22);
+
+} // namespace Name_Dialog_Layout
