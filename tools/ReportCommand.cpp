@@ -58,36 +58,41 @@ bool Load_Report_Language(const QString& language, QString& error)
 
 int Run_Report(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const QString html_option = QStringLiteral("html");
+    const QString pdf_option = QStringLiteral("pdf");
+    const QString language_option = QStringLiteral("language");
+    const Command_Line line(arguments, {QCommandLineOption(html_option, {}, QStringLiteral("FILE")),
+                                        QCommandLineOption(pdf_option, {}, QStringLiteral("FILE")),
+                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME"))});
+    if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    QString folder;
-    QString html_file;
-    QString pdf_file;
-    QString language;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        QString* value = nullptr;
-        if (argument == QLatin1String("--html")) {
-            value = &html_file;
-        } else if (argument == QLatin1String("--pdf")) {
-            value = &pdf_file;
-        } else if (argument == QLatin1String("--language")) {
-            value = &language;
-        } else if (!argument.startsWith(u'-') && folder.isEmpty()) {
-            folder = argument;
-            continue;
-        } else {
-            Report_Error(streams, kName, QStringLiteral("unexpected argument '%1'; see --help").arg(argument));
-            return Exit_Usage;
-        }
-        if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty() || !value->isEmpty()) {
-            Report_Error(streams, kName, QStringLiteral("%1 needs one value; see --help").arg(argument));
-            return Exit_Usage;
-        }
-        *value = arguments[++i];
+    if (!line.Unknown_Option().isEmpty() || line.Positional().size() > 1) {
+        const QString unexpected = line.Unknown_Option().isEmpty() ? line.Positional()[1] : line.Unknown_Option();
+        Report_Error(streams, kName, QStringLiteral("unexpected argument '%1'; see --help").arg(unexpected));
+        return Exit_Usage;
     }
+    if (!line.Option_Without_Value().isEmpty()) {
+        Report_Error(streams, kName, QStringLiteral("%1 needs one value; see --help").arg(line.Option_Without_Value()));
+        return Exit_Usage;
+    }
+    // Each option at most once, and not with an empty value.
+    for (const QString& option : {html_option, pdf_option, language_option}) {
+        const QStringList values = line.Values(option);
+        if (values.size() > 1 || (values.size() == 1 && values.first().isEmpty())) {
+            Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
+            return Exit_Usage;
+        }
+    }
+    if (!line.Options_Ok()) {
+        Report_Error(streams, kName, line.Option_Problem() + QStringLiteral("; see --help"));
+        return Exit_Usage;
+    }
+    const QString folder = line.Positional().value(0);
+    const QString html_file = line.Value(html_option);
+    const QString pdf_file = line.Value(pdf_option);
+    const QString language = line.Value(language_option);
     if (folder.isEmpty() || (html_file.isEmpty() && pdf_file.isEmpty())) {
         Report_Error(streams, kName, QStringLiteral("expects a configuration folder and --html or --pdf; see --help"));
         return Exit_Usage;
