@@ -531,7 +531,7 @@ void Test_Tool::exit_status_data()
     row("import, file missing", {"import", "@P"}, 2);
 
     row("report", {"report", "@CONF", "--html", "@OUT/report.html"}, 0);
-    row("report after --", {"--", "report", "@CONF", "--html", "@OUT/report.html"}, 0);
+    row("report after --", {"--", "report", "@CONF", "--pdf", "@OUT/report.pdf"}, 0);
     row("report, no such language", {"report", "@CONF", "--html", "@OUT/report.html", "--language", "None"}, 1);
     row("report, unreadable language", {"report", "@CONF", "--html", "@OUT/report.html", "--language", "@ODD/Odd.lng"},
         1);
