@@ -6,6 +6,8 @@
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kName = "lang-check";
