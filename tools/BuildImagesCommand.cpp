@@ -28,15 +28,16 @@ void Print_Help(QTextStream& out)
 
 int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments);
+    if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    if (arguments.size() != 1 || arguments.first().startsWith(u'-')) {
+    if (!line.Options_Ok() || line.Positional().size() != 1) {
         Report_Error(streams, kName, QStringLiteral("expects one configuration folder; see --help"));
         return Exit_Usage;
     }
-    const QString folder = arguments.first();
+    const QString folder = line.Positional().first();
     if (!QFileInfo(folder).isDir()) {
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
         return Exit_Failure;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -63,49 +64,45 @@ struct Options
 };
 
 // Empty on success, else what is wrong.
-QString Parse_Options(const QStringList& arguments, Options& options)
+QString Parse_Options(const QStringList& arguments, Options& options, bool& help)
 {
-    const auto number = [](const QString& text, std::optional<int>& into) {
-        into = Parse_Decimal(text);
-        return into.has_value();
+    const auto value_option = [](const char* name, const char* value) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value));
     };
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QStringLiteral("--json")) {
-            options.json = true;
+    const Command_Line line(arguments,
+                            {value_option("tcp", "HOST[:PORT]"), value_option("serial", "PORT"),
+                             value_option("function", "3|4"), value_option("address", "N"), value_option("count", "N"),
+                             value_option("timeout", "MS"), QCommandLineOption(QStringLiteral("json"))});
+    help = line.Wants_Help();
+    if (help) {
+        return QString();
+    }
+    if (!line.Options_Ok()) {
+        return line.Option_Problem();
+    }
+    for (const auto& [name, into] : {std::pair{"function", &options.function}, std::pair{"address", &options.address},
+                                     std::pair{"count", &options.count}, std::pair{"timeout", &options.timeout}}) {
+        const QString option = QString::fromLatin1(name);
+        if (!line.Is_Set(option)) {
             continue;
         }
-        if (!argument.startsWith(QStringLiteral("--"))) {
-            if (!options.folder.isEmpty()) {
-                return QStringLiteral("expects one configuration folder");
-            }
-            options.folder = argument;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            return QStringLiteral("%1 needs a value").arg(argument);
-        }
-        const QString value = arguments.at(++i);
-        bool ok = true;
-        if (argument == QStringLiteral("--tcp")) {
-            options.tcp = value;
-        } else if (argument == QStringLiteral("--serial")) {
-            options.serial = value;
-        } else if (argument == QStringLiteral("--function")) {
-            ok = number(value, options.function);
-        } else if (argument == QStringLiteral("--address")) {
-            ok = number(value, options.address);
-        } else if (argument == QStringLiteral("--count")) {
-            ok = number(value, options.count);
-        } else if (argument == QStringLiteral("--timeout")) {
-            ok = number(value, options.timeout);
-        } else {
-            return QStringLiteral("unknown option %1").arg(argument);
-        }
-        if (!ok) {
-            return QStringLiteral("%1 expects a number, not '%2'").arg(argument, value);
+        const QString value = line.Value(option);
+        *into = Parse_Decimal(value);
+        if (!into->has_value()) {
+            return QStringLiteral("--%1 expects a number, not '%2'").arg(option, value);
         }
     }
+    if (line.Is_Set(QStringLiteral("tcp"))) {
+        options.tcp = line.Value(QStringLiteral("tcp"));
+    }
+    if (line.Is_Set(QStringLiteral("serial"))) {
+        options.serial = line.Value(QStringLiteral("serial"));
+    }
+    options.json = line.Is_Set(QStringLiteral("json"));
+    if (line.Positional().size() > 1) {
+        return QStringLiteral("expects one configuration folder");
+    }
+    options.folder = line.Positional().value(0);
     if (options.folder.isEmpty()) {
         return QStringLiteral("expects a configuration folder");
     }
@@ -194,12 +191,13 @@ void Print_Table(const QList<Check_Row>& rows, QTextStream& out)
 
 int Run_Check(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    Options options;
+    bool help = false;
+    const QString wrong = Parse_Options(arguments, options, help);
+    if (help) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    Options options;
-    const QString wrong = Parse_Options(arguments, options);
     if (!wrong.isEmpty()) {
         Report_Error(streams, kName, wrong + QStringLiteral("; see --help"));
         return Exit_Usage;

@@ -54,24 +54,26 @@ const Command_Help& Help_Of(const char* name)
     return kHelp[0];
 }
 
-// Help, then the argument count: returns -1 when the command may go on.
+// Help, then the arguments: returns -1 when the command may go on with them in positional.
 int Check_Arguments(const char* name, const QStringList& arguments, qsizetype least, qsizetype most,
-                    Tool_Streams& streams)
+                    QStringList& positional, Tool_Streams& streams)
 {
     const Command_Help& help = Help_Of(name);
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments);
+    if (line.Wants_Help()) {
         streams.out << "Usage: sw58302-tool " << help.name << ' ' << help.usage << "\n\n"
                     << help.text
                     << "\nExit status: 0 success, 1 the configurations were left as they were (the reason is\n"
                        "printed), 2 wrong usage.\n";
         return Exit_Ok;
     }
-    if (arguments.size() < least || arguments.size() > most) {
+    positional = line.Positional();
+    if (!line.Options_Ok() || positional.size() < least || positional.size() > most) {
         Report_Error(streams, name, QStringLiteral("expects %1; see --help").arg(QString::fromLatin1(help.usage)));
         return Exit_Usage;
     }
-    if (!QFileInfo(arguments.first()).isDir()) {
-        Report_Error(streams, name, QStringLiteral("%1 is not a folder").arg(arguments.first()));
+    if (!QFileInfo(positional.first()).isDir()) {
+        Report_Error(streams, name, QStringLiteral("%1 is not a folder").arg(positional.first()));
         return Exit_Failure;
     }
     return -1;
@@ -114,9 +116,10 @@ void Follow_Open_Configuration(const QString& program_dir, const QString& name, 
 
 } // namespace
 
-int Run_List(const QStringList& arguments, Tool_Streams& streams)
+int Run_List(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("list", arguments, 1, 1, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("list", command_line, 1, 1, arguments, streams); status >= 0) {
         return status;
     }
     for (const QString& name : Existing_Configurations(Projects_Of(arguments[0]))) {
@@ -125,9 +128,10 @@ int Run_List(const QStringList& arguments, Tool_Streams& streams)
     return Exit_Ok;
 }
 
-int Run_New(const QStringList& arguments, Tool_Streams& streams)
+int Run_New(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("new", arguments, 2, 2, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("new", command_line, 2, 2, arguments, streams); status >= 0) {
         return status;
     }
     const QString projects = Projects_Of(arguments[0]);
@@ -145,17 +149,19 @@ int Run_New(const QStringList& arguments, Tool_Streams& streams)
     return Finish("new", Configuration_Failure(Configuration_Texts::Name_Not_Valid), streams);
 }
 
-int Run_Duplicate(const QStringList& arguments, Tool_Streams& streams)
+int Run_Duplicate(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("duplicate", arguments, 3, 3, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("duplicate", command_line, 3, 3, arguments, streams); status >= 0) {
         return status;
     }
     return Finish("duplicate", Duplicate_Configuration(Projects_Of(arguments[0]), arguments[1], arguments[2]), streams);
 }
 
-int Run_Rename(const QStringList& arguments, Tool_Streams& streams)
+int Run_Rename(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("rename", arguments, 3, 3, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("rename", command_line, 3, 3, arguments, streams); status >= 0) {
         return status;
     }
     const int status =
@@ -166,9 +172,10 @@ int Run_Rename(const QStringList& arguments, Tool_Streams& streams)
     return status;
 }
 
-int Run_Delete(const QStringList& arguments, Tool_Streams& streams)
+int Run_Delete(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("delete", arguments, 2, 2, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("delete", command_line, 2, 2, arguments, streams); status >= 0) {
         return status;
     }
     const int status = Finish("delete", Delete_Configuration(Projects_Of(arguments[0]), arguments[1]), streams);
@@ -178,17 +185,19 @@ int Run_Delete(const QStringList& arguments, Tool_Streams& streams)
     return status;
 }
 
-int Run_Export(const QStringList& arguments, Tool_Streams& streams)
+int Run_Export(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("export", arguments, 3, 3, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("export", command_line, 3, 3, arguments, streams); status >= 0) {
         return status;
     }
     return Finish("export", Export_Configuration(Projects_Of(arguments[0]), arguments[1], arguments[2]), streams);
 }
 
-int Run_Import(const QStringList& arguments, Tool_Streams& streams)
+int Run_Import(const QStringList& command_line, Tool_Streams& streams)
 {
-    if (const int status = Check_Arguments("import", arguments, 2, 3, streams); status >= 0) {
+    QStringList arguments;
+    if (const int status = Check_Arguments("import", command_line, 2, 3, arguments, streams); status >= 0) {
         return status;
     }
     const QString projects = Projects_Of(arguments[0]);

@@ -35,8 +35,8 @@ void Print_Help(QTextStream& out)
            "               checksum with OK or MISMATCH\n"
            "  bankK2.bin   both device-ID lists\n"
            "\n"
-           "Exit status: 0 every image is sound, 1 a file is missing or has a wrong size or\n"
-           "checksum, 2 wrong usage.\n";
+           "Exit status: 0 every image is sound, 1 a file is missing, cannot be read or has a\n"
+           "wrong size or checksum, 2 wrong usage.\n";
 }
 
 Image_Kind Kind_Of(const QString& path, qsizetype size)
@@ -300,17 +300,18 @@ bool Dump_BankK2(const QByteArray& bytes, QTextStream& out)
 
 int Run_Dump(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments);
+    if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    if (arguments.isEmpty()) {
+    if (!line.Options_Ok() || line.Positional().isEmpty()) {
         Report_Error(streams, kName, QStringLiteral("expects one or more image files; see --help"));
         return Exit_Usage;
     }
     int status = Exit_Ok;
     bool first = true;
-    for (const QString& path : arguments) {
+    for (const QString& path : line.Positional()) {
         // The largest image is 2048 bytes; anything far beyond is no image and is not read.
         const Bounded_Read read = Read_File_Bounded(path, File_Limit::Image_File);
         if (!read.ok()) {

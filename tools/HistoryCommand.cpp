@@ -89,17 +89,17 @@ QString Record_Line(const Update_Record& record)
 
 int Run_History(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json"))});
+    if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    QStringList rest = arguments;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || rest.first().startsWith(u'-')) {
+    if (!line.Options_Ok() || line.Positional().size() != 1) {
         Report_Error(streams, kName, QStringLiteral("expects one configuration folder; see --help"));
         return Exit_Usage;
     }
-    const QString folder = rest.first();
+    const bool json = line.Is_Set(QStringLiteral("json"));
+    const QString folder = line.Positional().first();
     if (!QFileInfo(folder).isDir()) {
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
         return Exit_Failure;

@@ -3,8 +3,6 @@
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,63 +29,71 @@ void Print_Help(QTextStream& out)
            "Exit status: 0 success, 1 report not made or a file not written, 2 wrong usage.\n";
 }
 
-// Fills the text table for the report; false with a reason when the language cannot be read.
-bool Load_Report_Language(const QString& language, QString& error)
+// Fills texts for the report. A language named on the command line that cannot be read is a
+// failure; the language of Tessaly.xml falls back to English as the configurator does, with a
+// warning when its file cannot be read.
+Result Load_Report_Language(const QString& language, TText_Table& texts, Tool_Streams& streams)
 {
-    TApplication_State& app = App();
-    app.Prog_Path = QCoreApplication::applicationDirPath();
-    app.Language_Path = QDir(app.Prog_Path).filePath(QStringLiteral("LANGUAGE"));
+    const QString prog_path = QCoreApplication::applicationDirPath();
+    const QString language_path = QDir(prog_path).filePath(QStringLiteral("LANGUAGE"));
     if (language.isEmpty()) {
-        Read_Program_Settings(QDir(app.Prog_Path).filePath(QStringLiteral("Tessaly.xml")), app);
-        Load_Language();
-        return true;
+        TProgram_Settings settings;
+        Read_Program_Settings(QDir(prog_path).filePath(QStringLiteral("Tessaly.xml")), settings);
+        const Loaded_Language loaded = Load_Language(language_path, settings.Language_Name, texts);
+        if (!loaded.read.ok()) {
+            Report_Error(streams, kName, QStringLiteral("warning: ") + loaded.read.error());
+        }
+        return {};
     }
     const QString path = language.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive)
                              ? language
-                             : QDir(app.Language_Path).filePath(language + QStringLiteral(".lng"));
+                             : QDir(language_path).filePath(language + QStringLiteral(".lng"));
     if (!QFileInfo(path).isFile()) {
-        error = QStringLiteral("no language file %1").arg(QDir::toNativeSeparators(path));
-        return false;
+        return Result::Failure(QStringLiteral("no language file %1").arg(QDir::toNativeSeparators(path)));
     }
-    Load_Default_Texts();
-    Load_Language_File(path);
-    return true;
+    Load_Default_Texts(texts);
+    return Load_Language_File(path, texts);
 }
 
 } // namespace
 
 int Run_Report(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const QString html_option = QStringLiteral("html");
+    const QString pdf_option = QStringLiteral("pdf");
+    const QString language_option = QStringLiteral("language");
+    const Command_Line line(arguments, {QCommandLineOption(html_option, {}, QStringLiteral("FILE")),
+                                        QCommandLineOption(pdf_option, {}, QStringLiteral("FILE")),
+                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME"))});
+    if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
     }
-    QString folder;
-    QString html_file;
-    QString pdf_file;
-    QString language;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        QString* value = nullptr;
-        if (argument == QLatin1String("--html")) {
-            value = &html_file;
-        } else if (argument == QLatin1String("--pdf")) {
-            value = &pdf_file;
-        } else if (argument == QLatin1String("--language")) {
-            value = &language;
-        } else if (!argument.startsWith(u'-') && folder.isEmpty()) {
-            folder = argument;
-            continue;
-        } else {
-            Report_Error(streams, kName, QStringLiteral("unexpected argument '%1'; see --help").arg(argument));
-            return Exit_Usage;
-        }
-        if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty() || !value->isEmpty()) {
-            Report_Error(streams, kName, QStringLiteral("%1 needs one value; see --help").arg(argument));
-            return Exit_Usage;
-        }
-        *value = arguments[++i];
+    if (!line.Unknown_Option().isEmpty() || line.Positional().size() > 1) {
+        const QString unexpected = line.Unknown_Option().isEmpty() ? line.Positional()[1] : line.Unknown_Option();
+        Report_Error(streams, kName, QStringLiteral("unexpected argument '%1'; see --help").arg(unexpected));
+        return Exit_Usage;
     }
+    if (!line.Option_Without_Value().isEmpty()) {
+        Report_Error(streams, kName, QStringLiteral("%1 needs one value; see --help").arg(line.Option_Without_Value()));
+        return Exit_Usage;
+    }
+    // Each option at most once, and not with an empty value.
+    for (const QString& option : {html_option, pdf_option, language_option}) {
+        const QStringList values = line.Values(option);
+        if (values.size() > 1 || (values.size() == 1 && values.first().isEmpty())) {
+            Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
+            return Exit_Usage;
+        }
+    }
+    if (!line.Options_Ok()) {
+        Report_Error(streams, kName, line.Option_Problem() + QStringLiteral("; see --help"));
+        return Exit_Usage;
+    }
+    const QString folder = line.Positional().value(0);
+    const QString html_file = line.Value(html_option);
+    const QString pdf_file = line.Value(pdf_option);
+    const QString language = line.Value(language_option);
     if (folder.isEmpty() || (html_file.isEmpty() && pdf_file.isEmpty())) {
         Report_Error(streams, kName, QStringLiteral("expects a configuration folder and --html or --pdf; see --help"));
         return Exit_Usage;
@@ -96,13 +102,14 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
         return Exit_Failure;
     }
-    QString error;
-    if (!Load_Report_Language(language, error)) {
-        Report_Error(streams, kName, error);
+    TText_Table texts;
+    const Result loaded = Load_Report_Language(language, texts, streams);
+    if (!loaded.ok()) {
+        Report_Error(streams, kName, loaded.error());
         return Exit_Failure;
     }
     const QString conf_path = QDir(folder).absolutePath();
-    const Report_Html report = Commissioning_Report_Html(conf_path, Text_Table(), QDateTime::currentDateTime());
+    const Report_Html report = Commissioning_Report_Html(conf_path, texts, QDateTime::currentDateTime());
     if (!report.ok) {
         Report_Error(streams, kName, report.error);
         return Exit_Failure;

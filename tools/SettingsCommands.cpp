@@ -166,11 +166,6 @@ QJsonObject Json_Of(TParGen_Values v)
     return object;
 }
 
-bool Wants_Json(QStringList& arguments)
-{
-    return arguments.removeAll(QStringLiteral("--json")) > 0;
-}
-
 // Reads CONF_DIR/ParGen.xml as the settings dialog does; prints why when it cannot.
 bool Load(const char* command, const QString& folder, TParGen_Values& values, Tool_Streams& streams)
 {
@@ -191,7 +186,8 @@ bool Load(const char* command, const QString& folder, TParGen_Values& values, To
 
 int Run_Show(const QStringList& arguments, Tool_Streams& streams)
 {
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json"))});
+    if (line.Wants_Help()) {
         streams.out << "Usage: sw58302-tool show CONF_DIR [--json]\n"
                        "\n"
                        "Shows the communication settings of the configuration folder CONF_DIR as the settings\n"
@@ -202,17 +198,15 @@ int Run_Show(const QStringList& arguments, Tool_Streams& streams)
                        "Exit status: 0 success, 1 no such folder or ParGen.xml not readable, 2 wrong usage.\n";
         return Exit_Ok;
     }
-    QStringList rest = arguments;
-    const bool json = Wants_Json(rest);
-    if (rest.size() != 1 || rest.first().startsWith(u'-')) {
+    if (!line.Options_Ok() || line.Positional().size() != 1) {
         Report_Error(streams, "show", QStringLiteral("expects CONF_DIR [--json]; see --help"));
         return Exit_Usage;
     }
     TParGen_Values values;
-    if (!Load("show", rest.first(), values, streams)) {
+    if (!Load("show", line.Positional().first(), values, streams)) {
         return Exit_Failure;
     }
-    if (json) {
+    if (line.Is_Set(QStringLiteral("json"))) {
         streams.out << QJsonDocument(Json_Of(values)).toJson(QJsonDocument::Indented);
     } else {
         Print_Words(streams.out, values);
@@ -223,7 +217,8 @@ int Run_Show(const QStringList& arguments, Tool_Streams& streams)
 int Run_Set(const QStringList& arguments, Tool_Streams& streams)
 {
     const QList<Field> fields = Fields();
-    if (Wants_Help(arguments)) {
+    const Command_Line line(arguments);
+    if (line.Wants_Help()) {
         streams.out << "Usage: sw58302-tool set CONF_DIR NAME=VALUE...\n"
                        "\n"
                        "Changes settings of the configuration folder CONF_DIR by their element names in\n"
@@ -246,17 +241,22 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
                        "written, 2 wrong usage (unknown name, a value that is not in its list).\n";
         return Exit_Ok;
     }
-    if (arguments.size() < 2) {
+    if (!line.Unknown_Option().isEmpty()) {
+        Report_Error(streams, "set", QStringLiteral("unknown setting '%1'; see --help").arg(line.Unknown_Option()));
+        return Exit_Usage;
+    }
+    const QStringList& positional = line.Positional();
+    if (!line.Options_Ok() || positional.size() < 2) {
         Report_Error(streams, "set", QStringLiteral("expects CONF_DIR NAME=VALUE...; see --help"));
         return Exit_Usage;
     }
     TParGen_Values values;
-    if (!Load("set", arguments.first(), values, streams)) {
+    if (!Load("set", positional.first(), values, streams)) {
         return Exit_Failure;
     }
     Load_Default_Texts();
     const TText_Table& texts = Text_Table();
-    for (const QString& assignment : arguments.mid(1)) {
+    for (const QString& assignment : positional.mid(1)) {
         const qsizetype equals = assignment.indexOf(u'=');
         const QString name = assignment.left(equals);
         const QString value = equals < 0 ? QString() : assignment.mid(equals + 1);
@@ -311,7 +311,7 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
         Report_Error(streams, "set", texts[*failed]);
         return Exit_Failure;
     }
-    const QString path = QDir(arguments.first()).filePath(QStringLiteral("ParGen.xml"));
+    const QString path = QDir(positional.first()).filePath(QStringLiteral("ParGen.xml"));
     const Write_Result written = Write_ParGen_File(path, values);
     if (!written.ok) {
         Report_Error(streams, "set", written.error);

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QStringList>
 #include <QTextStream>
 
-// A subcommand of sw58302-tool. To add one, write its Run function in its own file and list it
-// in the command table of ToolMain.cpp.
+// A subcommand of sw58302-tool. To add one, write its Run function in its own file, read its
+// arguments with Command_Line (CommandLine.h) and list it in the command table of ToolMain.cpp.
+// The core returns data or a Result; printing and the exit status are decided here, in tools/.
 
 // Exit statuses of every subcommand.
 enum Tool_Exit : int
 {
     Exit_Ok = 0,
-    Exit_Failure = 1, // the work could not be done, or an image is wrong
-    Exit_Usage = 2,   // wrong arguments
+    Exit_Failure = 1, // the work could not be done, a file could not be read, or an image is wrong
+    Exit_Usage = 2,   // unknown command, missing or extra arguments, a bad option
 };
 
 struct Tool_Streams
@@ -27,12 +30,6 @@ struct Tool_Command
     const char* summary;
     int (*run)(const QStringList& arguments, Tool_Streams& streams);
 };
-
-// True when arguments ask for the command's help.
-inline bool Wants_Help(const QStringList& arguments)
-{
-    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
-}
 
 // One line on standard error, prefixed with the program and command names.
 inline void Report_Error(Tool_Streams& streams, const char* command, const QString& message)

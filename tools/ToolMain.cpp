@@ -4,8 +4,6 @@
 #include <QGuiApplication>
 
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -29,11 +27,38 @@ constexpr std::array<Tool_Command, 15> kCommands{{
     {"history", "DIR [--json]", "print the update history of a configuration folder", &Run_History},
 }};
 
+// The tool's own line: [-h|--help] COMMAND [ARGUMENTS]. The first positional argument is the
+// command; all that follows it belongs to the command, which reads it with its own options.
+struct Tool_Line
+{
+    bool help = false;
+    QString command;
+    QStringList arguments;
+    QString unknown_option; // an option before the command that the tool does not know
+};
+
+Tool_Line Parse_Tool_Line(const QStringList& arguments)
+{
+    const Command_Line line(arguments, {}, QCommandLineParser::ParseAsPositionalArguments);
+    Tool_Line tool;
+    tool.arguments = line.Positional();
+    if (!tool.arguments.isEmpty()) {
+        tool.command = tool.arguments.takeFirst();
+    }
+    tool.help = line.Wants_Help() || tool.command == QLatin1String("help");
+    tool.unknown_option = line.Unknown_Option();
+    return tool;
+}
+
 // Commands that lay out documents need Qt Gui; they run on the offscreen platform, so the tool
-// never needs a display.
+// never needs a display. Decided before the application object exists, from the raw arguments.
 bool Needs_Gui(int argc, char* argv[])
 {
-    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return Parse_Tool_Line(arguments).command == QLatin1String("report");
 }
 
 void Print_Usage(QTextStream& stream)
@@ -50,7 +75,8 @@ void Print_Usage(QTextStream& stream)
     }
     stream << "\n"
               "Run 'sw58302-tool COMMAND --help' for the details of a command.\n"
-              "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+              "Exit status: 0 success; 1 failure, also a file that cannot be read; 2 wrong usage\n"
+              "(an unknown command, missing or extra arguments, a bad option).\n";
     stream.flush();
 }
 
@@ -69,19 +95,20 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     Tool_Streams streams{out, err};
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty()) {
-        Print_Usage(err);
-        return Exit_Usage;
-    }
-    const QString name = arguments.takeFirst();
-    if (name == QStringLiteral("--help") || name == QStringLiteral("-h") || name == QStringLiteral("help")) {
+    const Tool_Line line = Parse_Tool_Line(QCoreApplication::arguments().mid(1));
+    if (line.help) {
         Print_Usage(out);
         return Exit_Ok;
     }
+    // An option the tool does not know stands where the command belongs.
+    const QString name = line.unknown_option.isEmpty() ? line.command : line.unknown_option;
+    if (name.isEmpty()) {
+        Print_Usage(err);
+        return Exit_Usage;
+    }
     for (const Tool_Command& command : kCommands) {
-        if (name == QLatin1String(command.name)) {
-            const int status = command.run(arguments, streams);
+        if (line.unknown_option.isEmpty() && name == QLatin1String(command.name)) {
+            const int status = command.run(line.arguments, streams);
             out.flush();
             err.flush();
             return status;

@@ -1,6 +1,5 @@
 #include "language/LanguageCheck.h"
 
-#include "common/BoundedFile.h"
 #include "language/DefaultTexts.h"
 #include "language/LanguageFile.h"
 #include "language/QtTranslations.h"
@@ -16,27 +15,9 @@ namespace {
 
 using Kind = Language_Finding::Kind;
 
-constexpr char16_t kPilcrow = u'\u00B6';
-const QString kRemark = QStringLiteral("/#/");
-
 QString Quoted(const QString& text)
 {
     return u'"' + Escape_Table_Text(text) + u'"';
-}
-
-// "18, 400-401, 1036"
-QString Format_Ranges(const QList<int>& sorted)
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < sorted.size();) {
-        qsizetype j = i;
-        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) {
-            ++j;
-        }
-        parts.append(j == i ? QString::number(sorted[i]) : QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[j]));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 const QHash<int, QString>& Default_Text_Map()
@@ -91,21 +72,6 @@ bool Is_Unmarked_Utf8(const QByteArray& bytes)
     return !decoder.hasError() && !decoded.isEmpty();
 }
 
-// What the loader drops after a closing pilcrow: "¶a¶ b" keeps "a" and loses " b".
-QString Text_After_Closing_Pilcrow(const QString& trimmed_line, qsizetype equals)
-{
-    QString text = Trim_Control(trimmed_line.mid(equals + 1));
-    const qsizetype remark = text.indexOf(kRemark);
-    if (remark >= 0) {
-        text = Trim_Control(text.left(remark));
-    }
-    if (text.startsWith(QChar(kPilcrow))) {
-        text.remove(0, 1);
-    }
-    const qsizetype closing = text.indexOf(QChar(kPilcrow));
-    return closing < 0 ? QString() : Trim_Control(text.mid(closing + 1));
-}
-
 class Checker
 {
 public:
@@ -157,9 +123,9 @@ private:
         }
     }
 
-    void Add(Kind kind, int line, int index, const QString& message)
+    void Add(Kind kind, int line, int index, const QString& message, const QString& text = QString())
     {
-        const Language_Finding finding{kind, line, index, message};
+        const Language_Finding finding{kind, line, index, message, text};
         m_result.warnings += finding.Is_Warning() ? 1 : 0;
         if (m_result.findings.size() < Language_Check_Result::Max_Findings) {
             m_result.findings.append(finding);
@@ -172,45 +138,34 @@ private:
     void Check_Line(int line_number, const QString& line)
     {
         using Outcome = Language_Line::Outcome;
-        const QString trimmed = Trim_Control(line);
-        if (!trimmed.startsWith(QStringLiteral("STR"))) {
-            if (Looks_Like_Str_Line(trimmed)) {
-                Add(Kind::Lower_Case_Str, line_number, -1,
-                    QStringLiteral("skipped: only lines beginning with capital \"STR\" count"));
-            }
-            return;
-        }
-
+        // The loader's own reading of the line; the checker only explains it.
         const Language_Line parsed = Parse_Language_Line(line, TText_Table::Size);
-        const qsizetype equals = trimmed.indexOf(u'=');
-        // The field as the writer meant it, the separator character included: "12" in "STR12=Info".
-        const QString meant_field = equals > 3 ? Trim_Control(trimmed.mid(3, equals - 3)) : QString();
-        const bool digit_before_equals = equals > 3 && trimmed[equals - 1].isDigit();
         const QString separator_hint =
-            digit_before_equals
+            parsed.separator_was_digit
                 ? QStringLiteral("; there is no blank before \"=\", so the last digit of the index was taken as "
                                  "the separator (write \"STR%1 = ...\")")
-                      .arg(meant_field)
+                      .arg(parsed.written_index)
                 : QString();
 
         switch (parsed.outcome) {
         case Outcome::Not_A_Str_Line:
-            return;
-        case Outcome::Bad_Index: {
-            if (equals < 0) {
-                Add(Kind::No_Equals, line_number, -1, QStringLiteral("skipped: no \"=\" in the line"));
-                return;
-            }
-            const QString field = equals > 4 ? Trim_Control(trimmed.mid(3, equals - 4)) : QString();
-            if (field.isEmpty()) {
-                Add(Kind::No_Index, line_number, -1,
-                    QStringLiteral("skipped: no index between \"STR\" and \"=\"") + separator_hint);
-            } else {
-                Add(Kind::Bad_Index, line_number, -1,
-                    QStringLiteral("skipped: the index %1 is not a whole number").arg(Quoted(field)) + separator_hint);
+            if (Looks_Like_Str_Line(Trim_Control(line))) {
+                Add(Kind::Lower_Case_Str, line_number, -1,
+                    QStringLiteral("skipped: only lines beginning with capital \"STR\" count"));
             }
             return;
-        }
+        case Outcome::No_Equals:
+            Add(Kind::No_Equals, line_number, -1, QStringLiteral("skipped: no \"=\" in the line"));
+            return;
+        case Outcome::No_Index:
+            Add(Kind::No_Index, line_number, -1,
+                QStringLiteral("skipped: no index between \"STR\" and \"=\"") + separator_hint);
+            return;
+        case Outcome::Bad_Index:
+            Add(Kind::Bad_Index, line_number, -1,
+                QStringLiteral("skipped: the index %1 is not a whole number").arg(Quoted(parsed.index_field))
+                    + separator_hint);
+            return;
         case Outcome::Index_Out_Of_Range:
             Add(Kind::Out_Of_Range, line_number, parsed.index,
                 QStringLiteral("skipped: the index %1 is out of range (0 to %2)")
@@ -238,13 +193,15 @@ private:
                 QStringLiteral("misread: no blank before \"=\", so the last digit of the index is taken as the "
                                "separator: the line sets entry %1, not entry %2, to %3 (write \"STR%2 = ...\")")
                     .arg(index)
-                    .arg(meant_field, Quoted(parsed.text)));
+                    .arg(parsed.written_index, Quoted(parsed.text)),
+                parsed.text);
         } else {
             Add(Kind::Sets, line_number, index,
                 QStringLiteral("sets entry %1: %2%3")
                     .arg(index)
                     .arg(Quoted(parsed.text),
-                         Is_Read_By_Window(index) ? QString() : QStringLiteral(" (read by no window)")));
+                         Is_Read_By_Window(index) ? QString() : QStringLiteral(" (read by no window)")),
+                parsed.text);
         }
 
         if (const auto earlier = m_set_on_line.constFind(index); earlier != m_set_on_line.cend()) {
@@ -264,10 +221,10 @@ private:
             Add(Kind::Placeholder, line_number, index,
                 QStringLiteral("entry %1 must hold \"%s\" exactly once: the device ID is put there").arg(index));
         }
-        const QString dropped = Text_After_Closing_Pilcrow(trimmed, equals);
-        if (!dropped.isEmpty()) {
+        if (!parsed.dropped_text.isEmpty()) {
             Add(Kind::Text_After_Pilcrow, line_number, index,
-                QStringLiteral("the text after the closing \"\u00B6\" is dropped: %1").arg(Quoted(dropped)));
+                QStringLiteral("the text after the closing \"\u00B6\" is dropped: %1")
+                    .arg(Quoted(parsed.dropped_text)));
         }
     }
 
@@ -294,17 +251,6 @@ private:
                 .arg(which, Quoted(english)));
     }
 };
-
-bool Read_Language_File(const QString& path, QByteArray& bytes, QTextStream& err)
-{
-    Bounded_Read read = Read_File_Bounded(path, File_Limit::Language_File);
-    if (!read.ok()) {
-        err << path << ": cannot read the file: " << read.reason << Qt::endl;
-        return false;
-    }
-    bytes = std::move(read.bytes);
-    return true;
-}
 
 } // namespace
 
@@ -336,51 +282,4 @@ QString Escape_Table_Text(const QString& text)
 Language_Check_Result Check_Language_Bytes(const QByteArray& bytes)
 {
     return Checker().Run(bytes);
-}
-
-int Check_Language_File(const QString& path, QTextStream& out, QTextStream& err)
-{
-    QByteArray bytes;
-    if (!Read_Language_File(path, bytes, err)) {
-        return 2;
-    }
-    const Language_Check_Result result = Check_Language_Bytes(bytes);
-    out << path << ": " << result.encoding << '\n';
-    for (const Language_Finding& finding : result.findings) {
-        out << path;
-        if (finding.line > 0) {
-            out << ':' << finding.line;
-        }
-        out << ": " << (finding.Is_Warning() ? "warning: " : "") << finding.message << '\n';
-    }
-    if (result.findings_left_out > 0) {
-        out << path << ": " << result.findings_left_out << " more findings not shown (" << result.warnings_left_out
-            << " of them warnings); only the first " << Language_Check_Result::Max_Findings << " are listed\n";
-    }
-    const int read_count = static_cast<int>(Entries_Read_By_Windows().size());
-    const int set_and_read = read_count - static_cast<int>(result.left_in_english.size());
-    out << "Entries set: " << result.entries_set.size() << " (" << set_and_read << " of the " << read_count
-        << " entries that windows read)\n";
-    out << "Entries that windows read but the file leaves in English: " << result.left_in_english.size();
-    if (!result.left_in_english.isEmpty()) {
-        out << " (" << Format_Ranges(result.left_in_english) << ')';
-    }
-    out << '\n' << "Warnings: " << result.warnings << Qt::endl;
-    return result.warnings > 0 ? 1 : 0;
-}
-
-int Print_Language_Table(const QString& path, QTextStream& out, QTextStream& err)
-{
-    QByteArray bytes;
-    if (!Read_Language_File(path, bytes, err)) {
-        return 2;
-    }
-    TText_Table table;
-    Load_Default_Texts(table);
-    Load_Language_Bytes(bytes, table);
-    for (int index = 0; index < table.Count(); ++index) {
-        out << index << '\t' << Escape_Table_Text(table[index]) << '\n';
-    }
-    out.flush();
-    return 0;
 }

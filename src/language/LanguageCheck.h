@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QTextStream>
 
 // The translators' check of a language file. It reads the file with the loader's own pieces
 // (decoding, line splitting, the rule for one line), so what it reports is what the program
 // does with the file: which entry each STR line sets, and why a line that looks like one is
-// skipped or read differently from what its writer meant.
+// skipped or read differently from what its writer meant. It returns its findings; reading the
+// file and printing them is the caller's business.
 
 struct Language_Finding
 {
@@ -35,6 +35,7 @@ struct Language_Finding
     int line = 0;   // counted from 1; 0 for a finding about the whole file
     int index = -1; // the entry concerned, -1 when the line names none
     QString message;
+    QString text; // Sets and Misread_Separator: the text the entry gets
 
     bool Is_Warning() const { return kind != Kind::Sets; }
 };
@@ -56,17 +57,6 @@ struct Language_Check_Result
 
 // Checks the bytes of a language file as the program would load them.
 Language_Check_Result Check_Language_Bytes(const QByteArray& bytes);
-
-// `lang-check FILE.lng`: prints the findings line by line as "FILE:LINE: ...", then how many
-// were left out past the first Max_Findings, then the summary.
-// Returns 0 without warnings, 1 when a line is skipped or misread, 2 when the file cannot be read.
-int Check_Language_File(const QString& path, QTextStream& out, QTextStream& err);
-
-// `lang-check --table FILE.lng`: refills Text_Table() with the defaults and the file through the
-// program's loader and prints its 1200 entries, one per line: the index, a tab, the text with
-// backslash, tab, CR and LF written as \\, \t, \r and \n. Returns 0, or 2 when the file cannot
-// be read.
-int Print_Language_Table(const QString& path, QTextStream& out, QTextStream& err);
 
 // The escaping of the table output: backslash, tab, CR and LF as \\, \t, \r and \n.
 QString Escape_Table_Text(const QString& text);

@@ -93,17 +93,27 @@ Language_Line Parse_Language_Line(const QString& raw_line, int text_count)
     // The index field runs from after "STR" up to, but not including, the character just
     // before the first "=": that character is the separator blank of "STR15 = text".
     const qsizetype equals = line.indexOf(u'=');
-    QString index_field;
-    if (equals > 4) {
-        index_field = line.mid(3, equals - 4);
+    if (equals < 0) {
+        result.outcome = Outcome::No_Equals;
+        return result;
+    }
+    if (equals > 3) {
+        result.written_index = Trim_Control(line.mid(3, equals - 3));
         result.separator_was_digit = line[equals - 1].isDigit();
     }
-    const std::optional<int> index = Parse_Decimal(Trim_Control(index_field));
-    result.index = index.value_or(-1);
+    if (equals > 4) {
+        result.index_field = Trim_Control(line.mid(3, equals - 4));
+    }
+    if (result.index_field.isEmpty()) {
+        result.outcome = Outcome::No_Index;
+        return result;
+    }
+    const std::optional<int> index = Parse_Decimal(result.index_field);
     if (!index) {
         result.outcome = Outcome::Bad_Index;
         return result;
     }
+    result.index = *index;
     if (result.index < 0 || result.index >= text_count) {
         result.outcome = Outcome::Index_Out_Of_Range;
         return result;
@@ -129,6 +139,7 @@ Language_Line Parse_Language_Line(const QString& raw_line, int text_count)
     }
     const qsizetype closing = text.indexOf(QChar(pilcrow));
     if (closing >= 0) {
+        result.dropped_text = Trim_Control(text.mid(closing + 1));
         text.truncate(closing);
     }
     result.outcome = Outcome::Set;

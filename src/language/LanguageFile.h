@@ -27,19 +27,25 @@ struct Language_Line
 {
     enum class Outcome
     {
-        Set,            // index and text are valid; the entry is replaced
-        Not_A_Str_Line, // does not begin with "STR" after trimming
-        Bad_Index,      // index field empty or not a whole integer
-        Index_Out_Of_Range,
-        Empty_Text,  // nothing after "=" once trimmed
-        Remark_Only, // nothing before the "/#/" remark
+        Set,                // index and text are valid; the entry is replaced
+        Not_A_Str_Line,     // does not begin with "STR" after trimming
+        No_Equals,          // no "=" in the line
+        No_Index,           // nothing between "STR" and the separator before "="
+        Bad_Index,          // the index field is not a whole integer
+        Index_Out_Of_Range, // below 0 or not below the table's size
+        Empty_Text,         // nothing after "=" once trimmed
+        Remark_Only,        // nothing before the "/#/" remark
     };
 
     Outcome outcome = Outcome::Not_A_Str_Line;
     int index = -1;
     QString text;
-    // For "STR12=Info": the index field lost the character before "=", which was a digit.
+    // What the line holds besides, so that a check of the file can say why it is read as it is.
+    QString index_field;   // the index as read, trimmed: "1" in "STR12=Info"
+    QString written_index; // all between "STR" and "=", trimmed: "12" in "STR12=Info"
+    // The character taken as the separator before "=" is a digit, as in "STR12=Info".
     bool separator_was_digit = false;
+    QString dropped_text; // what follows the closing pilcrow, trimmed; the entry does not get it
 };
 
 // Applies the line rules to one line, for a table of text_count entries.

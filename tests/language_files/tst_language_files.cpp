@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <algorithm>
@@ -73,20 +74,35 @@ QStringList Describe(const Language_Check_Result& result)
     return rows;
 }
 
-struct Check_Run
+// The entries a file sets, with their texts, as the loader leaves them in the table.
+QHash<int, QString> Loaded_Entries(const QByteArray& bytes)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
+    TText_Table table;
+    Load_Default_Texts(table);
+    QStringList before;
+    for (int index = 0; index < TText_Table::Size; ++index) {
+        before.append(table[index]);
+    }
+    Load_Language_Bytes(bytes, table);
+    QHash<int, QString> changed;
+    for (int index = 0; index < TText_Table::Size; ++index) {
+        if (table[index] != before[index]) {
+            changed.insert(index, table[index]);
+        }
+    }
+    return changed;
+}
 
-Check_Run Run_Check(const QString& path)
+// The entries the checker says the file sets, the last line for an entry winning.
+QHash<int, QString> Reported_Entries(const Language_Check_Result& result)
 {
-    Check_Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = Check_Language_File(path, out, err);
-    return run;
+    QHash<int, QString> set;
+    for (const Language_Finding& finding : result.findings) {
+        if (finding.kind == Language_Finding::Kind::Sets || finding.kind == Language_Finding::Kind::Misread_Separator) {
+            set.insert(finding.index, finding.text);
+        }
+    }
+    return set;
 }
 
 const QStringList kShippedLanguages = {
@@ -128,7 +144,7 @@ private slots:
     void check_findings_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // of lang-check: 1 when there is a warning
         QTest::addColumn<QStringList>("findings");
         QTest::newRow("index out of range")
             << "out_of_range.lng" << 1
@@ -180,10 +196,79 @@ private slots:
         QFETCH(QStringList, findings);
         const Language_Check_Result result = Check_Language_Bytes(Read_File(Fixture(fixture)));
         QCOMPARE(Describe(result), findings);
-        const Check_Run run = Run_Check(Fixture(fixture));
-        QCOMPARE(run.status, status);
         QCOMPARE(result.warnings > 0, status != 0);
-        QVERIFY(run.err.isEmpty());
+    }
+
+    // The checker reads each line with the loader's own parse: what it reports as set is exactly
+    // what the loader puts into the table, and a line the loader skips is reported as skipped.
+    void checker_agrees_with_the_loader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first_finding"); // kind of the first finding on line 1, "" for none
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray pilcrow = "\xC2\xB6";
+        QTest::newRow("canonical") << bom + "STR15 = Neu"
+                                   << "Sets";
+        QTest::newRow("blanks, tab, remark") << bom + "\t  STR 15 = Neu /#/ step 1"
+                                             << "Sets";
+        QTest::newRow("leading zeros") << bom + "STR0015 = x"
+                                       << "Sets";
+        QTest::newRow("second equals kept") << bom + "STR12 = a = b"
+                                            << "Sets";
+        QTest::newRow("pilcrows keep blanks") << bom + "STR305 = " + pilcrow + "Seite " + pilcrow << "Sets";
+        QTest::newRow("text after the pilcrow") << bom + "STR12 = " + pilcrow + "a" + pilcrow + " b"
+                                                << "Sets";
+        QTest::newRow("two pilcrows: empty text") << bom + "STR12 = " + pilcrow + pilcrow << "Sets";
+        QTest::newRow("no separator loses a digit") << bom + "STR12=Info"
+                                                    << "Misread_Separator";
+        QTest::newRow("no separator, one digit") << bom + "STR5=Info"
+                                                 << "No_Index";
+        QTest::newRow("no index") << bom + "STR = nothing"
+                                  << "No_Index";
+        QTest::newRow("not a number") << bom + "STRx = y"
+                                      << "Bad_Index";
+        QTest::newRow("two numbers") << bom + "STR 1 2 = two"
+                                     << "Bad_Index";
+        QTest::newRow("signed index") << bom + "STR+15 = x"
+                                      << "Sets";
+        QTest::newRow("past the end") << bom + "STR1200 = x"
+                                      << "Out_Of_Range";
+        QTest::newRow("negative") << bom + "STR-1 = x"
+                                  << "Out_Of_Range";
+        QTest::newRow("empty text") << bom + "STR12 ="
+                                    << "Empty_Text";
+        QTest::newRow("blank text") << bom + "STR12 = \t "
+                                    << "Empty_Text";
+        QTest::newRow("remark only") << bom + "STR12 = /#/ to do"
+                                     << "Remark_Only";
+        QTest::newRow("no equals") << bom + "STR15 Neu"
+                                   << "No_Equals";
+        QTest::newRow("lower case") << bom + "str12 = x"
+                                    << "Lower_Case_Str";
+        QTest::newRow("heading") << bom + "STRINGS OF THE MAIN WINDOW"
+                                 << "No_Equals";
+        QTest::newRow("not a STR line") << bom + "= STR5"
+                                        << "";
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::newRow("utf-16") << QByteArray("\xFF\xFE") + QByteArray(utf16.encode(u"STR15 = \u00C4\r\nSTR16=x"))
+                                << "Sets";
+        QTest::newRow("8-bit, CR line ends") << QByteArray("STR15 = \xE4\rSTR16 = b\rSTR15 = c") << "Sets";
+    }
+
+    void checker_agrees_with_the_loader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first_finding);
+        const Language_Check_Result result = Check_Language_Bytes(bytes);
+        QCOMPARE(Reported_Entries(result), Loaded_Entries(bytes));
+        QString first;
+        for (const Language_Finding& finding : result.findings) {
+            if (finding.line == 1) {
+                first = Kind_Name(finding.kind);
+                break;
+            }
+        }
+        QCOMPARE(first, first_finding);
     }
 
     // The checker must agree with the loader: every entry it reports as set holds that text.
@@ -206,47 +291,6 @@ private slots:
         QCOMPARE(Text_Table()[20], QString("Imposta"));
         QCOMPARE(Text_Table()[13], QString("Options"));
         QCOMPARE(result.entries_set, (QList<int>{0, 1, 20, 305, 518, 1100}));
-    }
-
-    void report_format()
-    {
-        const QString path = Fixture("mixed.lng");
-        const Check_Run run = Run_Check(path);
-        QCOMPARE(run.status, 1);
-        QString expected = QString::fromUtf8(Read_File(Fixture("mixed.expected.txt")));
-        expected.replace(QStringLiteral("FILE"), path);
-        QCOMPARE(run.out.split('\n'), expected.split('\n'));
-    }
-
-    void unreadable_file()
-    {
-        QTemporaryDir dir;
-        const QString missing = QDir(dir.path()).filePath("Missing.lng");
-        const Check_Run run = Run_Check(missing);
-        QCOMPARE(run.status, 2);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY(run.err.startsWith(missing + ": cannot read the file"));
-
-        QString out;
-        QString err;
-        QTextStream out_stream(&out);
-        QTextStream err_stream(&err);
-        QCOMPARE(Print_Language_Table(missing, out_stream, err_stream), 2);
-        QVERIFY(out.isEmpty());
-        QVERIFY(!err.isEmpty());
-    }
-
-    void table_output()
-    {
-        QString out;
-        QString err;
-        QTextStream out_stream(&out);
-        QTextStream err_stream(&err);
-        QCOMPARE(Print_Language_Table(Fixture("table.lng"), out_stream, err_stream), 0);
-        QVERIFY(err.isEmpty());
-        const QString expected = QString::fromUtf8(Read_File(Fixture("table.expected.txt")));
-        QCOMPARE(out.count('\n'), 1200);
-        QCOMPARE(out.split('\n'), expected.split('\n'));
     }
 
     void table_escaping_data()
@@ -301,12 +345,9 @@ private slots:
         const QByteArray bytes = Read_File(path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
 
-        const Check_Run run = Run_Check(path);
-        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
-        QVERIFY(run.out.endsWith("Warnings: 0\n"));
-
-        // Exactly the entries that windows read, each set once.
+        // No warning, and exactly the entries that windows read, each set once.
         const Language_Check_Result result = Check_Language_Bytes(bytes);
+        QVERIFY2(result.warnings == 0, qPrintable(Describe(result).join(u'\n')));
         QCOMPARE(result.entries_set, Entries_Read_By_Windows());
         QVERIFY(result.left_in_english.isEmpty());
         QCOMPARE(result.findings.size(), Entries_Read_By_Windows().size());

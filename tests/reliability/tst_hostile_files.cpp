@@ -6,7 +6,6 @@
 #include "configurations/ProgramSettings.h"
 #include "history/UpdateHistory.h"
 #include "image/USaveBincc.h"
-#include "language/LanguageCheck.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "state/ApplicationState.h"
@@ -17,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,13 +125,17 @@ QList<Reader_Case> Readers()
          }},
         {"lang-check", "Deutsch.lng", File_Limit::Language_File,
          [](const QString& path) {
-             QString out;
-             QString err;
-             QTextStream out_stream(&out);
-             QTextStream err_stream(&err);
-             const int status = Check_Language_File(path, out_stream, err_stream);
-             err_stream.flush();
-             return status == 2 && out.isEmpty() ? err : QStringLiteral("status %1").arg(status);
+             // The tool reads the file itself, so it is run as the translator runs it.
+             QProcess tool;
+             tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("lang-check"), path});
+             if (!tool.waitForFinished(5000)) {
+                 tool.kill();
+                 tool.waitForFinished();
+                 return QStringLiteral("no end");
+             }
+             const QByteArray out = tool.readAllStandardOutput();
+             const QString err = QString::fromUtf8(tool.readAllStandardError());
+             return tool.exitCode() == 1 && out.isEmpty() ? err : QStringLiteral("status %1").arg(tool.exitCode());
          }},
     };
 }

@@ -1,4 +1,5 @@
 #include "image/USaveBincc.h"
+#include "language/LanguageCheck.h"
 #include "support/TestFiles.h"
 #include "support/ToolOutput.h"
 
@@ -31,6 +32,11 @@ Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = 
     QProcess process;
     if (!working_folder.isEmpty()) {
         process.setWorkingDirectory(working_folder);
+        // A configuration moved to the trash goes to the trash inside that folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), working_folder);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), working_folder + QStringLiteral("/xdg"));
+        process.setProcessEnvironment(environment);
     }
     process.start(QStringLiteral(SW58302_TOOL), Tool_Arguments(arguments));
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
@@ -40,6 +46,15 @@ Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = 
     }
     return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
 }
+
+QString Language_Fixture(const QString& name)
+{
+    return QStringLiteral(SW58302_FIXTURES "/language_files/") + name;
+}
+
+// The names of the commands, as the overview lists them.
+const QStringList kCommands = {"build-images", "check",  "dump",   "lang-check", "list",   "show",   "set",    "new",
+                               "duplicate",    "rename", "delete", "export",     "import", "report", "history"};
 
 QString Full_Fixture()
 {
@@ -74,6 +89,16 @@ private slots:
     void odd_files_are_refused_data();
     void odd_files_are_refused();
     void lang_check_output_is_bounded();
+    void lang_check_report_format();
+    void lang_check_table();
+    void lang_check_unreadable_data();
+    void lang_check_unreadable();
+    void lang_check_status_data();
+    void lang_check_status();
+    void help_states_the_exit_statuses_data();
+    void help_states_the_exit_statuses();
+    void exit_status_data();
+    void exit_status();
 };
 
 void Test_Tool::build_images_as_step3_data()
@@ -302,7 +327,8 @@ void Test_Tool::odd_files_are_refused()
     }
     }
     const Tool_Run run = Run_Tool({command, command == "build-images" ? dir.path() : path});
-    QVERIFY2(run.exit_code == 1 || run.exit_code == 2, qPrintable(QString::number(run.exit_code)));
+    // A file that cannot be read is a failure, not wrong usage.
+    QCOMPARE(run.exit_code, 1);
     QVERIFY2(run.err.contains(path.toUtf8()), run.err.constData());
     QVERIFY2(run.err.contains(err_part.toUtf8()), run.err.constData());
     QVERIFY(!run.out.contains("size: OK"));
@@ -329,6 +355,236 @@ void Test_Tool::lang_check_output_is_bounded()
     QVERIFY2(run.out.contains(": 98000 more findings not shown (98000 of them warnings); only the first 2000"),
              run.out.right(600).constData());
     QVERIFY(run.out.count('\n') < 2100);
+}
+
+// The report as the translator reads it, line by line; FILE stands for the path as given.
+void Test_Tool::lang_check_report_format()
+{
+    const QString path = Tool_Arguments({Language_Fixture("mixed.lng")}).first();
+    const Tool_Run run = Run_Tool({"lang-check", path});
+    QCOMPARE(run.exit_code, 1);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QString expected = QString::fromUtf8(Read_File(Language_Fixture("mixed.expected.txt")));
+    expected.replace(QStringLiteral("FILE"), path);
+    QCOMPARE(QString::fromUtf8(run.out).split('\n'), expected.split('\n'));
+}
+
+void Test_Tool::lang_check_table()
+{
+    const Tool_Run run = Run_Tool({"lang-check", "--table", Language_Fixture("table.lng")});
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(run.out.count('\n'), 1200);
+    const QString expected = QString::fromUtf8(Read_File(Language_Fixture("table.expected.txt")));
+    QCOMPARE(QString::fromUtf8(run.out).split('\n'), expected.split('\n'));
+}
+
+void Test_Tool::lang_check_unreadable_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<bool>("folder"); // a folder under the file's name, else nothing at all
+    QTest::newRow("missing") << false << false;
+    QTest::newRow("folder") << false << true;
+    QTest::newRow("missing, table") << true << false;
+    QTest::newRow("folder, table") << true << true;
+}
+
+// A file that cannot be read is a failure (1), reported on stderr with the file's name.
+void Test_Tool::lang_check_unreadable()
+{
+    QFETCH(bool, table);
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Deutsch.lng"));
+    if (folder) {
+        QVERIFY(QDir().mkdir(path));
+    }
+    const Tool_Run run = Run_Tool(table ? QStringList{"lang-check", "--table", path} : QStringList{"lang-check", path});
+    QCOMPARE(run.exit_code, 1);
+    QVERIFY2(run.out.isEmpty(), run.out.constData());
+    QVERIFY2(run.err.startsWith((Tool_Arguments({path}).first() + ": cannot read the file: ").toUtf8()),
+             run.err.constData());
+}
+
+void Test_Tool::lang_check_status_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList fixtures = QDir(QStringLiteral(SW58302_FIXTURES "/language_files"))
+                                     .entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    for (const QString& name : fixtures) {
+        QTest::newRow(qPrintable(name)) << Language_Fixture(name);
+    }
+    const QDir shipped(QStringLiteral(SW58302_SOURCE_DIR "/languages"));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name)) {
+        QTest::newRow(qPrintable(QStringLiteral("shipped ") + name)) << shipped.filePath(name);
+    }
+}
+
+// 1 exactly when the check warns, with the warning count as the last line.
+void Test_Tool::lang_check_status()
+{
+    QFETCH(QString, path);
+    const Language_Check_Result result = Check_Language_Bytes(Read_File(path));
+    const Tool_Run run = Run_Tool({"lang-check", path});
+    QCOMPARE(run.exit_code, result.warnings > 0 ? 1 : 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QVERIFY2(run.out.endsWith("\nWarnings: " + QByteArray::number(result.warnings) + "\n"), run.out.right(200));
+}
+
+void Test_Tool::help_states_the_exit_statuses_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const QString& command : kCommands) {
+        QTest::newRow(qPrintable(command)) << command;
+    }
+}
+
+void Test_Tool::help_states_the_exit_statuses()
+{
+    QFETCH(QString, command);
+    const Tool_Run overview = Run_Tool({"--help"});
+    QCOMPARE(overview.exit_code, 0);
+    QVERIFY(overview.out.contains("\n  " + command.toUtf8() + ' '));
+    QVERIFY(overview.out.contains("Exit status: 0 success; 1 failure, also a file that cannot be read; 2 wrong usage\n"
+                                  "(an unknown command, missing or extra arguments, a bad option).\n"));
+
+    const Tool_Run help = Run_Tool({command, "--help"});
+    QCOMPARE(help.exit_code, 0);
+    QVERIFY2(!help.err.contains("sw58302-tool"), help.err.constData());
+    QVERIFY2(help.out.startsWith("Usage: sw58302-tool " + command.toUtf8() + ' '), help.out.constData());
+    QString statuses = QString::fromUtf8(help.out.mid(help.out.indexOf("Exit status: ")));
+    statuses.replace(u'\n', u' ');
+    QVERIFY2(statuses.startsWith("Exit status: 0 "), qPrintable(statuses));
+    QVERIFY2(statuses.contains(", 1 "), qPrintable(statuses));
+    QVERIFY2(statuses.contains(", 2 wrong usage"), qPrintable(statuses));
+}
+
+void Test_Tool::exit_status_data()
+{
+    // In the arguments: @P the program folder, @CONF a sound configuration in it, @BAD one whose
+    // ParGen.xml is not well-formed, @ODD one where every file the commands read is a folder,
+    // @FIX the fixtures, @OUT a folder to write into.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit_code");
+    const auto row = [](const char* name, const QStringList& arguments, int exit_code) {
+        QTest::newRow(name) << arguments << exit_code;
+    };
+    row("no command", {}, 2);
+    row("unknown option", {"--bogus"}, 2);
+    row("help", {"-h"}, 0);
+
+    row("build-images", {"build-images", "@CONF"}, 0);
+    row("build-images, not well-formed", {"build-images", "@BAD"}, 1);
+    row("build-images, unreadable", {"build-images", "@ODD"}, 1);
+    row("build-images, no folder", {"build-images", "@P/none"}, 1);
+    row("build-images, two folders", {"build-images", "@CONF", "@CONF"}, 2);
+    row("build-images, bad option", {"build-images", "--bogus", "@CONF"}, 2);
+
+    row("dump", {"dump", "@CONF/bin/bank.bin"}, 0);
+    row("dump, wrong size", {"dump", "@CONF/bin/bankK1.bin"}, 1);
+    row("dump, unreadable", {"dump", "@CONF/bin/bank.bin", "@ODD/bank.bin"}, 1);
+    row("dump, no file", {"dump"}, 2);
+    row("dump, bad option", {"dump", "-x", "@CONF/bin/bank.bin"}, 2);
+
+    row("lang-check", {"lang-check", "@FIX/language_files/clean.lng"}, 0);
+    row("lang-check, warnings", {"lang-check", "@FIX/language_files/missing_blank.lng"}, 1);
+    row("lang-check, unreadable", {"lang-check", "@ODD/Odd.lng"}, 1);
+    row("lang-check table", {"lang-check", "@FIX/language_files/clean.lng", "--table"}, 0);
+    row("lang-check table, unreadable", {"lang-check", "--table", "@ODD/Odd.lng"}, 1);
+    row("lang-check, two files", {"lang-check", "@FIX/language_files/clean.lng", "@FIX/language_files/clean.lng"}, 2);
+    row("lang-check, bad option", {"lang-check", "--tabel", "@FIX/language_files/clean.lng"}, 2);
+
+    row("list", {"list", "@P"}, 0);
+    row("list, no folder", {"list", "@P/none"}, 1);
+    row("list, no argument", {"list"}, 2);
+    row("list, bad option", {"list", "--bogus", "@P"}, 2);
+    row("show", {"show", "@CONF", "--json"}, 0);
+    row("show, not well-formed", {"show", "@BAD"}, 1);
+    row("show, unreadable", {"show", "@ODD"}, 1);
+    row("show, two folders", {"show", "@CONF", "@CONF"}, 2);
+    row("show, bad option", {"show", "@CONF", "--xml"}, 2);
+    // The fixture asks for two stop bits with a parity, which the rules refuse.
+    row("set", {"set", "@CONF", "Port_0_StopBits=1", "Port_1_StopBits=1", "Port_Master_StopBits=1"}, 0);
+    row("set, refused by a rule", {"set", "@CONF", "Port_0_Devices=999"}, 1);
+    row("set, unreadable", {"set", "@ODD", "Port_Master_Baud=19200"}, 1);
+    row("set, no setting", {"set", "@CONF"}, 2);
+    row("set, unknown setting", {"set", "@CONF", "Bogus=1"}, 2);
+    row("set, bad option", {"set", "@CONF", "--bogus"}, 2);
+    row("new", {"new", "@P", "Line2"}, 0);
+    row("new, exists", {"new", "@P", "Line1"}, 1);
+    row("new, name missing", {"new", "@P"}, 2);
+    row("new, bad option", {"new", "@P", "--bogus"}, 2);
+    row("new, name after --", {"new", "@P", "--", "-odd"}, 0);
+    row("duplicate", {"duplicate", "@P", "Line1", "Copy"}, 0);
+    row("duplicate, no such configuration", {"duplicate", "@P", "None", "Copy"}, 1);
+    row("duplicate, extra argument", {"duplicate", "@P", "Line1", "Copy", "More"}, 2);
+    row("rename", {"rename", "@P", "Line1", "Line9"}, 0);
+    row("rename, no such configuration", {"rename", "@P", "None", "Line9"}, 1);
+    row("rename, new name missing", {"rename", "@P", "Line1"}, 2);
+    row("delete", {"delete", "@P", "Bad"}, 0);
+    row("delete, no such configuration", {"delete", "@P", "None"}, 1);
+    row("delete, name missing", {"delete", "@P"}, 2);
+    row("export", {"export", "@P", "Line1", "@OUT/Line1.zip"}, 0);
+    row("export, no such configuration", {"export", "@P", "None", "@OUT/None.zip"}, 1);
+    row("export, file missing", {"export", "@P", "Line1"}, 2);
+    row("import, not an archive", {"import", "@P", "@CONF/ParGen.xml"}, 1);
+    row("import, file missing", {"import", "@P"}, 2);
+
+    row("report", {"report", "@CONF", "--html", "@OUT/report.html"}, 0);
+    row("report after --", {"--", "report", "@CONF", "--pdf", "@OUT/report.pdf"}, 0);
+    row("report, no such language", {"report", "@CONF", "--html", "@OUT/report.html", "--language", "None"}, 1);
+    row("report, unreadable language", {"report", "@CONF", "--html", "@OUT/report.html", "--language", "@ODD/Odd.lng"},
+        1);
+    row("report, value missing", {"report", "@CONF", "--html"}, 2);
+    row("report, no output", {"report", "@CONF"}, 2);
+    row("history", {"history", "@CONF"}, 0);
+    row("history, unreadable", {"history", "@ODD"}, 1);
+    row("history, bad option", {"history", "@CONF", "--csv"}, 2);
+
+    // A check that runs needs a converter; the check's own tests have one.
+    row("check, not well-formed", {"check", "@BAD", "--tcp", "127.0.0.1:1"}, 1);
+    row("check, no folder", {"check", "@P/none", "--tcp", "127.0.0.1:1"}, 1);
+    row("check, no way", {"check", "@CONF"}, 2);
+    row("check, value missing", {"check", "@CONF", "--tcp"}, 2);
+    row("check, bad option", {"check", "@CONF", "--write", "1"}, 2);
+    row("check, flag with a value", {"check", "@CONF", "--tcp", "127.0.0.1:1", "--json=1"}, 2);
+}
+
+// 0 success, 1 failure (a file that cannot be read included), 2 wrong usage, for every command.
+void Test_Tool::exit_status()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit_code);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString conf = program + QStringLiteral("/PROJECTS/Line1");
+    const QString bad = program + QStringLiteral("/PROJECTS/Bad");
+    const QString odd = program + QStringLiteral("/PROJECTS/Odd");
+    QVERIFY(QDir().mkpath(conf + QStringLiteral("/bin")));
+    QVERIFY(QFile::copy(Full_Fixture(), conf + QStringLiteral("/ParGen.xml")));
+    QVERIFY(Write_File(conf + QStringLiteral("/bin/bank.bin"), QByteArray::fromHex("0C000000 0C000000 0C000000")));
+    QVERIFY(Write_File(conf + QStringLiteral("/bin/bankK1.bin"), QByteArray(10, '\0')));
+    QVERIFY(Write_File(bad + QStringLiteral("/ParGen.xml"),
+                       Read_File(QStringLiteral(SW58302_FIXTURES "/image/malformed/ParGen.xml"))));
+    for (const char* name : {"ParGen.xml", "history.csv", "bank.bin", "Odd.lng"}) {
+        QVERIFY(QDir().mkpath(odd + u'/' + QString::fromLatin1(name)));
+    }
+    for (QString& argument : arguments) {
+        argument.replace(QStringLiteral("@CONF"), conf)
+            .replace(QStringLiteral("@BAD"), bad)
+            .replace(QStringLiteral("@ODD"), odd)
+            .replace(QStringLiteral("@FIX"), QStringLiteral(SW58302_FIXTURES))
+            .replace(QStringLiteral("@OUT"), dir.path())
+            .replace(QStringLiteral("@P"), program);
+    }
+    const Tool_Run run = Run_Tool(arguments, dir.path());
+    QVERIFY2(run.exit_code == exit_code, qPrintable(QStringLiteral("exit %1: %2").arg(run.exit_code).arg(run.err)));
+    // Wrong usage is always told on stderr; a failure may be the output itself (a wrong image).
+    if (exit_code == 0) {
+        QVERIFY2(!run.err.contains("sw58302-tool"), run.err.constData());
+    } else if (exit_code == 2) {
+        QVERIFY2(run.err.contains("sw58302-tool") || run.err.startsWith("Usage: "), run.err.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(Test_Tool)
