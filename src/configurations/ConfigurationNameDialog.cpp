@@ -1,7 +1,9 @@
 #include "configurations/ConfigurationNameDialog.h"
 
 #include "common/Look.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/OpenConfTexts.h"
 #include "shell/UComon.h"
 
 #include <QLabel>
@@ -41,8 +43,7 @@ TFConfiguration_Name::TFConfiguration_Name(QWidget* parent, const QString& capti
     strip->setGeometry(0, 162 - Look::Button_Strip_Height, 331, Look::Button_Strip_Height);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
     Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    Btn_OK->setText(Text_Table()[203]);
-    Btn_Cancel->setText(Text_Table()[204]);
+    Apply_Texts(this, Open_Conf_Text::Name_Dialog_Set_Lang_Table, Text_Table());
     connect(Btn_OK, &QPushButton::clicked, this, &TFConfiguration_Name::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     E_Name->setFocus();
