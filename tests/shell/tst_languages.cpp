@@ -314,6 +314,12 @@ private slots:
                 const QList<QObject*> controls = Own_Controls(window, row.control);
                 QVERIFY2(controls.size() == 1, qPrintable(where + QStringLiteral(": found %1").arg(controls.size())));
                 QVERIFY2(Shown_As(controls.first(), row.property) == marker, qPrintable(where));
+                if (row.property == Text_Property::Fitted_Caption) {
+                    // A control placed by hand takes the size of its new text, or a longer
+                    // translation would be cut off.
+                    const auto* widget = qobject_cast<const QWidget*>(controls.first());
+                    QVERIFY2(widget && widget->size() == widget->sizeHint(), qPrintable(where));
+                }
             }
         }
     }
