@@ -135,6 +135,16 @@ QStringList Shown_Texts(const QWidget* window)
     return texts;
 }
 
+// Each entry marks itself ("#12#"); the windows then show which entries they read, and where.
+void Mark_Every_Entry()
+{
+    for (int index = 0; index < TText_Table::Size; ++index) {
+        Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
+    }
+    FTessalyFirmWare->Change_Language();
+    FBoot->Set_Lang();
+}
+
 // What control shows as property: the text Set_Lang put there.
 QString Shown_As(const QObject* control, Text_Property property)
 {
@@ -252,12 +262,7 @@ private slots:
     {
         Program_Folder folder;
         folder.Start();
-        // Each entry marks itself; the windows then show which entries they read.
-        for (int index = 0; index < TText_Table::Size; ++index) {
-            Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
-        }
-        FTessalyFirmWare->Change_Language();
-        FBoot->Set_Lang();
+        Mark_Every_Entry();
         QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
 
         const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
@@ -278,17 +283,14 @@ private slots:
             }
         }
     }
+
     // Every row of every window's Set_Lang table names a control that its real window holds once,
     // and the entry arrives there as the row says.
     void every_set_lang_row_reaches_its_control()
     {
         Program_Folder folder;
         folder.Start();
-        for (int index = 0; index < TText_Table::Size; ++index) {
-            Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
-        }
-        FTessalyFirmWare->Change_Language();
-        FBoot->Set_Lang();
+        Mark_Every_Entry();
         TFHistory history;
         TFDevice_Check check;
         TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
