@@ -2,11 +2,11 @@
 #include "ToolCommand.h"
 
 #include "check/CheckReport.h"
-#include "check/CheckTexts.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
 #include "state/RunTexts.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "check/CheckReport.h"
 
-#include "check/CheckTexts.h"
 #include "common/CsvField.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

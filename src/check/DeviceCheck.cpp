@@ -1,7 +1,7 @@
 #include "check/DeviceCheck.h"
 
-#include "check/CheckTexts.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
 
 #include <QModbusReply>
 #include <QModbusRtuSerialClient>

@@ -1,10 +1,11 @@
 #include "check/DeviceCheckEntry.h"
 
-#include "check/CheckTexts.h"
 #include "check/UDeviceCheck.h"
 #include "common/ErrorReport.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
+#include "language/texts/MainWindowTexts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -64,7 +65,7 @@ void Open_Device_Check(QWidget* from)
 {
     QWidget* host = from->window();
     if (App().Conf_Path.isEmpty()) {
-        Message_Box::Error(host, Text_Table()[18]);
+        Message_Box::Error(host, Text_Table()[Main_Window_Text::Project_Not_Valid]);
         return;
     }
     QPointer<TFDevice_Check>& check = Window();

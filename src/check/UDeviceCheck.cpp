@@ -1,16 +1,17 @@
 #include "check/UDeviceCheck.h"
 
 #include "check/CheckReport.h"
-#include "check/CheckTexts.h"
 #include "check/DeviceCheckRecord.h"
 #include "common/AtomicFile.h"
 #include "common/DecimalNumber.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
+#include "language/texts/ReportTexts.h"
 #include "platform/SerialPorts.h"
-#include "report/ReportTexts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -222,32 +223,16 @@ void TFDevice_Check::Create_Controls()
 void TFDevice_Check::Set_Lang()
 {
     const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[Check_Text::Caption]);
     L_SW_Code->setText(App().SW_Code);
     L_SW_Code->adjustSize();
-    L_SW_Desc->setText(texts[Check_Text::Description]);
-    L_SW_Desc->adjustSize();
-    L_Check_Way->setText(texts[Check_Text::Way]);
+    Apply_Texts(this, Check_Text::Set_Lang_Table, texts);
     CB_Check_Way->setItemText(0, texts[Check_Text::Way_Tcp]);
     CB_Check_Way->setItemText(1, texts[Check_Text::Way_Rtu]);
-    L_Check_Host->setText(texts[Check_Text::Host]);
-    L_Check_TCP_Port->setText(texts[Check_Text::Tcp_Port]);
-    L_Check_Serial_Port->setText(texts[Check_Text::Serial_Port]);
     L_Check_Line->setText(texts[Check_Text::Master_Line] + Master_Line_Text(m_values));
-    L_Check_Function->setText(texts[Check_Text::Function]);
     CB_Check_Function->setItemText(0, texts[Check_Text::Function_Holding]);
     CB_Check_Function->setItemText(1, texts[Check_Text::Function_Input]);
-    L_Check_Address->setText(texts[Check_Text::Address]);
-    L_Check_Count->setText(texts[Check_Text::Count]);
-    L_Check_Timeout->setText(texts[Check_Text::Timeout]);
     G_Check_Results->setHorizontalHeaderLabels({texts[Check_Text::Column_Port], texts[Check_Text::Column_Id],
                                                 texts[Check_Text::Column_Result], texts[Check_Text::Column_Time]});
-    Btn_Check_Start->setText(texts[Check_Text::Start]);
-    Btn_Check_Start->setToolTip(texts[Check_Text::Start_Hint]);
-    Btn_Check_Stop->setText(texts[Check_Text::Stop]);
-    Btn_Check_Copy->setText(texts[Check_Text::Copy]);
-    Btn_Check_Save->setText(texts[Check_Text::Save]);
-    Btn_Check_Close->setText(texts[Check_Text::Close]);
     // Rows already shown take the new language too.
     const QList<Check_Row> rows = Shown_Rows();
     for (int i = 0; i < rows.size() && i < G_Check_Results->rowCount(); ++i) {

@@ -8,10 +8,12 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Result.h
+    ${CMAKE_CURRENT_LIST_DIR}/TextAssignment.h
     ${CMAKE_CURRENT_LIST_DIR}/XmlDocument.cpp)
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BusyWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Look.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ShellOpen.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ShellOpen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextApplier.cpp)

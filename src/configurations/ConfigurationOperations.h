@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/texts/ConfigurationTexts.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -24,35 +26,6 @@ struct Configuration_Result
 
 Configuration_Result Configuration_Failure(int message, int reason = 0, const QString& detail = {});
 QString Configuration_Result_Text(const TText_Table& texts, const Configuration_Result& result);
-
-// Text-table entries of the messages and reasons.
-namespace Configuration_Texts {
-constexpr int Name_Not_Valid = 105;
-constexpr int Name_Exists = 106;
-constexpr int Name_Empty = 107;
-constexpr int Copy_Failed = 219;
-constexpr int Rename_Failed = 220;
-constexpr int Delete_Failed = 221;
-constexpr int Export_Failed = 222;
-constexpr int Import_Failed = 223;
-constexpr int No_Such_Configuration = 227;
-
-constexpr int Absolute_Entry = 600;
-constexpr int Climbing_Entry = 601;
-constexpr int Link_Entry = 602;
-constexpr int Special_Entry = 603;
-constexpr int Foreign_Entry = 604;
-constexpr int Too_Big = 605;
-constexpr int Damaged_Archive = 606;
-constexpr int Empty_Archive = 607;
-constexpr int Several_Folders = 608;
-constexpr int Repeated_Entry = 609;
-constexpr int Write_Failed = 610;
-constexpr int Folder_Failed = 611;
-constexpr int Read_Failed = 612;
-constexpr int No_Archives = 613;
-constexpr int Trash_Failed = 614;
-} // namespace Configuration_Texts
 
 // The files a configuration folder holds, relative to it, with "/" between folders.
 const QStringList& Configuration_Files();

@@ -1,44 +1,61 @@
 #include "language/WindowEntries.h"
 
+#include "language/texts/CheckTexts.h"
+#include "language/texts/ConfigurationTexts.h"
+#include "language/texts/LanguageTexts.h"
+#include "language/texts/MainWindowTexts.h"
+#include "language/texts/NewProjectTexts.h"
+#include "language/texts/OpenConfTexts.h"
+#include "language/texts/OptionsTexts.h"
+#include "language/texts/ReportTexts.h"
+#include "language/texts/SettingsTexts.h"
+#include "language/texts/UpdateTexts.h"
+
 #include <algorithm>
 
 namespace {
 
-struct Index_Range
-{
-    int first;
-    int last;
-};
-
-// One row per window block; the gaps are entries that the window's block holds but never shows.
-constexpr Index_Range kReadRanges[] = {
-    {0, 20},      {22, 24},     {26, 26},     {60, 61},     // main window
-    {100, 110},                                             // new configuration dialog
-    {200, 209},                                             // open configuration dialog
-    {210, 229},                                             // configuration actions of the open dialog
-    {300, 321},                                             // software options dialog
-    {400, 472},   {474, 509},   {516, 525},                 // communication settings dialog
-    {600, 614},                                             // reasons of failed configuration actions
-    {630, 697},                                             // commissioning report
-    {700, 758},                                             // device check window
-    {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, // device update dialog
-    {1040, 1054},                                           // its progress and outcome lines
-    {1070, 1083},                                           // update history and report actions
-    {1199, 1199},                                           // language code, for Qt's own texts
+constexpr const Window_Entries* kWindows[] = {
+    &Main_Window_Text::Texts,
+    &New_Project_Text::Texts,
+    &Open_Conf_Text::Texts,
+    &Open_Conf_Text::Menu_Texts,
+    &Open_Conf_Text::Name_Dialog_Texts,
+    &Configuration_Texts::Texts,
+    &Options_Text::Texts,
+    &Settings_Text::Texts,
+    &Report_Text::Report_Texts,
+    &Check_Text::Texts,
+    &Update_Text::Texts,
+    &Report_Text::History_Texts,
+    &Language_Text::Texts,
 };
 
 QList<int> Build_Entry_List()
 {
     QList<int> entries;
-    for (const Index_Range& range : kReadRanges) {
-        for (int index = range.first; index <= range.last; ++index) {
-            entries.append(index);
+    for (const Window_Entries* window : kWindows) {
+        for (const Text_Assignment& assignment : window->set_lang) {
+            entries.append(assignment.entry);
+        }
+        for (const Entry_Range& range : window->run_time) {
+            for (int index = range.first; index <= range.last; ++index) {
+                entries.append(index);
+            }
         }
     }
+    // Several windows read some entries (OK, Cancel, a message shown from two places).
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
 }
 
 } // namespace
+
+std::span<const Window_Entries* const> All_Window_Entries()
+{
+    return kWindows;
+}
 
 const QList<int>& Entries_Read_By_Windows()
 {

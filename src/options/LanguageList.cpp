@@ -1,6 +1,7 @@
 #include "options/LanguageList.h"
 
 #include "language/ULanguage.h"
+#include "language/texts/OptionsTexts.h"
 
 #include <QCollator>
 #include <QDir>
@@ -97,17 +98,18 @@ int Turn_Language_Page(int show_page, int pages, bool forward)
 
 QString Language_Page_Label(const TText_Table& texts, int page, int pages)
 {
-    return texts[305] + QString::number(page) + texts[306] + QString::number(pages);
+    return texts[Options_Text::Page] + QString::number(page) + texts[Options_Text::Page_Of] + QString::number(pages);
 }
 
 QString Selected_Language_Label(const TText_Table& texts, const QString& language_in_use)
 {
-    return texts[304] + language_in_use;
+    return texts[Options_Text::Selected_Language] + language_in_use;
 }
 
 QString Language_Question(const TText_Table& texts, const QString& language_in_use, const QString& new_name)
 {
-    return texts[316] + language_in_use + texts[317] + new_name + texts[318];
+    return texts[Options_Text::Change_Question] + language_in_use + texts[Options_Text::Change_Question_To] + new_name
+           + texts[Options_Text::Change_Question_End];
 }
 
 QString Flag_Picture_Of(const QString& language_path, const QString& language_name)

@@ -4,7 +4,10 @@
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "common/ShellOpen.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/MainWindowTexts.h"
+#include "language/texts/OptionsTexts.h"
 #include "options/LanguageList.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -205,26 +208,10 @@ void TFSoftOptions::Create_Controls()
 
 void TFSoftOptions::Set_Lang()
 {
+    using namespace Options_Text;
     const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[300]);
-    Set_Label_Text(L_SW_Desc, texts[301]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), texts[302]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), texts[303]);
-    Set_Label_Text(L_Sel_Lang, texts[304]);
-    Set_Label_Text(L_Page_Lang, texts[305] + QStringLiteral("1") + texts[306] + QStringLiteral("1"));
-    Btn_Prev->setText(texts[307]);
-    Btn_Next->setText(texts[308]);
-    CB_En_Con->setText(texts[309]);
-    CB_Update->setText(texts[310]);
-    Btn_Check_Update->setText(texts[311]);
-    Btn_OK->setText(texts[312]);
-    Btn_Cancel->setText(texts[313]);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), texts[319]);
-    CB_Soft_Set_Jump_Table->setText(texts[320]);
-    CB_DoubleClick_Auto_Size->setText(texts[321]);
-    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size}) {
-        box->adjustSize();
-    }
+    Apply_Texts(this, Set_Lang_Table, texts);
+    Set_Label_Text(L_Page_Lang, texts[Page] + QStringLiteral("1") + texts[Page_Of] + QStringLiteral("1"));
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event)
@@ -402,10 +389,10 @@ void TFSoftOptions::Version_Check_Done()
 {
     if (m_version_query->Newer()) {
         LL_Check_Update->setTextFormat(Qt::RichText);
-        Set_Label_Text(LL_Check_Update, Download_Link_Html(Text_Table()[314]));
+        Set_Label_Text(LL_Check_Update, Download_Link_Html(Text_Table()[Options_Text::New_Version_Link]));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        Set_Label_Text(LL_Check_Update, Text_Table()[315]);
+        Set_Label_Text(LL_Check_Update, Text_Table()[Options_Text::No_Update]);
     }
     LL_Check_Update->show();
 }
@@ -429,7 +416,7 @@ void Show_Update_Link(QLabel* LL_Update, bool newer)
 {
     if (newer) {
         LL_Update->setTextFormat(Qt::RichText);
-        LL_Update->setText(Download_Link_Html(Text_Table()[19]));
+        LL_Update->setText(Download_Link_Html(Text_Table()[Main_Window_Text::New_Version_Link]));
         LL_Update->show();
     } else {
         LL_Update->hide();

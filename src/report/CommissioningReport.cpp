@@ -1,12 +1,13 @@
 #include "report/CommissioningReport.h"
 
 #include "check/CheckReport.h"
-#include "check/CheckTexts.h"
 #include "check/DeviceCheckRecord.h"
 #include "common/ProductVersion.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
-#include "report/ReportTexts.h"
+#include "language/texts/CheckTexts.h"
+#include "language/texts/ReportTexts.h"
+#include "language/texts/UpdateTexts.h"
 #include "settings/ParGenModel.h"
 
 #include <QDir>
@@ -319,7 +320,7 @@ QString Update_Option_Text(int option, const TText_Table& texts)
 {
     // The option names of the update dialog itself.
     if (option >= 0 && option <= 2) {
-        return texts[1015 + option];
+        return texts[Update_Text::Option_Firmware_Configuration + option];
     }
     return texts[Report_Text::Option_None];
 }

@@ -2,9 +2,9 @@
 
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
+#include "language/texts/ReportTexts.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
-#include "report/ReportTexts.h"
 #include "state/RunTexts.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "settings/ParGenRules.h"
 
 #include "common/DecimalNumber.h"
+#include "language/texts/SettingsTexts.h"
 
 namespace {
 
@@ -45,39 +46,39 @@ std::optional<int> First_Failing_Rule(const TParGen_Values& v)
 {
     const bool ethernet = Is_Ethernet_Variant(v.Device_Type_Type);
     if (ethernet && v.Port_1_Par > 0 && v.Port_1_StopBits > 0) {
-        return 492;
+        return Settings_Text::Slave1_Two_Stop_Bits;
     }
     if (ethernet) {
         if (v.Port_0_Par > 0 && v.Port_0_StopBits > 0) {
-            return 493;
+            return Settings_Text::Slave0_Two_Stop_Bits;
         }
     } else if (v.Port_Master_Serial == 1 && v.Port_0_StopBits > 0) {
         // The master took RS485, so slave port 0 works on RS232.
-        return 494;
+        return Settings_Text::Slave0_RS232_Stop_Bits;
     }
     if (ethernet) {
         if (v.Port_Master_Par > 0 && v.Port_Master_StopBits > 0) {
-            return 495;
+            return Settings_Text::Master_Two_Stop_Bits;
         }
     } else if (v.Port_Master_Serial == 0 && v.Port_Master_StopBits > 0) {
-        return 496;
+        return Settings_Text::Master_RS232_Stop_Bits;
     }
     if (!In_Range(v.Port_Master_TO, 0, 65000)) {
-        return 497;
+        return Settings_Text::Master_TimeOut_Range;
     }
     if (!ethernet) {
         // The Ethernet values of a device without the port are stored as they stand.
         return std::nullopt;
     }
     if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_IP)) {
-        return 498 + *bad;
+        return Settings_Text::Ethernet_IP_Range + *bad;
     }
     if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_SM)) {
-        return 502 + *bad;
+        return Settings_Text::Ethernet_SM_Range + *bad;
     }
     if (v.Ethernet_EN_GAT) {
         if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_GAT)) {
-            return 506 + *bad;
+            return Settings_Text::Ethernet_GAT_Range + *bad;
         }
     }
     return std::nullopt;
@@ -98,9 +99,9 @@ bool Check_Device_Name(const QString& str)
 Device_List_Texts Device_List_Text_Entries(Slave_Port port)
 {
     if (port == Slave_Port::Port_1) {
-        return {516, 517, 518};
+        return {Settings_Text::Slave1_Id_Range, Settings_Text::Slave1_Id_Used, Settings_Text::Slave1_Remove_Question};
     }
-    return {519, 520, 521};
+    return {Settings_Text::Slave0_Id_Range, Settings_Text::Slave0_Id_Used, Settings_Text::Slave0_Remove_Question};
 }
 
 Device_Add Check_Device_Add(const QStringList& entries, const QString& text)

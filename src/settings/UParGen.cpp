@@ -3,7 +3,9 @@
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/SettingsTexts.h"
 #include "settings/ParGenLayout.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -57,114 +59,6 @@ QCheckBox* Make_Check(QWidget* parent, const QString& name, int left, int top)
     box->setFont(Look::Font(11));
     box->move(left, top);
     return box;
-}
-
-enum class Property
-{
-    Caption,
-    Hint,
-};
-
-struct Text_Assignment
-{
-    int entry;
-    const char* control;
-    Property property;
-};
-
-// Where Set_Lang puts each text; the panel captions are not here, Order_TAB_Panels_58302 sets
-// them at each showing.
-const QList<Text_Assignment>& Text_Assignments()
-{
-    using P = Property;
-    static const QList<Text_Assignment> table = {
-        {401, "L_SW_Desc", P::Caption},
-        {402, "Btn_OK", P::Caption},
-        {404, "Btn_OK", P::Hint},
-        {403, "Btn_Cancel", P::Caption},
-        {405, "Btn_Cancel", P::Hint},
-        {407, "L_Slave1_Baudrate", P::Caption},
-        {408, "CB_Slave1_Baudrate", P::Hint},
-        {409, "L_Slave1_Parity", P::Caption},
-        {410, "CB_Slave1_Parity", P::Hint},
-        {411, "L_Slave1_StopBits", P::Caption},
-        {412, "CB_Slave1_StopBits", P::Hint},
-        {413, "L_Slave1_List_Devices", P::Caption},
-        {414, "L_Slave1_Add_Dev", P::Caption},
-        {415, "E_Slave1_Add_Dev", P::Hint},
-        {416, "Btn_Slave1_Add_Dev", P::Caption},
-        {417, "Btn_Slave1_Add_Dev", P::Hint},
-        {418, "L_Slave1_Remove_Dev", P::Caption},
-        {419, "Btn_Slave1_Remove_Dev", P::Caption},
-        {420, "Btn_Slave1_Remove_Dev", P::Hint},
-        {422, "L_Slave0_Baudrate", P::Caption},
-        {423, "CB_Slave0_Baudrate", P::Hint},
-        {424, "L_Slave0_Parity", P::Caption},
-        {425, "CB_Slave0_Parity", P::Hint},
-        {426, "L_Slave0_StopBits", P::Caption},
-        {427, "CB_Slave0_StopBits", P::Hint},
-        {428, "L_Slave0_List_Devices", P::Caption},
-        {429, "L_Slave0_Add_Dev", P::Caption},
-        {430, "E_Slave0_Add_Dev", P::Hint},
-        {431, "Btn_Slave0_Add_Dev", P::Caption},
-        {432, "Btn_Slave0_Add_Dev", P::Hint},
-        {433, "L_Slave0_Remove_Dev", P::Caption},
-        {434, "Btn_Slave0_Remove_Dev", P::Caption},
-        {435, "Btn_Slave0_Remove_Dev", P::Hint},
-        {437, "L_Master_Serial", P::Caption},
-        {438, "CB_Master_Serial", P::Hint},
-        {439, "L_Master_Baudrate", P::Caption},
-        {440, "CB_Master_Baudrate", P::Hint},
-        {441, "L_Master_Parity", P::Caption},
-        {442, "CB_Master_Parity", P::Hint},
-        {443, "L_Master_StopBits", P::Caption},
-        {444, "CB_Master_StopBits", P::Hint},
-        {445, "L_Master_TimeOut", P::Caption},
-        {446, "E_Master_TimeOut", P::Hint},
-        {448, "L_Ethernet_IP", P::Caption},
-        {449, "E_Ethernet_IP1", P::Hint},
-        {450, "E_Ethernet_IP2", P::Hint},
-        {451, "E_Ethernet_IP3", P::Hint},
-        {452, "E_Ethernet_IP4", P::Hint},
-        {453, "L_Ethernet_SM", P::Caption},
-        {454, "E_Ethernet_SM1", P::Hint},
-        {455, "E_Ethernet_SM2", P::Hint},
-        {456, "E_Ethernet_SM3", P::Hint},
-        {457, "E_Ethernet_SM4", P::Hint},
-        {458, "CB_Ethernet_En_GAT", P::Caption},
-        {459, "CB_Ethernet_En_GAT", P::Hint},
-        {460, "E_Ethernet_GAT1", P::Hint},
-        {461, "E_Ethernet_GAT2", P::Hint},
-        {462, "E_Ethernet_GAT3", P::Hint},
-        {463, "E_Ethernet_GAT4", P::Hint},
-        {464, "CB_Ethernet_DNS", P::Caption},
-        {465, "CB_Ethernet_DNS", P::Hint},
-        {466, "E_Ethernet_DNS1", P::Hint},
-        {467, "E_Ethernet_DNS2", P::Hint},
-        {468, "E_Ethernet_DNS3", P::Hint},
-        {469, "E_Ethernet_DNS4", P::Hint},
-        {471, "L_Device_Type_Type", P::Caption},
-        {472, "CB_Device_Type_Type", P::Hint},
-        {474, "L_EthConn_Device_Name", P::Caption},
-        {475, "E_EthConn_Device_Name", P::Hint},
-        {476, "CB_EthConn_En_DHCP_Cable", P::Caption},
-        {477, "CB_EthConn_En_DHCP_Cable", P::Hint},
-        {478, "CB_EthConn_En_DHCP_WiFi", P::Caption},
-        {479, "CB_EthConn_En_DHCP_WiFi", P::Hint},
-        {480, "CB_EthConn_Enable_DNS", P::Caption},
-        {481, "CB_EthConn_Enable_DNS", P::Hint},
-        {482, "L_EthConn_Primary_DNS", P::Caption},
-        {483, "E_EthConn_Pri_DNS_IP1", P::Hint},
-        {484, "E_EthConn_Pri_DNS_IP2", P::Hint},
-        {485, "E_EthConn_Pri_DNS_IP3", P::Hint},
-        {486, "E_EthConn_Pri_DNS_IP4", P::Hint},
-        {487, "L_EthConn_Secondary_DNS", P::Caption},
-        {488, "E_EthConn_Sec_DNS_IP1", P::Hint},
-        {489, "E_EthConn_Sec_DNS_IP2", P::Hint},
-        {490, "E_EthConn_Sec_DNS_IP3", P::Hint},
-        {491, "E_EthConn_Sec_DNS_IP4", P::Hint},
-    };
-    return table;
 }
 
 } // namespace
@@ -535,7 +429,8 @@ bool TFParGen::FormShow()
     if (Read_ParGen_File(App().ParGen_File, values, error) == ParGen_Load::Malformed) {
         // Opening with defaults would let OK overwrite the user's file; report and stay closed.
         // The sentence is in the user's language; the parser's detail helps whoever repairs the file.
-        Show_Error_Report(parentWidget(), Text_Table()[525] + QStringLiteral("\n\n") + error);
+        Show_Error_Report(parentWidget(),
+                          Text_Table()[Settings_Text::Settings_Damaged] + QStringLiteral("\n\n") + error);
         return false;
     }
     Set_Values(values);
@@ -792,26 +687,8 @@ void TFParGen::RePosition_Objects_58302()
 
 void TFParGen::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[400]);
-    for (const Text_Assignment& assignment : Text_Assignments()) {
-        auto* control = findChild<QWidget*>(QString::fromLatin1(assignment.control));
-        if (!control) {
-            continue;
-        }
-        const QString& text = texts[assignment.entry];
-        if (assignment.property == Property::Hint) {
-            control->setToolTip(text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-            label->adjustSize();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->setText(text);
-            if (qobject_cast<QCheckBox*>(button)) {
-                button->adjustSize();
-            }
-        }
-    }
+    // The panel captions are not in the table: Order_TAB_Panels_58302 sets them at each showing.
+    Apply_Texts(this, Settings_Text::Set_Lang_Table, Text_Table());
 }
 
 void TFParGen::KeyPress(QLineEdit* sender)

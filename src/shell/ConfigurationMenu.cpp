@@ -1,10 +1,12 @@
 #include "shell/ConfigurationMenu.h"
 
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "configurations/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"
+#include "language/texts/OpenConfTexts.h"
 #include "shell/ConfigurationNameDialog.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -30,9 +32,11 @@ QString Choose_Archive_File(QWidget* parent, bool for_export, const QString& sug
     }
     const TText_Table& texts = Text_Table();
     if (for_export) {
-        return QFileDialog::getSaveFileName(parent, texts[225], suggestion, texts[224]);
+        return QFileDialog::getSaveFileName(parent, texts[Open_Conf_Text::Export_Title], suggestion,
+                                            texts[Open_Conf_Text::Archive_Files]);
     }
-    return QFileDialog::getOpenFileName(parent, texts[226], suggestion, texts[224]);
+    return QFileDialog::getOpenFileName(parent, texts[Open_Conf_Text::Import_Title], suggestion,
+                                        texts[Open_Conf_Text::Archive_Files]);
 }
 
 QAction* Make_Action(QWidget* dialog, QListWidget* list, const char* name, const QKeySequence& keys)
@@ -86,12 +90,8 @@ TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
 
 void TConfiguration_Menu::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
-    A_Duplicate->setText(texts[210]);
-    A_Rename->setText(texts[211]);
-    A_Delete->setText(texts[212]);
-    A_Export->setText(texts[213]);
-    A_Import->setText(texts[214]);
+    // The actions are children of the dialog.
+    Apply_Texts(m_dialog, Open_Conf_Text::Menu_Set_Lang_Table, Text_Table());
 }
 
 QString TConfiguration_Menu::Selected() const
@@ -137,9 +137,9 @@ void TConfiguration_Menu::Duplicate_Click()
     if (name.isEmpty()) {
         return;
     }
-    const QString created = Ask_Name(228, 215, name, [&](const QString& new_name) {
-        return Duplicate_Configuration(App().Projects_Path, name, new_name);
-    });
+    const QString created =
+        Ask_Name(Open_Conf_Text::Duplicate_Title, Open_Conf_Text::Copy_Name, name,
+                 [&](const QString& new_name) { return Duplicate_Configuration(App().Projects_Path, name, new_name); });
     if (!created.isEmpty()) {
         emit Configurations_Changed(created);
     }
@@ -151,9 +151,9 @@ void TConfiguration_Menu::Rename_Click()
     if (name.isEmpty()) {
         return;
     }
-    const QString renamed = Ask_Name(229, 216, name, [&](const QString& new_name) {
-        return Rename_Configuration(App().Projects_Path, name, new_name);
-    });
+    const QString renamed =
+        Ask_Name(Open_Conf_Text::Rename_Title, Open_Conf_Text::New_Name, name,
+                 [&](const QString& new_name) { return Rename_Configuration(App().Projects_Path, name, new_name); });
     if (renamed.isEmpty()) {
         return;
     }
@@ -166,7 +166,7 @@ void TConfiguration_Menu::Rename_Click()
 void TConfiguration_Menu::Delete_Click()
 {
     const QString name = Selected();
-    if (name.isEmpty() || !Message_Box::Confirm(m_dialog, Text_Table()[218] + name)) {
+    if (name.isEmpty() || !Message_Box::Confirm(m_dialog, Text_Table()[Open_Conf_Text::Delete_Question] + name)) {
         return;
     }
     const bool was_open = Is_Open(name);
@@ -231,7 +231,8 @@ void TConfiguration_Menu::Import_Click()
         problem = result.message;
     }
     Message_Box::Error(m_dialog, texts[problem]);
-    const QString imported = Ask_Name(226, 217, content.folder, install);
+    const QString imported =
+        Ask_Name(Open_Conf_Text::Import_Title, Open_Conf_Text::Imported_Name, content.folder, install);
     if (!imported.isEmpty()) {
         emit Configurations_Changed(imported);
     }

@@ -1,8 +1,10 @@
 #include "shell/ConfigurationNameDialog.h"
 
 #include "common/Look.h"
-#include "shell/NameDialogLayout.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/OpenConfTexts.h"
+#include "shell/NameDialogLayout.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -44,8 +46,7 @@ TFConfiguration_Name::TFConfiguration_Name(QWidget* parent, const QString& capti
     strip->setGeometry(0, Client_Height - Look::Button_Strip_Height, Client_Width, Look::Button_Strip_Height);
     Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
     Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    Btn_OK->setText(Text_Table()[203]);
-    Btn_Cancel->setText(Text_Table()[204]);
+    Apply_Texts(this, Open_Conf_Text::Name_Dialog_Set_Lang_Table, Text_Table());
     connect(Btn_OK, &QPushButton::clicked, this, &TFConfiguration_Name::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     E_Name->setFocus();

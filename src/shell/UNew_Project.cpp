@@ -2,9 +2,12 @@
 
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
-#include "shell/NameDialogLayout.h"
 #include "language/ULanguage.h"
+#include "language/texts/NewProjectTexts.h"
+#include "shell/NameDialogLayout.h"
+#include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -54,16 +57,7 @@ void TFNew_Project::FormCreate()
 
 void TFNew_Project::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[100]);
-    L_SW_Desc->setText(texts[101]);
-    L_SW_Desc->adjustSize();
-    Label1->setText(texts[102]);
-    Btn_OK->setText(texts[103]);
-    Btn_Cancel->setText(texts[104]);
-    E_New_Proj->setToolTip(texts[108]);
-    Btn_OK->setToolTip(texts[109]);
-    Btn_Cancel->setToolTip(texts[110]);
+    Apply_Texts(this, New_Project_Text::Set_Lang_Table, Text_Table());
 }
 
 void TFNew_Project::FormShow()
@@ -87,13 +81,13 @@ void TFNew_Project::Btn_OKClick()
     TApplication_State& app = App();
     switch (Create_Configuration_Folder(app.Projects_Path, name)) {
     case New_Configuration_Outcome::Empty_Name:
-        Message_Box::Error(this, Text_Table()[107]);
+        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Empty]);
         return;
     case New_Configuration_Outcome::Already_Exists:
-        Message_Box::Error(this, Text_Table()[106]);
+        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Exists]);
         return;
     case New_Configuration_Outcome::Not_Valid:
-        Message_Box::Error(this, Text_Table()[105]);
+        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Not_Valid]);
         return;
     case New_Configuration_Outcome::Created:
         break;

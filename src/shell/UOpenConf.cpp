@@ -1,8 +1,10 @@
 #include "shell/UOpenConf.h"
 
 #include "common/Look.h"
+#include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
+#include "language/texts/OpenConfTexts.h"
 #include "report/ReportActions.h"
 #include "shell/ConfigurationMenu.h"
 #include "state/ApplicationState.h"
@@ -110,16 +112,9 @@ void TFOpenConf::FormCreate()
 void TFOpenConf::Set_Lang()
 {
     const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[200]);
-    L_SW_Desc->setText(texts[201]);
-    L_SW_Desc->adjustSize();
-    Label1->setText(texts[202]);
-    Btn_OK->setText(texts[203]);
-    Btn_Cancel->setText(texts[204]);
-    ListBox1->setToolTip(texts[205]);
-    Btn_OK->setToolTip(texts[206]);
-    Btn_Cancel->setToolTip(texts[207]);
-    L_No_Configuration->setText(texts[208] + QLatin1Char('\n') + texts[209]);
+    Apply_Texts(this, Open_Conf_Text::Set_Lang_Table, texts);
+    L_No_Configuration->setText(texts[Open_Conf_Text::No_Configuration] + QLatin1Char('\n')
+                                + texts[Open_Conf_Text::No_Configuration_L2]);
     Configuration_Menu->Set_Lang();
 }
 

@@ -8,10 +8,14 @@
 #include "common/MessageBox.h"
 #include "common/PathNames.h"
 #include "common/ShellOpen.h"
+#include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ProgramSettings.h"
 #include "image/USaveBincc.h"
 #include "language/ULanguage.h"
+#include "language/texts/MainWindowTexts.h"
+#include "language/texts/SettingsTexts.h"
+#include "language/texts/UpdateTexts.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
 #include "report/ReportActions.h"
@@ -297,7 +301,7 @@ void TFTessalyFirmWare::Create_Controls()
     Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
     connect(Shortcut_Report, &QShortcut::activated, this, [this] {
         if (App().Conf_Path.isEmpty()) {
-            Message_Box::Error(this, Text_Table()[18]);
+            Message_Box::Error(this, Text_Table()[Main_Window_Text::Project_Not_Valid]);
             return;
         }
         Report_Actions::Preview(this, App().Conf_Path);
@@ -347,7 +351,9 @@ void TFTessalyFirmWare::Keep_Unusable_Settings()
     const QString shown = QDir::toNativeSeparators(kept.isEmpty() ? Settings_File() : kept);
     // Shown over the window once the event loop runs; the text table is filled by then.
     QTimer::singleShot(0, this, [this, shown, kept_aside = !kept.isEmpty()] {
-        Message_Box::Warning(this, Text_Table()[kept_aside ? 60 : 61] + shown);
+        Message_Box::Warning(
+            this, Text_Table()[kept_aside ? Main_Window_Text::Settings_Kept_Aside : Main_Window_Text::Settings_Not_Read]
+                      + shown);
     });
 }
 
@@ -368,8 +374,9 @@ void TFTessalyFirmWare::Show_Configuration_Box()
 {
     const TApplication_State& app = App();
     const bool open = !app.Conf_Path.isEmpty();
-    const QString first = open ? Text_Table()[11] : Text_Table()[9];
-    const QString second = open ? app.Conf_Name : Text_Table()[10];
+    const QString first =
+        Text_Table()[open ? Main_Window_Text::Opened_Configuration : Main_Window_Text::No_Configuration_Open];
+    const QString second = open ? app.Conf_Name : Text_Table()[Main_Window_Text::No_Configuration_Open_L2];
     // Both lines stay inside the box: a long name ends in "…" and the box's tool tip holds it whole.
     const int width = Shape2->width() - 2 * (L_Name_Conf->x() - Shape2->x());
     for (const auto& [label, text] : {std::pair{L_Name_Conf, first}, std::pair{L_Name_Conf_L2, second}}) {
@@ -384,24 +391,7 @@ void TFTessalyFirmWare::Show_Configuration_Box()
 
 void TFTessalyFirmWare::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
-    L_Begin->setText(texts[0]);
-    for (int i = 0; i < 8; ++i) {
-        L_Step[i]->setText(texts[1 + i]);
-        L_Step[i]->adjustSize();
-    }
-    L_Begin->adjustSize();
-    Btn_Info->setToolTip(texts[12]);
-    Btn_Opz->setToolTip(texts[13]);
-    Btn_Close->setToolTip(texts[14]);
-    Btn_New->setText(texts[15]);
-    Btn_Open->setText(texts[16]);
-    Btn_CreateBin->setText(texts[17]);
-    Btn_Prm_Gen->setText(texts[20]);
-    Btn_New->setToolTip(texts[22]);
-    Btn_Open->setToolTip(texts[23]);
-    Btn_Prm_Gen->setToolTip(texts[24]);
-    Btn_CreateBin->setToolTip(texts[26]);
+    Apply_Texts(this, Main_Window_Text::Set_Lang_Table, Text_Table());
     Show_Configuration_Box();
     L_SW_Code->adjustSize();
     L_SW_Desc->adjustSize();
@@ -439,7 +429,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (App().Conf_Path.isEmpty()) {
-        Message_Box::Error(this, Text_Table()[18]);
+        Message_Box::Error(this, Text_Table()[Main_Window_Text::Project_Not_Valid]);
         return;
     }
     if (sender == Btn_Prm_Gen) {
@@ -560,7 +550,8 @@ void TFTessalyFirmWare::Update_Device()
     const Build_Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
     if (!built.ok) {
         // A damaged settings file is told in the user's language, as Step 2 tells it.
-        Show_Error_Report(this, built.settings_damaged ? Text_Table()[525] + QStringLiteral("\n\n") + built.error
+        Show_Error_Report(this, built.settings_damaged ? Text_Table()[Settings_Text::Settings_Damaged]
+                                                             + QStringLiteral("\n\n") + built.error
                                                        : built.error);
         return;
     }
@@ -581,7 +572,8 @@ void TFTessalyFirmWare::FormClose()
 
 void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
 {
-    if (m_boot != nullptr && m_boot->Updater_Still_Running() && !Message_Box::Confirm(this, Text_Table()[1052])) {
+    if (m_boot != nullptr && m_boot->Updater_Still_Running()
+        && !Message_Box::Confirm(this, Text_Table()[Update_Text::Close_While_Running])) {
         event->ignore();
         return;
     }

@@ -1,13 +1,15 @@
 #include "update/UBoot.h"
 
-#include "check/CheckTexts.h"
 #include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
 #include "common/ErrorReport.h"
 #include "common/Ipv4Address.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/CheckTexts.h"
+#include "language/texts/UpdateTexts.h"
 #include "platform/IcmpEchoClient.h"
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
@@ -99,8 +101,9 @@ TFBoot::TFBoot(QWidget* parent)
     Create_Controls();
     Set_Echo_Test(std::make_unique<Icmp_Echo_Client>(), std::make_unique<System_Ping_Clock>());
     connect(m_updater, &Updater_Run::Ended, this, &TFBoot::Updater_Ended);
-    connect(m_updater, &Updater_Run::Left_Running_Ended, this,
-            [this] { Show_Status(Text_Table()[1054] + QString::number(m_updater->Outcome().Exit_Code)); });
+    connect(m_updater, &Updater_Run::Left_Running_Ended, this, [this] {
+        Show_Status(Text_Table()[Update_Text::Earlier_Updater_Ended] + QString::number(m_updater->Outcome().Exit_Code));
+    });
     m_progress.setInterval(1000);
     connect(&m_progress, &QTimer::timeout, this, &TFBoot::Show_Progress);
 }
@@ -332,41 +335,21 @@ void TFBoot::Remember_Choices()
 
 void TFBoot::Set_Lang()
 {
+    using namespace Update_Text;
     const TText_Table& texts = Text_Table();
     const bool serial = Form_Type == 0;
-    setWindowTitle(texts[serial ? 1000 : 1002]);
-    L_SW_Desc->setText(texts[serial ? 1001 : 1003]);
+    setWindowTitle(texts[serial ? Serial_Title : Ethernet_Title]);
+    L_SW_Desc->setText(texts[serial ? Serial_Desc : Ethernet_Desc]);
     L_SW_Desc->adjustSize();
-    L_IP_Address->setText(texts[1006]);
-    L_IP_Address->adjustSize();
-    L_Update_Option->setText(texts[1014]);
-    L_Update_Option->adjustSize();
+    Apply_Texts(this, Set_Lang_Table, texts);
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({texts[1015], texts[1016], texts[1017]});
+    CB_Update_Options->addItems(
+        {texts[Option_Firmware_Configuration], texts[Option_Firmware], texts[Option_Configuration]});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(texts[1018]);
-    Btn_Cancel->setText(texts[1019]);
-    Btn_Update->setText(texts[1020]);
-    QLineEdit* fields[] = {E_IP1, E_IP2, E_IP3, E_IP4};
-    for (int i = 0; i < 4; ++i) {
-        fields[i]->setToolTip(texts[1021 + i]);
-    }
-    CB_Update_Options->setToolTip(texts[1032]);
-    CB_Update_Option_Read_Back->setToolTip(texts[1033]);
-    Btn_Cancel->setToolTip(texts[1034]);
-    Btn_Update->setToolTip(texts[1035]);
     LL_Device_Check->setText(
         QStringLiteral("<a href=\"check\">%1</a>").arg(texts[Check_Text::Update_Dialog_Link].toHtmlEscaped()));
     Set_History_Button_Texts(Btn_History);
-
-    L_Eth_Search->setText(texts[1009]);
-    L_Eth_Search->adjustSize();
-    Btn_Eth_Search->setText(texts[1010]);
-    G_Eth_Devices->setHorizontalHeaderLabels({texts[1011], texts[1012]});
-    CB_Find_All_NVX->setText(texts[1013]);
-    Btn_Eth_Search->setToolTip(texts[1029]);
-    G_Eth_Devices->setToolTip(texts[1030]);
-    CB_Find_All_NVX->setToolTip(texts[1031]);
+    G_Eth_Devices->setHorizontalHeaderLabels({texts[Column_IP_Address], texts[Column_MAC_Address]});
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event)
@@ -410,8 +393,8 @@ void TFBoot::Show_Port_State()
     const bool has_port = CB_COM_Port->count() > 0;
     Btn_Update->setEnabled(has_port);
     if (!has_port) {
-        Show_Status(Text_Table()[1050]);
-    } else if (L_Update_Status->text() == Text_Table()[1050]) {
+        Show_Status(Text_Table()[Update_Text::No_Serial_Port]);
+    } else if (L_Update_Status->text() == Text_Table()[Update_Text::No_Serial_Port]) {
         Show_Status(QString());
     }
 }
@@ -435,7 +418,7 @@ void TFBoot::Send_Ping()
 {
     ping_res = Ping_No_Reply_Yet;
     Set_Busy(true);
-    Show_Status(Text_Table()[1042] + Typed_IP_Address());
+    Show_Status(Text_Table()[Update_Text::Testing_Device] + Typed_IP_Address());
     m_echo_test->Start(Typed_IP_Address());
 }
 
@@ -455,15 +438,15 @@ void TFBoot::Echo_Test_Finished()
     m_history_record.Echo = Echo_Result_Of(false, ping_res, outcome.Unavailable);
     // A machine that cannot ping at all says so, rather than blaming the address.
     if (outcome.Unavailable) {
-        const QString problem = Text_Table()[1051] + outcome.Error_Text;
+        const QString problem = Text_Table()[Update_Text::Echo_Not_Possible] + outcome.Error_Text;
         Record_Press(Recorded_Outcome::Not_Run, problem);
         Message_Box::Error(this, problem);
     } else if (ping_res == Ping_Reply_No_Data) {
-        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[1036]);
-        Message_Box::Warning(this, Text_Table()[1036]);
+        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[Update_Text::Device_Not_Found]);
+        Message_Box::Warning(this, Text_Table()[Update_Text::Device_Not_Found]);
     } else {
-        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[1037]);
-        Message_Box::Error(this, Text_Table()[1037]);
+        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[Update_Text::Check_IP_Address]);
+        Message_Box::Error(this, Text_Table()[Update_Text::Check_IP_Address]);
     }
 }
 
@@ -491,8 +474,8 @@ void TFBoot::Btn_UpdateClick()
     if (m_updater->Is_Running()) {
         // A second updater on the same device, or a rewritten parameter file under the first one,
         // could spoil the update that still runs.
-        Show_Status(Text_Table()[1049]);
-        Record_Press(Recorded_Outcome::Refused, Text_Table()[1049]);
+        Show_Status(Text_Table()[Update_Text::Updater_Still_Running]);
+        Record_Press(Recorded_Outcome::Refused, Text_Table()[Update_Text::Updater_Still_Running]);
         return;
     }
     if (Form_Type == 0) {
@@ -540,8 +523,8 @@ void TFBoot::Run_Updater(const QString& program, const QStringList& arguments)
 {
     if (!m_updater->Start(program, arguments, false)) {
         Set_Busy(false);
-        Show_Status(Text_Table()[1049]);
-        Record_Press(Recorded_Outcome::Refused, Text_Table()[1049]);
+        Show_Status(Text_Table()[Update_Text::Updater_Still_Running]);
+        Record_Press(Recorded_Outcome::Refused, Text_Table()[Update_Text::Updater_Still_Running]);
         return;
     }
     Set_Busy(true);
@@ -558,26 +541,28 @@ void TFBoot::Updater_Ended()
     switch (outcome.Result) {
     case Updater_Outcome::Kind::Finished:
         if (outcome.Crashed) {
-            Show_Status(texts[1053], true);
+            Show_Status(texts[Update_Text::Updater_Crashed], true);
         } else if (outcome.Exit_Code == 0) {
-            Show_Status(texts[1043], true);
+            Show_Status(texts[Update_Text::Updater_Finished], true);
         } else {
-            Show_Status(texts[1044] + QString::number(outcome.Exit_Code), true);
+            Show_Status(texts[Update_Text::Updater_Exit_Code] + QString::number(outcome.Exit_Code), true);
         }
         if (!outcome.Crashed) {
             m_history_record.Exit_Code = outcome.Exit_Code;
         }
-        Record_Press(Recorded_Outcome::Finished, outcome.Crashed ? texts[1053] : QString());
+        Record_Press(Recorded_Outcome::Finished, outcome.Crashed ? texts[Update_Text::Updater_Crashed] : QString());
         break;
     case Updater_Outcome::Kind::Not_Started: {
-        const QString problem =
-            texts[1045] + QDir::toNativeSeparators(outcome.Program) + texts[1046] + outcome.Error_Text;
+        const QString problem = texts[Update_Text::Updater_Not_Started] + QDir::toNativeSeparators(outcome.Program)
+                                + texts[Update_Text::Reason] + outcome.Error_Text;
         Show_Status(problem, true);
         Record_Press(Recorded_Outcome::Not_Started, problem);
         break;
     }
     case Updater_Outcome::Kind::Still_Running:
-        Show_Status(texts[1047] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000) + texts[1048], true);
+        Show_Status(texts[Update_Text::Updater_Left_Running] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000)
+                        + texts[Update_Text::Updater_Left_Running_End],
+                    true);
         Record_Press(Recorded_Outcome::Still_Running);
         break;
     }
@@ -594,9 +579,9 @@ void TFBoot::Record_Press(Recorded_Outcome outcome, const QString& reason)
 void TFBoot::Show_Progress()
 {
     const TText_Table& texts = Text_Table();
-    Show_Status(texts[1040] + QFileInfo(m_updater->Outcome().Program).fileName() + texts[1041]
-                + QString::number(m_updater->Elapsed_Ms() / 1000) + QStringLiteral(" / ")
-                + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000));
+    Show_Status(texts[Update_Text::Updater_Running] + QFileInfo(m_updater->Outcome().Program).fileName()
+                + texts[Update_Text::Seconds_Elapsed] + QString::number(m_updater->Elapsed_Ms() / 1000)
+                + QStringLiteral(" / ") + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000));
 }
 
 void TFBoot::Show_Status(const QString& text, bool after_update)

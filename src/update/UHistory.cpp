@@ -2,9 +2,10 @@
 
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/TextApplier.h"
 #include "language/ULanguage.h"
+#include "language/texts/ReportTexts.h"
 #include "report/CommissioningReport.h"
-#include "report/ReportTexts.h"
 #include "state/RunTexts.h"
 
 #include <QHeaderView>
@@ -52,8 +53,7 @@ void TFHistory::Set_Lang()
 {
     using namespace Report_Text;
     const TText_Table& texts = Text_Table();
-    setWindowTitle(texts[History_Window_Title]);
-    Btn_Close->setText(texts[Close]);
+    Apply_Texts(this, History_Set_Lang_Table, texts);
     G_History->setHorizontalHeaderLabels(
         {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Report_Text::Result]});
 }

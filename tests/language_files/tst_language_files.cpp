@@ -141,6 +141,47 @@ private slots:
         }
     }
 
+    // The list is gathered from the windows' tables. Translators and the shipped files know it as
+    // it stands here: a row dropped from a table, or an entry added to one, changes what lang-check
+    // asks for, so such a change must show up here first.
+    void entries_read_by_windows_are_the_known_list()
+    {
+        const QList<QPair<int, int>> known = {
+            {0, 20},      {22, 24},     {26, 26},     {60, 61},     {100, 110},   {200, 229},   {300, 321},
+            {400, 472},   {474, 509},   {516, 525},   {600, 614},   {630, 697},   {700, 758},   {1000, 1003},
+            {1006, 1006}, {1009, 1024}, {1029, 1037}, {1040, 1054}, {1070, 1083}, {1199, 1199},
+        };
+        QList<int> expected;
+        for (const auto& [first, last] : known) {
+            for (int index = first; index <= last; ++index) {
+                expected.append(index);
+            }
+        }
+        QCOMPARE(expected.size(), 411);
+        QCOMPARE(Entries_Read_By_Windows(), expected);
+    }
+
+    // Each window's table puts each entry in one place, and every row names a control (only the
+    // window's title has none).
+    void window_tables_are_well_formed()
+    {
+        for (const Window_Entries* window : All_Window_Entries()) {
+            QSet<int> entries;
+            for (const Text_Assignment& row : window->set_lang) {
+                const QString where = QStringLiteral("%1: entry %2").arg(QLatin1String(window->window)).arg(row.entry);
+                QVERIFY2(!entries.contains(row.entry), qPrintable(where));
+                entries.insert(row.entry);
+                QVERIFY2(row.entry >= 0 && row.entry < TText_Table::Size, qPrintable(where));
+                QCOMPARE_NE(QByteArray(window->window), QByteArray());
+                QCOMPARE(QByteArray(row.control).isEmpty(), row.property == Text_Property::Title);
+            }
+            for (const Entry_Range& range : window->run_time) {
+                QVERIFY(range.first <= range.last);
+                QVERIFY(range.first >= 0 && range.last < TText_Table::Size);
+            }
+        }
+    }
+
     void check_findings_data()
     {
         QTest::addColumn<QString>("fixture");

@@ -1,12 +1,14 @@
 // The shipped languages in the real windows: picked in the options dialog, every window that
 // holds texts speaks the new language at once.
 #include "ProgramFolder.h"
+#include "check/UDeviceCheck.h"
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
+#include "shell/ConfigurationNameDialog.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
@@ -15,8 +17,10 @@
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
+#include "update/UHistory.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -132,6 +136,63 @@ QStringList Shown_Texts(const QWidget* window)
     return texts;
 }
 
+// Each entry marks itself ("#12#"); the windows then show which entries they read, and where.
+void Mark_Every_Entry()
+{
+    for (int index = 0; index < TText_Table::Size; ++index) {
+        Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
+    }
+    FTessalyFirmWare->Change_Language();
+    FBoot->Set_Lang();
+}
+
+// What control shows as property: the text Set_Lang put there.
+QString Shown_As(const QObject* control, Text_Property property)
+{
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    const auto* action = qobject_cast<const QAction*>(control);
+    switch (property) {
+    case Text_Property::Title:
+        return widget ? widget->windowTitle() : QString();
+    case Text_Property::Caption:
+    case Text_Property::Fitted_Caption:
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            return label->text();
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            return button->text();
+        }
+        return action ? action->text() : QString();
+    case Text_Property::Hint:
+        return widget ? widget->toolTip() : action ? action->toolTip() : QString();
+    case Text_Property::Tab:
+        for (const QWidget* parent = widget ? widget->parentWidget() : nullptr; parent;
+             parent = parent->parentWidget()) {
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(parent); tabs && tabs->indexOf(widget) >= 0) {
+                return tabs->tabText(tabs->indexOf(widget));
+            }
+        }
+        return QString();
+    }
+    return QString();
+}
+
+// The controls called name that belong to window itself, not to a dialog it holds.
+QList<QObject*> Own_Controls(QWidget* window, const char* name)
+{
+    QList<QObject*> own;
+    for (QObject* object : window->findChildren<QObject*>(QString::fromLatin1(name))) {
+        QObject* holder = object;
+        while (holder && !holder->isWidgetType()) {
+            holder = holder->parent();
+        }
+        if (holder && static_cast<QWidget*>(holder)->window() == window) {
+            own.append(object);
+        }
+    }
+    return own;
+}
+
 } // namespace
 
 class Languages_Test : public QObject
@@ -202,12 +263,7 @@ private slots:
     {
         Program_Folder folder;
         folder.Start();
-        // Each entry marks itself; the windows then show which entries they read.
-        for (int index = 0; index < TText_Table::Size; ++index) {
-            Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
-        }
-        FTessalyFirmWare->Change_Language();
-        FBoot->Set_Lang();
+        Mark_Every_Entry();
         QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
 
         const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
@@ -225,6 +281,48 @@ private slots:
                 QVERIFY2(
                     Is_Read_By_Window(index),
                     qPrintable(QStringLiteral("%1 shows entry %2").arg(window->metaObject()->className()).arg(index)));
+            }
+        }
+    }
+
+    // Every row of every window's Set_Lang table names a control that its real window holds once,
+    // and the entry arrives there as the row says.
+    void every_set_lang_row_reaches_its_control()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Mark_Every_Entry();
+        TFHistory history;
+        TFDevice_Check check;
+        TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
+        QHash<QString, QWidget*> windows;
+        for (QWidget* window : std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions,
+                                                               FParGen, FBoot, &history, &check, &name_dialog}) {
+            windows.insert(window->objectName(), window);
+        }
+
+        for (const Window_Entries* entries : All_Window_Entries()) {
+            if (entries->set_lang.empty()) {
+                continue;
+            }
+            QWidget* window = windows.value(QString::fromLatin1(entries->window));
+            QVERIFY2(window, entries->window);
+            for (const Text_Assignment& row : entries->set_lang) {
+                const QString where = QStringLiteral("%1 %2 entry %3").arg(entries->window, row.control).arg(row.entry);
+                const QString marker = QStringLiteral("#%1#").arg(row.entry);
+                if (row.property == Text_Property::Title) {
+                    QVERIFY2(window->windowTitle() == marker, qPrintable(where));
+                    continue;
+                }
+                const QList<QObject*> controls = Own_Controls(window, row.control);
+                QVERIFY2(controls.size() == 1, qPrintable(where + QStringLiteral(": found %1").arg(controls.size())));
+                QVERIFY2(Shown_As(controls.first(), row.property) == marker, qPrintable(where));
+                if (row.property == Text_Property::Fitted_Caption) {
+                    // A control placed by hand takes the size of its new text, or a longer
+                    // translation would be cut off.
+                    const auto* widget = qobject_cast<const QWidget*>(controls.first());
+                    QVERIFY2(widget && widget->size() == widget->sizeHint(), qPrintable(where));
+                }
             }
         }
     }

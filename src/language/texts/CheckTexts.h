@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextAssignment.h"
+
 // Where the device check finds its texts in the text table.
 namespace Check_Text {
 
@@ -56,5 +58,32 @@ constexpr int Stopped_Summary = 758; // followed by the summary
 
 constexpr int First = 700;
 constexpr int Last = 758;
+
+inline constexpr Text_Assignment Set_Lang_Table[] = {
+    {Caption, "", Text_Property::Title},
+    {Description, "L_SW_Desc", Text_Property::Fitted_Caption},
+    {Way, "L_Check_Way", Text_Property::Caption},
+    {Host, "L_Check_Host", Text_Property::Caption},
+    {Tcp_Port, "L_Check_TCP_Port", Text_Property::Caption},
+    {Serial_Port, "L_Check_Serial_Port", Text_Property::Caption},
+    {Function, "L_Check_Function", Text_Property::Caption},
+    {Address, "L_Check_Address", Text_Property::Caption},
+    {Count, "L_Check_Count", Text_Property::Caption},
+    {Timeout, "L_Check_Timeout", Text_Property::Caption},
+    {Start, "Btn_Check_Start", Text_Property::Caption},
+    {Start_Hint, "Btn_Check_Start", Text_Property::Hint},
+    {Stop, "Btn_Check_Stop", Text_Property::Caption},
+    {Copy, "Btn_Check_Copy", Text_Property::Caption},
+    {Save, "Btn_Check_Save", Text_Property::Caption},
+    {Close, "Btn_Check_Close", Text_Property::Caption},
+};
+
+// The window's lists, column headers and master line, its results and messages, and the entries
+// by which the main window and the update dialog open it: every entry of the block.
+inline constexpr Entry_Range Run_Time[] = {
+    {First, Last},
+};
+
+inline constexpr Window_Entries Texts{"FDevice_Check", Set_Lang_Table, Run_Time};
 
 } // namespace Check_Text

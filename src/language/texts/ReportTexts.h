@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextAssignment.h"
+
 // Indices of the text-table entries of the commissioning report, the update history window and
 // the report actions.
 namespace Report_Text {
@@ -91,5 +93,27 @@ enum : int
     Check_Not_In_History = 1082, // followed by the reason
     Check_Not_Saved = 1083,      // followed by the reason
 };
+
+// The report is a document that the windows show, print and save; they read all its entries.
+inline constexpr Entry_Range Report_Run_Time[] = {
+    {Title, Last_Device_Check},
+};
+
+inline constexpr Window_Entries Report_Texts{"FReportPreview", {}, Report_Run_Time};
+
+inline constexpr Text_Assignment History_Set_Lang_Table[] = {
+    {History_Window_Title, "", Text_Property::Title},
+    {Close, "Btn_Close", Text_Property::Caption},
+};
+
+// The history button of the update dialog, the report actions of the menus, the column headers
+// (entries of the report) and the messages.
+inline constexpr Entry_Range History_Run_Time[] = {
+    {History_Button, History_Button_Hint},
+    {History_Not_Written, Report_Failed},
+    {Pdf_Files, Check_Not_Saved},
+};
+
+inline constexpr Window_Entries History_Texts{"FHistory", History_Set_Lang_Table, History_Run_Time};
 
 } // namespace Report_Text
