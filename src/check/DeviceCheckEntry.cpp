@@ -17,12 +17,6 @@
 
 namespace {
 
-QPointer<TFDevice_Check>& Window()
-{
-    static QPointer<TFDevice_Check> window;
-    return window;
-}
-
 // The main window when from sits in a dialog above it; from's own window otherwise.
 QWidget* Main_Window_Of(QWidget* window)
 {
@@ -61,14 +55,23 @@ void Attach(TFDevice_Check* check, QWidget* host)
 
 } // namespace
 
-void Open_Device_Check(QWidget* from)
+Device_Check_Entry::Device_Check_Entry(QWidget* main_window)
+    : QObject(main_window)
+    , m_main_window(main_window)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), main_window);
+    shortcut->setObjectName(QStringLiteral("SC_Device_Check"));
+    connect(shortcut, &QShortcut::activated, this, [this] { Open(m_main_window); });
+}
+
+void Device_Check_Entry::Open(QWidget* from)
 {
     QWidget* host = from->window();
     if (App().Conf_Path.isEmpty()) {
         Message_Box::Error(host, Text_Table()[Main_Window_Text::Project_Not_Valid]);
         return;
     }
-    QPointer<TFDevice_Check>& check = Window();
+    QPointer<TFDevice_Check>& check = m_window;
     if (check == nullptr) {
         check = new TFDevice_Check;
     }
@@ -86,30 +89,23 @@ void Open_Device_Check(QWidget* from)
     check->activateWindow();
 }
 
-void Install_Device_Check_Entry(QWidget* window)
-{
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
-    shortcut->setObjectName(QStringLiteral("SC_Device_Check"));
-    QObject::connect(shortcut, &QShortcut::activated, window, [window] { Open_Device_Check(window); });
-}
-
-QAction* Add_Device_Check_Action(QMenu* menu, QWidget* window)
+QAction* Device_Check_Entry::Add_Action(QMenu* menu)
 {
     QAction* action = menu->addAction(Text_Table()[Check_Text::Menu_Entry]);
     action->setObjectName(QStringLiteral("A_Device_Check"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    QObject::connect(action, &QAction::triggered, window, [window] { Open_Device_Check(window); });
+    connect(action, &QAction::triggered, this, [this] { Open(m_main_window); });
     return action;
 }
 
-TFDevice_Check* Device_Check_Window()
+TFDevice_Check* Device_Check_Entry::Window() const
 {
-    return Window();
+    return m_window;
 }
 
-void Device_Check_Set_Lang()
+void Device_Check_Entry::Set_Lang()
 {
-    if (TFDevice_Check* check = Window()) {
-        check->Set_Lang();
+    if (m_window != nullptr) {
+        m_window->Set_Lang();
     }
 }

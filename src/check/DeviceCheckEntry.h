@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -8,20 +9,32 @@ class QWidget;
 class TFDevice_Check;
 
 // The ways to the device check window: the main window's configuration box (context menu and
-// Ctrl+D) and the update dialog's link. There is one window for the run.
+// Ctrl+D) and the update dialog's link. The main window owns one entry, and through it the one
+// check window of the run, created on its first opening.
+class Device_Check_Entry : public QObject
+{
+    Q_OBJECT
 
-// Opens the check of the open configuration on top of from's window; with no configuration open
-// it shows the main window's "not valid" message instead. A check under way is only raised.
-void Open_Device_Check(QWidget* from);
+public:
+    // Adds the shortcut (Ctrl+D) to main_window, which owns the entry.
+    explicit Device_Check_Entry(QWidget* main_window);
 
-// Adds the shortcut (Ctrl+D) to window.
-void Install_Device_Check_Entry(QWidget* window);
+    // Opens the check of the open configuration on top of from's window; with no configuration
+    // open it shows the main window's "not valid" message instead. A check under way is only
+    // raised.
+    void Open(QWidget* from);
 
-// Appends the entry that opens the check to a context menu of window (the configuration box's).
-QAction* Add_Device_Check_Action(QMenu* menu, QWidget* window);
+    // Appends the entry that opens the check to a context menu of the main window (the
+    // configuration box's).
+    QAction* Add_Action(QMenu* menu);
 
-// The window, once it has been opened (else null).
-TFDevice_Check* Device_Check_Window();
+    // The window, once it has been opened (else null).
+    TFDevice_Check* Window() const;
 
-// Re-applies the texts after a language change.
-void Device_Check_Set_Lang();
+    // Re-applies the texts after a language change.
+    void Set_Lang();
+
+private:
+    QWidget* m_main_window;
+    QPointer<TFDevice_Check> m_window;
+};

@@ -163,6 +163,7 @@ TFBoot& TFTessalyFirmWare::Boot_Form()
 {
     if (m_boot == nullptr) {
         m_boot = new TFBoot(this);
+        connect(m_boot, &TFBoot::Device_Check_Requested, this, [this] { m_device_check->Open(m_boot); });
     }
     return *m_boot;
 }
@@ -225,7 +226,7 @@ void TFTessalyFirmWare::Create_Controls()
     L_Name_Conf->move(kConfigurationLine1);
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
     L_Name_Conf_L2->move(kConfigurationLine2);
-    Install_Device_Check_Entry(this);
+    m_device_check = new Device_Check_Entry(this);
 
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
@@ -499,7 +500,7 @@ void TFTessalyFirmWare::Change_Language()
     if (m_pargen != nullptr) {
         m_pargen->Set_Lang();
     }
-    Device_Check_Set_Lang();
+    m_device_check->Set_Lang();
 }
 
 void TFTessalyFirmWare::Timer_UpdateTimer()
@@ -535,7 +536,7 @@ void TFTessalyFirmWare::Busy_Work_Ended()
 
 void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 {
-    Add_Device_Check_Action(menu, this);
+    m_device_check->Add_Action(menu);
     menu->addSeparator();
     Report_Actions::Add_To_Menu(menu, this, [] { return App().Conf_Path; });
     const bool open = !App().Conf_Path.isEmpty();

@@ -17,6 +17,7 @@ class TFAbout;
 class TFSoftOptions;
 class TFParGen;
 class TFBoot;
+class Device_Check_Entry;
 
 // The main window: product identity, the open configuration, and the three steps. It owns the
 // program's dialogs, each created on its first use, and wires them by signals.
@@ -36,6 +37,9 @@ public:
     TFSoftOptions& Soft_Options_Form();
     TFParGen& ParGen_Form();
     TFBoot& Boot_Form();
+    // The way to the device check window (Ctrl+D, the configuration box's menu, the update
+    // dialog's link).
+    Device_Check_Entry& Device_Check() { return *m_device_check; }
 
     void Btn_Click(QObject* sender);
     void L_NorvexClick();
@@ -100,6 +104,7 @@ private:
     TFSoftOptions* m_soft_options = nullptr;
     TFParGen* m_pargen = nullptr;
     TFBoot* m_boot = nullptr;
+    Device_Check_Entry* m_device_check = nullptr;
 
     Version_Query* m_version_query = nullptr;
     // The timer came due while an echo test or an updater run was in progress.

@@ -1,6 +1,5 @@
 #include "update/UBoot.h"
 
-#include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
 #include "common/ErrorReport.h"
 #include "common/Ipv4Address.h"
@@ -225,7 +224,7 @@ void TFBoot::Create_Controls()
     LL_Device_Check->setTextFormat(Qt::RichText);
     LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LL_Device_Check->hide();
-    connect(LL_Device_Check, &QLabel::linkActivated, this, [this] { Open_Device_Check(this); });
+    connect(LL_Device_Check, &QLabel::linkActivated, this, &TFBoot::Device_Check_Requested);
 
     for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
         panel->hide();

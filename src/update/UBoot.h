@@ -30,6 +30,11 @@ public:
     explicit TFBoot(QWidget* parent = nullptr);
     ~TFBoot() override;
 
+signals:
+    // The link beside an update's outcome asks for the device check of the open configuration.
+    void Device_Check_Requested();
+
+public:
     // Set by the main window before each showing.
     int Form_Type = 0; // 0 serial, 1 Ethernet (UDP)
     int DevType = 0;   // Device_Type_Type of the configuration

@@ -53,7 +53,7 @@ TFDevice_Check* Open_By_Shortcut()
         qWarning("main window not active");
     }
     QTest::keyClick(FTessalyFirmWare, Qt::Key_D, Qt::ControlModifier);
-    return Device_Check_Window();
+    return FTessalyFirmWare->Device_Check().Window();
 }
 
 QString Cell(TFDevice_Check* window, int row, int column)
@@ -281,8 +281,8 @@ private slots:
         QFETCH(int, message);
         Program_Folder folder;
         Open_Configuration(folder, 1, {"1"}, {});
-        Open_Device_Check(FTessalyFirmWare);
-        TFDevice_Check* window = Device_Check_Window();
+        FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
+        TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         window->findChild<QLineEdit*>(field)->setText(value);
         Control<QPushButton>(window, "Btn_Check_Start")->click();
         QCOMPARE(Message_Box::Recorded().size(), 1);
@@ -296,8 +296,8 @@ private slots:
     {
         Program_Folder folder;
         Open_Configuration(folder, 0, {}, {"5"});
-        Open_Device_Check(FTessalyFirmWare);
-        TFDevice_Check* window = Device_Check_Window();
+        FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
+        TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         QCOMPARE(Control<QComboBox>(window, "CB_Check_Way")->currentIndex(), 1);
         auto* model = qobject_cast<QStandardItemModel*>(Control<QComboBox>(window, "CB_Check_Way")->model());
         QVERIFY(!model->item(0)->isEnabled());
@@ -316,8 +316,8 @@ private slots:
     {
         Program_Folder folder;
         Open_Configuration(folder, 1, {}, {});
-        Open_Device_Check(FTessalyFirmWare);
-        TFDevice_Check* window = Device_Check_Window();
+        FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
+        TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(),
                  QString("The configuration has no device in its ID lists"));
         Control<QPushButton>(window, "Btn_Check_Start")->click();
@@ -350,9 +350,9 @@ private slots:
         QCOMPARE(action->text(), QString("Check Devices..."));
         action->trigger();
         menu->close();
-        QVERIFY(Device_Check_Window() != nullptr);
-        QVERIFY(Device_Check_Window()->isVisible());
-        QCOMPARE(Device_Check_Window()->Conf_Path(), App().Conf_Path);
+        QVERIFY(FTessalyFirmWare->Device_Check().Window() != nullptr);
+        QVERIFY(FTessalyFirmWare->Device_Check().Window()->isVisible());
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Conf_Path(), App().Conf_Path);
     }
 
     void from_the_update_dialog()
@@ -366,7 +366,7 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget() == FBoot);
             link = Control<QLabel>(FBoot, "LL_Device_Check")->text();
             emit Control<QLabel>(FBoot, "LL_Device_Check")->linkActivated(QStringLiteral("check"));
-            TFDevice_Check* window = Device_Check_Window();
+            TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
             // Above the modal dialog, so that it takes input while the dialog is up.
             seen = window != nullptr && window->isVisible() && window->parentWidget() == FBoot;
             FBoot->reject();
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(link, QString("<a href=\"check\">Check the devices</a>"));
         // With the dialog closed the window stays, now beside the main window.
-        TFDevice_Check* window = Device_Check_Window();
+        TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         QVERIFY(window->isVisible());
         QCOMPARE(window->parentWidget(), FTessalyFirmWare);
         QVERIFY(window->isWindow());
@@ -385,10 +385,10 @@ private slots:
     {
         Program_Folder folder;
         Open_Configuration(folder, 1, {"1"}, {});
-        Open_Device_Check(FTessalyFirmWare);
+        FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
         Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
         FTessalyFirmWare->Change_Language();
-        TFDevice_Check* window = Device_Check_Window();
+        TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         QCOMPARE(window->windowTitle(), QString::fromUtf8("Geräteprüfung"));
         QCOMPARE(Control<QPushButton>(window, "Btn_Check_Start")->text(), QString::fromUtf8("Prüfung starten"));
         Load_Default_Texts();
