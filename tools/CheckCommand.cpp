@@ -253,7 +253,6 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
 
     const QList<Check_Row>& rows = check.Rows();
     const Device_Check_Record record{options.folder, QDateTime::currentDateTime(), settings, rows, check.Was_Stopped()};
-    Remember_Device_Check(record);
     const Device_Check_Saved saved = Save_Device_Check(record, Text_Table());
     if (!saved.history.ok) {
         Report_Error(streams, kName, QStringLiteral("the check is not in the update history: ") + saved.history.error);

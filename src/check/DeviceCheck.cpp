@@ -287,23 +287,3 @@ void Device_Check::Finish()
     }
     emit Finished();
 }
-
-namespace {
-
-std::optional<Device_Check_Record>& Last_Record()
-{
-    static std::optional<Device_Check_Record> record;
-    return record;
-}
-
-} // namespace
-
-void Remember_Device_Check(const Device_Check_Record& record)
-{
-    Last_Record() = record;
-}
-
-const std::optional<Device_Check_Record>& Last_Device_Check()
-{
-    return Last_Record();
-}

@@ -104,8 +104,8 @@ private:
     QElapsedTimer m_clock;
 };
 
-// The outcome of the last finished check, kept for records that want it later (the update
-// history of a configuration, a commissioning report).
+// The outcome of a finished check, as the update history of a configuration and its result file
+// keep it.
 struct Device_Check_Record
 {
     QString conf_path;
@@ -114,5 +114,3 @@ struct Device_Check_Record
     QList<Check_Row> rows;
     bool stopped = false;
 };
-void Remember_Device_Check(const Device_Check_Record& record);
-const std::optional<Device_Check_Record>& Last_Device_Check();

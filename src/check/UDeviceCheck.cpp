@@ -434,7 +434,7 @@ void TFDevice_Check::On_Finished()
     Show_Running(false);
     const Device_Check_Record record{m_conf_path, QDateTime::currentDateTime(), m_check->Settings(), m_last_rows,
                                      m_check->Was_Stopped()};
-    Remember_Device_Check(record);
+    m_last_record = record;
     if (!m_conf_path.isEmpty()) {
         Save_To_Configuration(this, record);
     }

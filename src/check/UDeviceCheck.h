@@ -37,6 +37,8 @@ public:
 
     bool Is_Running() const { return m_check != nullptr && m_check->Is_Running(); }
     const QString& Conf_Path() const { return m_conf_path; }
+    // The check that ended last in this window, as it was saved.
+    const std::optional<Device_Check_Record>& Last_Record() const { return m_last_record; }
 
     // Where the result is saved; a file dialog by default, replaced in tests. Empty: cancelled.
     std::function<QString(QWidget* parent, const QString& suggested)> Ask_Save_Path;
@@ -89,6 +91,7 @@ private:
     QList<Check_Row> Shown_Rows() const;
 
     QString m_conf_path;
+    std::optional<Device_Check_Record> m_last_record;
     TParGen_Values m_values;
     QPointer<Device_Check> m_check;
     QList<Check_Row> m_last_rows; // of the last finished run

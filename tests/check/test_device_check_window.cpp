@@ -121,10 +121,10 @@ private slots:
         QVERIFY(Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
 
         // The last result stays available for the records of the configuration.
-        QVERIFY(Last_Device_Check().has_value());
-        QCOMPARE(Last_Device_Check()->conf_path, App().Conf_Path);
-        QCOMPARE(Last_Device_Check()->rows.size(), 4);
-        QCOMPARE(Last_Device_Check()->settings.address, 5);
+        QVERIFY(FTessalyFirmWare->Device_Check().Window()->Last_Record().has_value());
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Last_Record()->conf_path, App().Conf_Path);
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Last_Record()->rows.size(), 4);
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Last_Record()->settings.address, 5);
 
         // ... and is kept with the configuration: a line in its history, the result for its report.
         const Update_History history = Read_Update_History(App().Conf_Path);
@@ -136,10 +136,12 @@ private slots:
         QCOMPARE(line.Outcome, Recorded_Outcome::Finished);
         QCOMPARE(line.Reason, QString("2 of 3 devices answered"));
         // Both files keep whole seconds.
-        QCOMPARE(line.When.toSecsSinceEpoch(), Last_Device_Check()->finished.toSecsSinceEpoch());
+        QCOMPARE(line.When.toSecsSinceEpoch(),
+                 FTessalyFirmWare->Device_Check().Window()->Last_Record()->finished.toSecsSinceEpoch());
         const std::optional<Device_Check_Record> stored = Read_Device_Check_File(App().Conf_Path);
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->finished.toSecsSinceEpoch(), Last_Device_Check()->finished.toSecsSinceEpoch());
+        QCOMPARE(stored->finished.toSecsSinceEpoch(),
+                 FTessalyFirmWare->Device_Check().Window()->Last_Record()->finished.toSecsSinceEpoch());
         QCOMPARE(stored->settings.address, 5);
         QCOMPARE(stored->rows.size(), 4);
         QCOMPARE(stored->rows[0].values, QList<quint16>{305});
@@ -147,7 +149,7 @@ private slots:
         QCOMPARE(stored->rows[3].outcome, Check_Outcome::No_Answer);
         QVERIFY(!stored->stopped);
 
-        const QByteArray csv = Check_Csv(Last_Device_Check()->rows, Text_Table());
+        const QByteArray csv = Check_Csv(FTessalyFirmWare->Device_Check().Window()->Last_Record()->rows, Text_Table());
         window->Btn_Check_CopyClick();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         const QString saved = folder.Path("result.csv");
@@ -190,7 +192,7 @@ private slots:
         }
         QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("0 of 3 devices answered"));
         QVERIFY(Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
-        QVERIFY(Last_Device_Check()->stopped);
+        QVERIFY(FTessalyFirmWare->Device_Check().Window()->Last_Record()->stopped);
         const Update_History history = Read_Update_History(App().Conf_Path);
         QCOMPARE(history.Records.size(), 1);
         QCOMPARE(history.Records[0].Reason, QString("Stopped early: 0 of 3 devices answered"));
@@ -224,7 +226,7 @@ private slots:
                      && lines[0].contains(QDir::toNativeSeparators(Update_History_Path(App().Conf_Path))),
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith(Text_Table()[1083]), qPrintable(lines[1]));
-        QVERIFY(Last_Device_Check().has_value());
+        QVERIFY(FTessalyFirmWare->Device_Check().Window()->Last_Record().has_value());
 
         // Only the history is in the way: the result file is written and one line warns.
         QVERIFY(QDir().rmdir(Device_Check_File_Path(App().Conf_Path)));
@@ -248,7 +250,7 @@ private slots:
         QTRY_COMPARE(converter.requests.size(), 1);
         window->close();
         QVERIFY(!window->Is_Running());
-        QCOMPARE(Last_Device_Check()->rows[1].outcome, Check_Outcome::Stopped);
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Last_Record()->rows[1].outcome, Check_Outcome::Stopped);
         QTest::qWait(100);
         QCOMPARE(converter.requests.size(), 1);
     }
