@@ -45,7 +45,7 @@ void TFHistory::Set_Lang()
     setWindowTitle(texts[History_Window_Title]);
     Btn_Close->setText(texts[Close]);
     G_History->setHorizontalHeaderLabels(
-        {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Result]});
+        {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Report_Text::Result]});
 }
 
 void TFHistory::Fill(const QString& conf_path)
@@ -106,8 +106,8 @@ void Set_History_Button_Texts(TLbButton* button)
 
 void Record_Update(QWidget* parent, const QString& conf_path, const Update_Record& record)
 {
-    const Write_Result written = Append_Update_Record(conf_path, record);
-    if (!written.ok) {
-        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error);
+    const Result written = Append_Update_Record(conf_path, record);
+    if (!written.ok()) {
+        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error());
     }
 }

@@ -454,7 +454,8 @@ void TFParGen::Create_Master_Panel()
     L_Master_StopBits = Field_Label(area, QStringLiteral("L_Master_StopBits"), 0);
     CB_Master_StopBits = Make_Combo(area, QStringLiteral("CB_Master_StopBits"), Stop_Bits_Items());
     L_Master_TimeOut = Field_Label(area, QStringLiteral("L_Master_TimeOut"), 0);
-    E_Master_TimeOut = Make_Edit(area, QStringLiteral("E_Master_TimeOut"), QStringLiteral("1000"));
+    E_Master_TimeOut =
+        Make_Edit(area, QStringLiteral("E_Master_TimeOut"), Default_Without_File_Text(ParGen_Field::Port_Master_TO));
     for (QComboBox* combo : {CB_Master_Serial, CB_Master_Baudrate, CB_Master_Parity, CB_Master_StopBits}) {
         combo->resize(kFieldWidth, kFieldHeight);
     }
@@ -530,11 +531,10 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     TParGen_Values values;
-    QString error;
-    if (Read_ParGen_File(App().ParGen_File, values, error) == ParGen_Load::Malformed) {
+    if (const Result read = Read_ParGen_File(App().ParGen_File, values); !read.ok()) {
         // Opening with defaults would let OK overwrite the user's file; report and stay closed.
         // The sentence is in the user's language; the parser's detail helps whoever repairs the file.
-        Show_Error_Report(parentWidget(), Text_Table()[525] + QStringLiteral("\n\n") + error);
+        Show_Error_Report(parentWidget(), Text_Table()[525] + QStringLiteral("\n\n") + read.error());
         return false;
     }
     Set_Values(values);
@@ -639,9 +639,9 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati()) {
         return;
     }
-    const Write_Result written = Write_ParGen_File(App().ParGen_File, Values());
-    if (!written.ok) {
-        Show_Error_Report(this, written.error);
+    const Result written = Write_ParGen_File(App().ParGen_File, Values());
+    if (!written.ok()) {
+        Show_Error_Report(this, written.error());
         return;
     }
     accept();

@@ -34,4 +34,4 @@ QString Keep_Unusable_Settings_File(const QString& path);
 QByteArray Program_Settings_Bytes(const TApplication_State& app);
 
 // Writes the file whole, replacing the earlier one only when the write succeeded.
-Write_Result Write_Program_Settings(const QString& path, const TApplication_State& app);
+Result Write_Program_Settings(const QString& path, const TApplication_State& app);

@@ -182,8 +182,8 @@ void Test_Update_Parameters::Ethernet_File_Replaces_Old_One()
 
     Ethernet_Update_Parameters parameters;
     parameters.Option = Update_Firmware;
-    const Write_Result written = Compile_XML_Parameter_New_Boot(path, parameters);
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Result written = Compile_XML_Parameter_New_Boot(path, parameters);
+    QVERIFY2(written.ok(), qPrintable(written.error()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), Ethernet_Update_Xml(parameters));
@@ -192,10 +192,10 @@ void Test_Update_Parameters::Ethernet_File_Replaces_Old_One()
 void Test_Update_Parameters::Ethernet_File_Write_Failure_Is_Reported()
 {
     QTemporaryDir folder;
-    const Write_Result written = Compile_XML_Parameter_New_Boot(
+    const Result written = Compile_XML_Parameter_New_Boot(
         folder.filePath(QStringLiteral("no such folder/Ethernet_Update.xml")), Ethernet_Update_Parameters{});
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
+    QVERIFY(!written.ok());
+    QVERIFY(!written.error().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(Test_Update_Parameters)
