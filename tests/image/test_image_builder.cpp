@@ -371,24 +371,27 @@ void Test_Image_Builder::refused_builds_write_nothing_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error_part");
+    // A damaged settings file is told apart from the other refusals: Step 3 words it as Step 2 does.
+    QTest::addColumn<int>("kind");
 
     QTest::newRow("not well-formed") << Read_File(QStringLiteral(SW58302_FIXTURES "/image/malformed/ParGen.xml"))
-                                     << QStringLiteral("ParGen.xml");
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("ParGen.xml");
+                                     << QStringLiteral("ParGen.xml") << Build_Failure::Settings_Damaged;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("ParGen.xml") << Build_Failure::Settings_Damaged;
     QList<int> ids;
     for (int i = 0; i < 256; ++i) {
         ids.append(i % 251);
     }
-    QTest::newRow("256 ids on slave port 0")
-        << Par_Gen("<Port_0_Devices>" + Devices(ids) + "</Port_0_Devices>") << QStringLiteral("Port_0_Devices");
-    QTest::newRow("256 ids on slave port 1")
-        << Par_Gen("<Port_1_Devices>" + Devices(ids) + "</Port_1_Devices>") << QStringLiteral("Port_1_Devices");
+    QTest::newRow("256 ids on slave port 0") << Par_Gen("<Port_0_Devices>" + Devices(ids) + "</Port_0_Devices>")
+                                             << QStringLiteral("Port_0_Devices") << Build_Failure::Other;
+    QTest::newRow("256 ids on slave port 1") << Par_Gen("<Port_1_Devices>" + Devices(ids) + "</Port_1_Devices>")
+                                             << QStringLiteral("Port_1_Devices") << Build_Failure::Other;
 }
 
 void Test_Image_Builder::refused_builds_write_nothing()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, error_part);
+    QFETCH(int, kind);
     QTemporaryDir dir;
     const QString pargen = Write_ParGen(dir, content);
 
@@ -396,6 +399,7 @@ void Test_Image_Builder::refused_builds_write_nothing()
     const Result built = Create_Banks(pargen, images);
     QVERIFY(!built.ok());
     QVERIFY2(built.error().contains(error_part), qPrintable(built.error()));
+    QCOMPARE(built.kind(), kind);
     QVERIFY(images.Bank.isEmpty() && images.BankK1.isEmpty() && images.BankK2.isEmpty());
     QVERIFY(!Save_Banks(dir.path(), images).ok());
 
@@ -409,6 +413,7 @@ void Test_Image_Builder::refused_builds_write_nothing()
     const Result step3 = Build_Configuration_Images(dir.path(), pargen);
     QVERIFY(!step3.ok());
     QCOMPARE(step3.error(), built.error());
+    QCOMPARE(step3.kind(), kind);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"bank.bin"});
     QCOMPARE(Read_File(old_bank), QByteArray("old"));
 }
