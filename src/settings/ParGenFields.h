@@ -157,14 +157,10 @@ constexpr const char* Element_Name(ParGen_Field field)
     return Field_Info(field).element;
 }
 
-// The defaults of a List_Index or Flag field as numbers.
+// The default for a missing element of a List_Index or Flag field, as a number.
 constexpr int Default_Missing_Index(ParGen_Field field)
 {
     return ParGen_Fields_Detail::Decimal(Field_Info(field).default_missing);
-}
-constexpr int Default_Without_File_Index(ParGen_Field field)
-{
-    return ParGen_Fields_Detail::Decimal(Field_Info(field).default_without_file);
 }
 
 // The defaults of a Text field.

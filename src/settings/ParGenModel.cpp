@@ -97,25 +97,14 @@ QString Stored_Text(const TParGen_Values& values, const ParGen_Field_Info& info)
 
 TParGen_Values ParGen_Defaults_Without_File()
 {
-    TParGen_Values values;
+    // Read as if a file held every default, so that the defaults take the reader's own forms.
+    TParGen_Raw defaults;
     for (const ParGen_Field_Info& info : ParGen_Fields()) {
-        const auto slot = Slot(values, info.field);
-        switch (info.kind) {
-        case ParGen_Kind::List_Index:
-            *slot.index = Default_Without_File_Index(info.field);
-            break;
-        case ParGen_Kind::Text:
-            *slot.text = Default_Without_File_Text(info.field);
-            break;
-        case ParGen_Kind::Flag:
-            *slot.flag = Default_Without_File_Index(info.field) == 1;
-            break;
-        case ParGen_Kind::Device_List:
-            slot.list->clear();
-            break;
+        if (info.kind != ParGen_Kind::Device_List) {
+            defaults.Texts[static_cast<size_t>(info.field)] = QString::fromLatin1(info.default_without_file);
         }
     }
-    return values;
+    return ParGen_Values_From_Raw(defaults);
 }
 
 TParGen_Values ParGen_Defaults_For_Missing_Elements()
