@@ -59,7 +59,7 @@ void Create_And_Save_Banks_In(benchmark::State& state, const QString& base)
     Configuration conf(base);
     TBank_Images images;
     for (auto _ : state) {
-        if (!Create_Banks(conf.pargen, images).ok || !Save_Banks(conf.folder.path(), images).ok) {
+        if (!Create_Banks(conf.pargen, images).ok() || !Save_Banks(conf.folder.path(), images).ok()) {
             state.SkipWithError("build failed");
             break;
         }
@@ -89,7 +89,7 @@ void BM_Create_Banks(benchmark::State& state)
     Configuration conf;
     TBank_Images images;
     for (auto _ : state) {
-        if (!Create_Banks(conf.pargen, images).ok) {
+        if (!Create_Banks(conf.pargen, images).ok()) {
             state.SkipWithError("build failed");
             break;
         }

@@ -67,9 +67,16 @@ private:
     TFParGen* m_dialog;
 };
 
+// A control of the dialog by its object name.
+template <class T> T* Control(const char* name)
+{
+    return FParGen->findChild<T*>(QString::fromLatin1(name));
+}
+
 bool Configuration_Loaded(benchmark::State& state)
 {
-    if (FParGen->LB_Slave1_List_Devices->count() != 251 || FParGen->LB_Slave0_List_Devices->count() != 251) {
+    if (Control<QListWidget>("LB_Slave1_List_Devices")->count() != 251
+        || Control<QListWidget>("LB_Slave0_List_Devices")->count() != 251) {
         state.SkipWithError("the configuration was not loaded");
         return false;
     }
@@ -111,11 +118,12 @@ void BM_Switch_Device_Type(benchmark::State& state)
         FParGen->hide();
         return;
     }
-    int type = FParGen->CB_Device_Type_Type->currentIndex();
+    QComboBox* device_type = Control<QComboBox>("CB_Device_Type_Type");
+    int type = device_type->currentIndex();
     for (auto _ : state) {
         type = (type + 1) % 3;
         watch.painted = false;
-        FParGen->CB_Device_Type_Type->setCurrentIndex(type);
+        device_type->setCurrentIndex(type);
         if (!watch.Wait()) {
             state.SkipWithError("the dialog was not painted");
             break;

@@ -13,9 +13,8 @@ void BM_Read_ParGen_File(benchmark::State& state)
     const bench::Program_Folder folder;
     const TParGen_Values expected = bench::Largest_ParGen_Values();
     TParGen_Values values;
-    QString error;
     for (auto _ : state) {
-        if (Read_ParGen_File(folder.ParGen_File(), values, error) != ParGen_Load::Loaded) {
+        if (!Read_ParGen_File(folder.ParGen_File(), values).ok()) {
             state.SkipWithError("read failed");
             break;
         }
@@ -33,7 +32,7 @@ void Write_ParGen_File_In(benchmark::State& state, const QString& base)
     const bench::Program_Folder folder(base);
     const TParGen_Values values = bench::Largest_ParGen_Values();
     for (auto _ : state) {
-        if (!Write_ParGen_File(folder.ParGen_File(), values).ok) {
+        if (!Write_ParGen_File(folder.ParGen_File(), values).ok()) {
             state.SkipWithError("write failed");
             break;
         }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TParGen_Texts texts;
     TBank_Images images;
-    if (texts.Load_Bytes(bytes).ok && Create_Banks(texts, images).ok) {
+    if (texts.Load_Bytes(bytes).ok() && Create_Banks(texts, images).ok()) {
         Check_Images(images);
     } else {
         FUZZ_CHECK(images.Bank.isEmpty() && images.BankK1.isEmpty() && images.BankK2.isEmpty());
@@ -56,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The dialog's reader on the same bytes: whatever it loads, it writes back a file that
     // reads back to the same values.
     TParGen_Raw raw;
-    QString error;
-    if (Read_ParGen_Raw_Bytes(bytes, raw, error) == ParGen_Load::Loaded) {
+    if (Read_ParGen_Raw_Bytes(bytes, raw).ok()) {
         const QByteArray written = ParGen_Xml_Bytes(ParGen_Values_From_Raw(raw));
         TParGen_Raw again;
-        FUZZ_CHECK(Read_ParGen_Raw_Bytes(written, again, error) == ParGen_Load::Loaded);
+        FUZZ_CHECK(Read_ParGen_Raw_Bytes(written, again).ok());
         FUZZ_CHECK(ParGen_Xml_Bytes(ParGen_Values_From_Raw(again)) == written);
     }
     return 0;

@@ -43,9 +43,9 @@ int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     const QDir conf(folder);
-    const Build_Result result = Build_Configuration_Images(conf.path(), conf.filePath(QStringLiteral("ParGen.xml")));
-    if (!result.ok) {
-        Report_Error(streams, kName, result.error);
+    const Result result = Build_Configuration_Images(conf.path(), conf.filePath(QStringLiteral("ParGen.xml")));
+    if (!result.ok()) {
+        Report_Error(streams, kName, result.error());
         return Exit_Failure;
     }
     const QDir bin(conf.filePath(QStringLiteral("bin")));

@@ -207,10 +207,9 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     TParGen_Values values;
-    QString error;
-    if (Read_ParGen_File(QDir(options.folder).filePath(QStringLiteral("ParGen.xml")), values, error)
-        == ParGen_Load::Malformed) {
-        Report_Error(streams, kName, error);
+    if (const Result read = Read_ParGen_File(QDir(options.folder).filePath(QStringLiteral("ParGen.xml")), values);
+        !read.ok()) {
+        Report_Error(streams, kName, read.error());
         return Exit_Failure;
     }
 
@@ -254,12 +253,13 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
     const QList<Check_Row>& rows = check.Rows();
     const Device_Check_Record record{options.folder, QDateTime::currentDateTime(), settings, rows, check.Was_Stopped()};
     const Device_Check_Saved saved = Save_Device_Check(record, Text_Table());
-    if (!saved.history.ok) {
-        Report_Error(streams, kName, QStringLiteral("the check is not in the update history: ") + saved.history.error);
-    }
-    if (!saved.result_file.ok) {
+    if (!saved.history.ok()) {
         Report_Error(streams, kName,
-                     QStringLiteral("the result is not saved for the report: ") + saved.result_file.error);
+                     QStringLiteral("the check is not in the update history: ") + saved.history.error());
+    }
+    if (!saved.result_file.ok()) {
+        Report_Error(streams, kName,
+                     QStringLiteral("the result is not saved for the report: ") + saved.result_file.error());
     }
     if (options.json) {
         streams.out << QString::fromUtf8(Check_Json(settings, rows, check.Was_Stopped(), Text_Table()));

@@ -108,9 +108,9 @@ void Follow_Open_Configuration(const QString& program_dir, const QString& name, 
         return;
     }
     settings.Conf_Name = new_name;
-    const Write_Result written = Write_Program_Settings(path, settings);
-    if (!written.ok) {
-        Report_Error(streams, command, written.error);
+    const Result written = Write_Program_Settings(path, settings);
+    if (!written.ok()) {
+        Report_Error(streams, command, written.error());
     }
 }
 

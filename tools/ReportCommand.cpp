@@ -116,20 +116,20 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
     }
     int status = Exit_Ok;
     if (!html_file.isEmpty()) {
-        const Write_Result written = Write_Report_Html(html_file, report.html);
-        if (written.ok) {
+        const Result written = Write_Report_Html(html_file, report.html);
+        if (written.ok()) {
             streams.out << "wrote " << QDir::toNativeSeparators(html_file) << '\n';
         } else {
-            Report_Error(streams, kName, written.error);
+            Report_Error(streams, kName, written.error());
             status = Exit_Failure;
         }
     }
     if (!pdf_file.isEmpty()) {
-        const Write_Result written = Write_Report_Pdf(pdf_file, report.html);
-        if (written.ok) {
+        const Result written = Write_Report_Pdf(pdf_file, report.html);
+        if (written.ok()) {
             streams.out << "wrote " << QDir::toNativeSeparators(pdf_file) << '\n';
         } else {
-            Report_Error(streams, kName, written.error);
+            Report_Error(streams, kName, written.error());
             status = Exit_Failure;
         }
     }

@@ -173,10 +173,9 @@ bool Load(const char* command, const QString& folder, TParGen_Values& values, To
         Report_Error(streams, command, QStringLiteral("%1 is not a folder").arg(folder));
         return false;
     }
-    QString error;
     const QString path = QDir(folder).filePath(QStringLiteral("ParGen.xml"));
-    if (Read_ParGen_File(path, values, error) == ParGen_Load::Malformed) {
-        Report_Error(streams, command, error);
+    if (const Result read = Read_ParGen_File(path, values); !read.ok()) {
+        Report_Error(streams, command, read.error());
         return false;
     }
     return true;
@@ -312,9 +311,9 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     const QString path = QDir(positional.first()).filePath(QStringLiteral("ParGen.xml"));
-    const Write_Result written = Write_ParGen_File(path, values);
-    if (!written.ok) {
-        Report_Error(streams, "set", written.error);
+    const Result written = Write_ParGen_File(path, values);
+    if (!written.ok()) {
+        Report_Error(streams, "set", written.error());
         return Exit_Failure;
     }
     return Exit_Ok;

@@ -31,8 +31,8 @@ QByteArray Device_Check_File_Json(const Device_Check_Record& record, const TText
 
 struct Device_Check_Saved
 {
-    Write_Result history;
-    Write_Result result_file;
+    Result history;
+    Result result_file;
 };
 
 // Appends the history line and replaces the result file of record.conf_path; a failure of one

@@ -85,11 +85,11 @@ void Save_To_Configuration(QWidget* parent, const Device_Check_Record& record)
     const TText_Table& texts = Text_Table();
     const Device_Check_Saved saved = Save_Device_Check(record, texts);
     QStringList failures;
-    if (!saved.history.ok) {
-        failures << texts[Report_Text::Check_Not_In_History] + saved.history.error;
+    if (!saved.history.ok()) {
+        failures << texts[Report_Text::Check_Not_In_History] + saved.history.error();
     }
-    if (!saved.result_file.ok) {
-        failures << texts[Report_Text::Check_Not_Saved] + saved.result_file.error;
+    if (!saved.result_file.ok()) {
+        failures << texts[Report_Text::Check_Not_Saved] + saved.result_file.error();
     }
     if (!failures.isEmpty()) {
         Message_Box::Warning(parent, failures.join(u'\n'));
@@ -247,7 +247,8 @@ bool TFDevice_Check::Load_Configuration(const QString& conf_path, QString& error
 {
     TParGen_Values values;
     const QString file = QDir(conf_path).filePath(QStringLiteral("ParGen.xml"));
-    if (Read_ParGen_File(file, values, error) == ParGen_Load::Malformed) {
+    if (const Result read = Read_ParGen_File(file, values); !read.ok()) {
+        error = read.error();
         return false;
     }
     m_conf_path = conf_path;
@@ -473,9 +474,9 @@ void TFDevice_Check::Btn_Check_SaveClick()
     if (path.isEmpty()) {
         return;
     }
-    const Write_Result written = Write_File_Atomically(path, Check_Csv(m_last_rows, Text_Table()));
-    if (!written.ok) {
-        Show_Error_Report(this, written.error);
+    const Result written = Write_File_Atomically(path, Check_Csv(m_last_rows, Text_Table()));
+    if (!written.ok()) {
+        Show_Error_Report(this, written.error());
     }
 }
 

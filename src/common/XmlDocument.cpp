@@ -22,29 +22,28 @@ QString Node_Text(const pugi::xml_node& node)
 
 } // namespace
 
-bool Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document, QString& error)
+Result Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document)
 {
     const pugi::xml_parse_result result =
         document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions);
     if (!result) {
-        error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
-        return false;
+        return Result::Failure(
+            QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset));
     }
-    return true;
+    return {};
 }
 
-bool Load_Xml_File(const QString& path, pugi::xml_document& document, QString& error)
+Result Load_Xml_File(const QString& path, pugi::xml_document& document)
 {
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::Xml_File);
     if (!read.ok()) {
-        error = read.error;
-        return false;
+        return Result::Failure(read.error);
     }
-    if (!Load_Xml_Bytes(read.bytes, document, error)) {
-        error = QStringLiteral("%1: %2").arg(path, error);
-        return false;
+    const Result parsed = Load_Xml_Bytes(read.bytes, document);
+    if (!parsed.ok()) {
+        return Result::Failure(QStringLiteral("%1: %2").arg(path, parsed.error()));
     }
-    return true;
+    return {};
 }
 
 pugi::xml_node Xml_Root(const pugi::xml_document& document)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,9 +16,9 @@
 
 // Loads a file keeping declarations, comments and processing instructions as nodes, so that
 // "first top-level node" means what the file really holds. On failure error holds the parser's
-// message with the offset. Only a regular file of at most File_Limit::Xml_File bytes is read.
-bool Load_Xml_File(const QString& path, pugi::xml_document& document, QString& error);
-bool Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document, QString& error);
+// message with the offset in the result. Only a regular file of at most File_Limit::Xml_File bytes is read.
+Result Load_Xml_File(const QString& path, pugi::xml_document& document);
+Result Load_Xml_Bytes(const QByteArray& bytes, pugi::xml_document& document);
 
 // The document's first top-level node, whatever its kind.
 pugi::xml_node Xml_Root(const pugi::xml_document& document);

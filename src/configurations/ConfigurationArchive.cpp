@@ -261,9 +261,9 @@ Configuration_Result Export_Configuration(const QString& projects_path, const QS
     if (Configuration_Result packed = Configuration_Archive_Bytes(content, bytes); !packed.ok()) {
         return packed;
     }
-    const Write_Result written = Write_File_Atomically(archive_path, bytes);
-    if (!written.ok) {
-        return Configuration_Failure(Export_Failed, Write_Failed, written.error);
+    const Result written = Write_File_Atomically(archive_path, bytes);
+    if (!written.ok()) {
+        return Configuration_Failure(Export_Failed, Write_Failed, written.error());
     }
     return {};
 }

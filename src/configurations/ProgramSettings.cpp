@@ -82,8 +82,7 @@ Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Sett
 {
     Apply_Settings_Defaults(app);
     pugi::xml_document document;
-    QString error;
-    if (!Load_Xml_Bytes(bytes, document, error)) {
+    if (!Load_Xml_Bytes(bytes, document).ok()) {
         return Settings_Read::Unusable;
     }
     const pugi::xml_node root = First_Element(document);
@@ -127,7 +126,7 @@ QByteArray Program_Settings_Bytes(const TProgram_Settings& app)
     return Xml_Raw_Bytes(document);
 }
 
-Write_Result Write_Program_Settings(const QString& path, const TProgram_Settings& app)
+Result Write_Program_Settings(const QString& path, const TProgram_Settings& app)
 {
     return Write_File_Atomically(path, Program_Settings_Bytes(app));
 }

@@ -44,4 +44,4 @@ QString Keep_Unusable_Settings_File(const QString& path);
 QByteArray Program_Settings_Bytes(const TProgram_Settings& app);
 
 // Writes the file whole, replacing the earlier one only when the write succeeded.
-Write_Result Write_Program_Settings(const QString& path, const TProgram_Settings& app);
+Result Write_Program_Settings(const QString& path, const TProgram_Settings& app);

@@ -285,19 +285,19 @@ QByteArray Update_Record_Line(const Update_Record& record)
     return line + '\n';
 }
 
-Write_Result Append_Update_Record(const QString& conf_path, const Update_Record& record)
+Result Append_Update_Record(const QString& conf_path, const Update_Record& record)
 {
     const QString path = Update_History_Path(conf_path);
     // The tail decides whether a torn line needs closing; a history that is no regular file or
     // has grown past its limit is not appended to.
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::History_File);
     if (!read.ok() && read.status != Bounded_Read::Status::Missing) {
-        return {false, read.error};
+        return Result::Failure(read.error);
     }
     const QByteArray& existing = read.bytes;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     QByteArray bytes = Repair_Before_Append(existing);
     if (existing.isEmpty()) {
@@ -307,13 +307,13 @@ Write_Result Append_Update_Record(const QString& conf_path, const Update_Record&
     // One write for the whole record, so a power loss tears at most this line.
     const qint64 written = file.write(bytes);
     if (written != bytes.size() || !file.flush()) {
-        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        return Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    return {true, {}};
+    return {};
 }
 
 Update_History Parse_Update_History(const QByteArray& bytes)

@@ -86,7 +86,7 @@ QByteArray Update_Record_Line(const Update_Record& record);
 // Appends the record with a single write in append mode; earlier records are never rewritten.
 // A new file starts with the header line. A torn last line left by a failed earlier write is
 // closed first, so it cannot swallow this record.
-Write_Result Append_Update_Record(const QString& conf_path, const Update_Record& record);
+Result Append_Update_Record(const QString& conf_path, const Update_Record& record);
 
 struct Update_History
 {

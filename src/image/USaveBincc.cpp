@@ -16,26 +16,23 @@ using namespace Bank_Layout;
 
 namespace {
 
-// Element names of ParGen.xml that the builder reads.
-constexpr const char* kDevice_Type = "Device_Type_Type";
-constexpr const char* kMaster_Serial = "Port_Master_Serial";
-constexpr const char* kMaster_TimeOut = "Port_Master_TO";
-constexpr const char* kEnable_Gateway = "Ethernet_EN_GAT";
-constexpr const char* kPort0_Devices = "Port_0_Devices";
-constexpr const char* kPort1_Devices = "Port_1_Devices";
+using F = ParGen_Field;
 
-constexpr int kDefault_Baud_Index = 7;
-
-struct Port_Elements
+// The elements of one serial port.
+struct Port_Fields
 {
-    const char* baud;
-    const char* parity;
-    const char* stop_bits;
+    ParGen_Field baud;
+    ParGen_Field parity;
+    ParGen_Field stop_bits;
 };
 
-constexpr Port_Elements kMaster_Port{"Port_Master_Baud", "Port_Master_Par", "Port_Master_StopBits"};
-constexpr Port_Elements kSlave_Port0{"Port_0_Baud", "Port_0_Par", "Port_0_StopBits"};
-constexpr Port_Elements kSlave_Port1{"Port_1_Baud", "Port_1_Par", "Port_1_StopBits"};
+constexpr Port_Fields kMaster_Port{F::Port_Master_Baud, F::Port_Master_Par, F::Port_Master_StopBits};
+constexpr Port_Fields kSlave_Port0{F::Port_0_Baud, F::Port_0_Par, F::Port_0_StopBits};
+constexpr Port_Fields kSlave_Port1{F::Port_1_Baud, F::Port_1_Par, F::Port_1_StopBits};
+
+// What a device ID that does not parse becomes: 0 in the compact image; in the device-list table
+// it keeps the table's empty byte.
+constexpr int kBank_Unparsed_Id = 0;
 
 // Serial slot of each port and which slave port's list fills which half of the device-list table.
 struct Placement
@@ -44,24 +41,30 @@ struct Placement
     int master_slot;
     int port0_slot;
     int port1_slot;
-    const char* first_list;
-    const char* second_list;
+    ParGen_Field first_list;
+    ParGen_Field second_list;
 };
 
-constexpr Placement kThree_RS485{true, 0, 2, 3, kPort0_Devices, kPort1_Devices};
-constexpr Placement kRS485_Master{true, 0, 3, 2, kPort1_Devices, kPort0_Devices};
-constexpr Placement kRS232_Master{false, 3, 0, 2, kPort1_Devices, kPort0_Devices};
+constexpr Placement kThree_RS485{true, 0, 2, 3, F::Port_0_Devices, F::Port_1_Devices};
+constexpr Placement kRS485_Master{true, 0, 3, 2, F::Port_1_Devices, F::Port_0_Devices};
+constexpr Placement kRS232_Master{false, 3, 0, 2, F::Port_1_Devices, F::Port_0_Devices};
 
 const Placement& Choose_Placement(const TParGen_Texts& pargen)
 {
     // Both choices compare the exact text: "02" or " 2" is not the three-RS485 variant.
-    if (pargen.Text(kDevice_Type) == QStringLiteral("2")) {
+    if (pargen.Text(F::Device_Type_Type) == QStringLiteral("2")) {
         return kThree_RS485;
     }
-    if (pargen.Text(kMaster_Serial) == QStringLiteral("1")) {
+    if (pargen.Text(F::Port_Master_Serial) == QStringLiteral("1")) {
         return kRS485_Master;
     }
     return kRS232_Master;
+}
+
+// A value of the compact image: the list index as stored, with bank.bin's own default.
+int Bank_Value(const TParGen_Texts& pargen, ParGen_Field field)
+{
+    return pargen.Integer(field, Parse_Decimal_Or(Bank_Default_Text(field), 0));
 }
 
 void Append_Byte(QByteArray& bytes, int value)
@@ -69,25 +72,24 @@ void Append_Byte(QByteArray& bytes, int value)
     bytes.append(static_cast<char>(value & 0xFF));
 }
 
-void Put_Octets(const TParGen_Texts& pargen, QByteArray& block, int offset, const std::array<const char*, 4>& names,
-                const std::array<int, 4>& defaults)
+void Put_Octets(const TParGen_Texts& pargen, QByteArray& block, int offset, const ParGen_Octets& fields)
 {
     for (int i = 0; i < 4; ++i) {
-        block[offset + i] = static_cast<char>(pargen.Integer(names[i], defaults[i]) & 0xFF);
+        block[offset + i] = static_cast<char>(pargen.Integer(fields[static_cast<size_t>(i)]) & 0xFF);
     }
 }
 
-void Compile_Port(const TParGen_Texts& pargen, const Port_Elements& port, int slot, QByteArray& block)
+void Compile_Port(const TParGen_Texts& pargen, const Port_Fields& port, int slot, QByteArray& block)
 {
-    Put_U32(block, K1_Slot_Baud + 4 * slot, Device_Baud_Rate(pargen.Integer(port.baud, kDefault_Baud_Index)));
-    block[K1_Slot_Parity + slot] = static_cast<char>(Device_Parity(pargen.Integer(port.parity, 0)));
-    block[K1_Slot_StopBits + slot] = static_cast<char>(Device_Stop_Bits(pargen.Integer(port.stop_bits, 0)));
+    Put_U32(block, K1_Slot_Baud + 4 * slot, Device_Baud_Rate(pargen.Integer(port.baud)));
+    block[K1_Slot_Parity + slot] = static_cast<char>(Device_Parity(pargen.Integer(port.parity)));
+    block[K1_Slot_StopBits + slot] = static_cast<char>(Device_Stop_Bits(pargen.Integer(port.stop_bits)));
 }
 
-void Compile_List(const TParGen_Texts& pargen, const char* list_name, QByteArray& table, int half, QByteArray& block,
+void Compile_List(const TParGen_Texts& pargen, ParGen_Field list_field, QByteArray& table, int half, QByteArray& block,
                   int count_offset)
 {
-    const QStringList ids = pargen.List(list_name);
+    const QStringList ids = pargen.List(list_field);
     quint16 count = 0;
     for (qsizetype j = 0; j < ids.size() && j < K2_Half; ++j) {
         table[half * K2_Half + static_cast<int>(j)] = static_cast<char>(Parse_Decimal_Or(ids[j], 0xFF) & 0xFF);
@@ -96,59 +98,62 @@ void Compile_List(const TParGen_Texts& pargen, const char* list_name, QByteArray
     Put_U16(block, count_offset, count);
 }
 
-Build_Result Check_List_Length(const TParGen_Texts& pargen, const char* list_name)
+Result Check_List_Length(const TParGen_Texts& pargen, ParGen_Field list_field)
 {
-    const qsizetype length = pargen.List(list_name).size();
+    const qsizetype length = pargen.List(list_field).size();
     if (length > Max_List_IDs) {
-        return {false, QStringLiteral("%1 holds %2 device IDs; the configuration images hold at most %3 per list")
-                           .arg(QString::fromLatin1(list_name))
-                           .arg(length)
-                           .arg(Max_List_IDs)};
+        return Result::Failure(
+            QStringLiteral("%1 holds %2 device IDs; the configuration images hold at most %3 per list")
+                .arg(QString::fromLatin1(Element_Name(list_field)))
+                .arg(length)
+                .arg(Max_List_IDs));
     }
-    return {true, {}};
+    return {};
 }
 
 } // namespace
 
-Build_Result TParGen_Texts::Load(const QString& path)
+Result TParGen_Texts::Load(const QString& path)
 {
     m_raw = TParGen_Raw();
-    QString error;
-    const ParGen_Load load = Read_ParGen_Raw_File(path, m_raw, error);
-    m_exists = load != ParGen_Load::No_File;
-    return {load != ParGen_Load::Malformed, error, load == ParGen_Load::Malformed};
+    m_exists = false;
+    const Result read = Read_ParGen_Raw_File(path, m_raw, &m_exists);
+    if (!read.ok()) {
+        return Result::Failure(read.error(), Build_Failure::Settings_Damaged);
+    }
+    return {};
 }
 
-Build_Result TParGen_Texts::Load_Bytes(const QByteArray& bytes)
+Result TParGen_Texts::Load_Bytes(const QByteArray& bytes)
 {
     m_raw = TParGen_Raw();
     m_exists = true;
-    QString error;
-    const ParGen_Load load = Read_ParGen_Raw_Bytes(bytes, m_raw, error);
-    return {load != ParGen_Load::Malformed, error, load == ParGen_Load::Malformed};
+    const Result read = Read_ParGen_Raw_Bytes(bytes, m_raw);
+    if (!read.ok()) {
+        return Result::Failure(read.error(), Build_Failure::Settings_Damaged);
+    }
+    return {};
 }
 
-std::optional<QString> TParGen_Texts::Text(const char* name) const
+std::optional<QString> TParGen_Texts::Text(ParGen_Field field) const
 {
-    return m_raw.Text(QString::fromLatin1(name));
+    return m_raw.Text(field);
 }
 
-int TParGen_Texts::Integer(const char* name, int fallback) const
+int TParGen_Texts::Integer(ParGen_Field field, int fallback) const
 {
-    const std::optional<QString> text = Text(name);
+    const std::optional<QString> text = Text(field);
     return text ? Parse_Decimal_Or(*text, fallback) : fallback;
 }
 
-QStringList TParGen_Texts::List(const char* name) const
+int TParGen_Texts::Integer(ParGen_Field field) const
 {
-    const QString list = QString::fromLatin1(name);
-    if (list == QLatin1String("Port_0_Devices")) {
-        return m_raw.Port_0_Devices;
-    }
-    if (list == QLatin1String("Port_1_Devices")) {
-        return m_raw.Port_1_Devices;
-    }
-    return {};
+    return Integer(field, Parse_Decimal_Or(Default_Missing_Text(field), 0));
+}
+
+QStringList TParGen_Texts::List(ParGen_Field field) const
+{
+    return m_raw.List(field);
 }
 
 quint32 Device_Baud_Rate(int baud_index)
@@ -188,31 +193,31 @@ void Compile_Bank(const TParGen_Texts& pargen, QByteArray& bank)
         return;
     }
     // The compact image carries the list indices exactly as the settings dialog stores them.
-    const QStringList port0_ids = pargen.List(kPort0_Devices);
-    const QStringList port1_ids = pargen.List(kPort1_Devices);
-    Append_Byte(bank, pargen.Integer(kSlave_Port0.baud, kDefault_Baud_Index));
-    Append_Byte(bank, pargen.Integer(kSlave_Port0.parity, 0));
+    const QStringList port0_ids = pargen.List(F::Port_0_Devices);
+    const QStringList port1_ids = pargen.List(F::Port_1_Devices);
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.baud));
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.parity));
     Append_Byte(bank, static_cast<int>(port0_ids.size()));
-    Append_Byte(bank, pargen.Integer(kSlave_Port1.baud, kDefault_Baud_Index));
-    Append_Byte(bank, pargen.Integer(kSlave_Port1.parity, 0));
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.baud));
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.parity));
     Append_Byte(bank, static_cast<int>(port1_ids.size()));
-    Append_Byte(bank, pargen.Integer(kMaster_Serial, 0));
-    Append_Byte(bank, pargen.Integer(kMaster_Port.baud, kDefault_Baud_Index));
-    Append_Byte(bank, pargen.Integer(kMaster_Port.parity, 0));
-    const int time_out = pargen.Integer(kMaster_TimeOut, 0);
+    Append_Byte(bank, Bank_Value(pargen, F::Port_Master_Serial));
+    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.baud));
+    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.parity));
+    const int time_out = Bank_Value(pargen, F::Port_Master_TO);
     Append_Byte(bank, time_out);
     Append_Byte(bank, time_out >> 8);
-    Append_Byte(bank, pargen.Integer(kSlave_Port0.stop_bits, 0));
-    Append_Byte(bank, pargen.Integer(kSlave_Port1.stop_bits, 0));
-    Append_Byte(bank, pargen.Integer(kMaster_Port.stop_bits, 0));
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.stop_bits));
+    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.stop_bits));
+    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.stop_bits));
 
     Put_U32(bank, Bank_Offset_List0, static_cast<quint32>(bank.size()));
     for (const QString& id : port0_ids) {
-        Append_Byte(bank, Parse_Decimal_Or(id, 0));
+        Append_Byte(bank, Parse_Decimal_Or(id, kBank_Unparsed_Id));
     }
     Put_U32(bank, Bank_Offset_List1, static_cast<quint32>(bank.size()));
     for (const QString& id : port1_ids) {
-        Append_Byte(bank, Parse_Decimal_Or(id, 0));
+        Append_Byte(bank, Parse_Decimal_Or(id, kBank_Unparsed_Id));
     }
 }
 
@@ -246,18 +251,15 @@ void Compile_BankK1(const TParGen_Texts& pargen, QByteArray& block, QByteArray& 
     Compile_Port(pargen, kSlave_Port0, placement.port0_slot, block);
     Compile_Port(pargen, kSlave_Port1, placement.port1_slot, block);
 
-    Put_U32(block, K1_Master_TimeOut, static_cast<quint32>(pargen.Integer(kMaster_TimeOut, 1000)));
+    Put_U32(block, K1_Master_TimeOut, static_cast<quint32>(pargen.Integer(F::Port_Master_TO)));
 
     Compile_List(pargen, placement.first_list, table, 0, block, K1_List1_Count);
     Compile_List(pargen, placement.second_list, table, 1, block, K1_List2_Count);
 
-    Put_Octets(pargen, block, K1_IP_Address, {"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"},
-               {192, 168, 0, 10});
-    Put_Octets(pargen, block, K1_Subnet_Mask, {"Ethernet_SM1", "Ethernet_SM2", "Ethernet_SM3", "Ethernet_SM4"},
-               {255, 255, 255, 0});
-    if (pargen.Text(kEnable_Gateway) == QStringLiteral("1")) {
-        Put_Octets(pargen, block, K1_Gateway, {"Ethernet_GAT1", "Ethernet_GAT2", "Ethernet_GAT3", "Ethernet_GAT4"},
-                   {192, 168, 0, 1});
+    Put_Octets(pargen, block, K1_IP_Address, ParGen_IP_Fields);
+    Put_Octets(pargen, block, K1_Subnet_Mask, ParGen_SM_Fields);
+    if (pargen.Text(F::Ethernet_EN_GAT) == QStringLiteral("1")) {
+        Put_Octets(pargen, block, K1_Gateway, ParGen_GAT_Fields);
     } else {
         Put_U32(block, K1_Gateway, 0xFFFFFFFFu);
     }
@@ -278,23 +280,23 @@ void Seal_BankK1(QByteArray& block, QByteArray& sealed)
     sealed = block;
 }
 
-Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images)
+Result Create_Banks(const QString& pargen_file, TBank_Images& images)
 {
     images = TBank_Images();
     TParGen_Texts pargen;
-    Build_Result loaded = pargen.Load(pargen_file);
-    if (!loaded.ok) {
+    const Result loaded = pargen.Load(pargen_file);
+    if (!loaded.ok()) {
         return loaded;
     }
     return Create_Banks(pargen, images);
 }
 
-Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
+Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
 {
     images = TBank_Images();
-    for (const char* list_name : {kPort0_Devices, kPort1_Devices}) {
-        Build_Result checked = Check_List_Length(pargen, list_name);
-        if (!checked.ok) {
+    for (const ParGen_Field list_field : {F::Port_0_Devices, F::Port_1_Devices}) {
+        const Result checked = Check_List_Length(pargen, list_field);
+        if (!checked.ok()) {
             return checked;
         }
     }
@@ -304,7 +306,7 @@ Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
     Put_U32(images.BankK1_Block, K1_List1_Address, List1_Device_Address);
     Put_U32(images.BankK1_Block, K1_List2_Address, List2_Device_Address);
     Seal_BankK1(images.BankK1_Block, images.BankK1);
-    return {true, {}};
+    return {};
 }
 
 namespace {
@@ -314,7 +316,7 @@ using Image_File = std::pair<QString, const QByteArray*>;
 // The three images replace the previous three together or not at all: a device must never get a
 // set of new and old images. All three are written beside their targets first; then each target
 // is moved aside and the new file put in its place, and a failure there moves every target back.
-Build_Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>& files)
+Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>& files)
 {
     const auto temporary = [&bin](const QString& name) {
         return bin.filePath(name + QStringLiteral(".new"));
@@ -330,12 +332,11 @@ Build_Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>&
 
     for (const auto& [name, bytes] : files) {
         QFile::remove(temporary(name));
-        const Write_Result written = Write_File_Atomically(temporary(name), *bytes);
-        if (!written.ok) {
+        const Result written = Write_File_Atomically(temporary(name), *bytes);
+        if (!written.ok()) {
             remove_temporaries();
-            return {
-                false,
-                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(bin.filePath(name)), written.error)};
+            return Result::Failure(QStringLiteral("Cannot write %1: %2")
+                                       .arg(QDir::toNativeSeparators(bin.filePath(name)), written.error()));
         }
     }
 
@@ -379,7 +380,8 @@ Build_Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>&
         if (!failure.isEmpty()) {
             roll_back();
             remove_temporaries();
-            return {false, QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(step.target), failure)};
+            return Result::Failure(
+                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(step.target), failure));
         }
         done.append(step);
     }
@@ -388,23 +390,23 @@ Build_Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>&
             QFile::remove(step.backup);
         }
     }
-    return {true, {}};
+    return {};
 }
 
 } // namespace
 
-Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images)
+Result Save_Banks(const QString& conf_path, const TBank_Images& images)
 {
     if (images.BankK1.size() != K1_Size || images.BankK2.size() != K2_Size || images.Bank.size() < Bank_Header_Size) {
-        return {false, QStringLiteral("The configuration images have not been built")};
+        return Result::Failure(QStringLiteral("The configuration images have not been built"));
     }
     const QDir conf(conf_path);
     if (conf_path.isEmpty() || !conf.exists()) {
-        return {false, QStringLiteral("The configuration folder %1 does not exist").arg(conf_path)};
+        return Result::Failure(QStringLiteral("The configuration folder %1 does not exist").arg(conf_path));
     }
     const QString bin_name = QStringLiteral("bin");
     if (!conf.exists(bin_name) && !conf.mkdir(bin_name)) {
-        return {false, QStringLiteral("Cannot create the folder %1").arg(conf.filePath(bin_name))};
+        return Result::Failure(QStringLiteral("Cannot create the folder %1").arg(conf.filePath(bin_name)));
     }
     const QDir bin(conf.filePath(bin_name));
     return Replace_Image_Set(bin, {{
@@ -414,11 +416,11 @@ Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images)
                                   }});
 }
 
-Build_Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file)
+Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file)
 {
     TBank_Images images;
-    const Build_Result built = Create_Banks(pargen_file, images);
-    if (!built.ok) {
+    const Result built = Create_Banks(pargen_file, images);
+    if (!built.ok()) {
         return built;
     }
     return Save_Banks(conf_path, images);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/Result.h"
+#include "settings/ParGenModel.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include "settings/ParGenModel.h"
 
 #include <optional>
 
@@ -12,13 +13,13 @@
 // updater), bankK1.bin and bankK2.bin (for the Ethernet updater). It knows nothing of windows or
 // of the application state: the caller names the files.
 
-// Outcome of a build or a save: ok, or what went wrong in words the user can read.
-struct Build_Result
-{
-    bool ok = false;
-    QString error;
-    bool settings_damaged = false; // ParGen.xml could not be read or parsed; error holds the detail
-};
+// Kinds of a failed build or save (Result::kind()).
+namespace Build_Failure {
+// Anything else: a list too long for the images, a folder or file that cannot be written.
+inline constexpr int Other = 0;
+// ParGen.xml could not be read or parsed; the error holds the reader's detail.
+inline constexpr int Settings_Damaged = 1;
+} // namespace Build_Failure
 
 // The images of one build, rebuilt from scratch by every Create_Banks.
 struct TBank_Images
@@ -36,15 +37,18 @@ class TParGen_Texts
 {
 public:
     // No file at path is not an error (a configuration whose settings were never confirmed);
-    // a file that cannot be read or is not well-formed is.
-    Build_Result Load(const QString& path);
+    // a file that cannot be read or is not well-formed is (kind Build_Failure::Settings_Damaged).
+    Result Load(const QString& path);
     // The same for the bytes of a file already in memory.
-    Build_Result Load_Bytes(const QByteArray& bytes);
+    Result Load_Bytes(const QByteArray& bytes);
 
     bool Exists() const { return m_exists; }
-    std::optional<QString> Text(const char* name) const;
-    int Integer(const char* name, int fallback) const;
-    QStringList List(const char* name) const;
+    std::optional<QString> Text(ParGen_Field field) const;
+    // The element parsed as an integer; fallback when it is missing or does not parse.
+    int Integer(ParGen_Field field, int fallback) const;
+    // With the default for a missing element as fallback.
+    int Integer(ParGen_Field field) const;
+    QStringList List(ParGen_Field field) const;
 
 private:
     TParGen_Raw m_raw;
@@ -54,19 +58,19 @@ private:
 // Builds the three images from the ParGen.xml at pargen_file. A malformed file or a device list
 // longer than an image can describe refuses the build: the result holds the reason and images
 // is left empty, so nothing stale can be saved.
-Build_Result Create_Banks(const QString& pargen_file, TBank_Images& images);
+Result Create_Banks(const QString& pargen_file, TBank_Images& images);
 // The same from texts already loaded.
-Build_Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
+Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
 
 // Writes bank.bin, bankK1.bin and bankK2.bin into conf_path's "bin" folder, creating that
 // folder when it is missing. The three replace the previous three together or not at all: after
 // any failure the previous files are all still there unchanged (or, where there were none, none
 // is left), and the result names the file that failed.
-Build_Result Save_Banks(const QString& conf_path, const TBank_Images& images);
+Result Save_Banks(const QString& conf_path, const TBank_Images& images);
 
 // Create_Banks then Save_Banks: what the update step of the main window and the command-line
 // tool run. Nothing is written when the build is refused.
-Build_Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file);
+Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file);
 
 // The steps of Create_Banks, in their order.
 void Compile_Bank(const TParGen_Texts& pargen, QByteArray& bank);

@@ -349,10 +349,10 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
     using namespace Report_Text;
     Report_Html report;
     TParGen_Values values;
-    QString error;
-    const ParGen_Load loaded = Read_ParGen_File(QDir(conf_path).filePath(QStringLiteral("ParGen.xml")), values, error);
-    if (loaded == ParGen_Load::Malformed) {
-        report.error = error;
+    bool loaded = false;
+    const ::Result read = Read_ParGen_File(QDir(conf_path).filePath(QStringLiteral("ParGen.xml")), values, &loaded);
+    if (!read.ok()) {
+        report.error = read.error();
         return report;
     }
 
@@ -363,12 +363,12 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
     out.Field(Configuration, QFileInfo(conf_path).fileName());
     out.Field(Report_Date, when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     out.Field(Program_Version, SW_Version);
-    if (loaded == ParGen_Load::Loaded) {
+    if (loaded) {
         out.Field(Device_Type, Device_Type_Text(texts, values.Device_Type_Type));
     }
     out.End_Table();
 
-    if (loaded == ParGen_Load::Loaded) {
+    if (loaded) {
         Write_Settings(out, values);
     } else {
         out.Paragraph(texts[No_Settings]);
@@ -382,7 +382,7 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
     return report;
 }
 
-Write_Result Write_Report_Html(const QString& path, const QString& html)
+Result Write_Report_Html(const QString& path, const QString& html)
 {
     return Write_File_Atomically(path, html.toUtf8());
 }

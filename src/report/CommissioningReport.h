@@ -29,4 +29,4 @@ QString Record_Option_Text(const Update_Record& record, const TText_Table& texts
 QString Update_Mode_Text(const Update_Record& record, const TText_Table& texts);
 
 // Writes the report's HTML as a UTF-8 file, whole or not at all.
-Write_Result Write_Report_Html(const QString& path, const QString& html);
+Result Write_Report_Html(const QString& path, const QString& html);

@@ -130,9 +130,9 @@ void Save_Pdf(QWidget* parent, const QString& conf_path)
     if (path.isEmpty()) {
         return;
     }
-    const Write_Result written = Write_Report_Pdf(path, html);
-    if (!written.ok) {
-        Message_Box::Error(parent, Text_Table()[Report_Text::Report_Not_Saved] + written.error);
+    const Result written = Write_Report_Pdf(path, html);
+    if (!written.ok()) {
+        Message_Box::Error(parent, Text_Table()[Report_Text::Report_Not_Saved] + written.error());
     }
 }
 

@@ -14,11 +14,11 @@ std::unique_ptr<QTextDocument> Make_Report_Document(const QString& html)
     return document;
 }
 
-Write_Result Write_Report_Pdf(const QString& path, const QString& html)
+Result Write_Report_Pdf(const QString& path, const QString& html)
 {
     QSaveFile file(path);
     const auto failed = [&](const QString& reason) {
-        return Write_Result{false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason)};
+        return Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) {
         return failed(file.errorString());
@@ -39,5 +39,5 @@ Write_Result Write_Report_Pdf(const QString& path, const QString& html)
     if (!file.commit()) {
         return failed(file.errorString());
     }
-    return {true, {}};
+    return {};
 }

@@ -13,4 +13,4 @@ class QTextDocument;
 std::unique_ptr<QTextDocument> Make_Report_Document(const QString& html);
 
 // Lays the report out on A4 pages and writes them as a PDF, whole or not at all.
-Write_Result Write_Report_Pdf(const QString& path, const QString& html);
+Result Write_Report_Pdf(const QString& path, const QString& html);

@@ -5,18 +5,20 @@
 
 namespace {
 
-bool In_Range(const QString& text, int low, int high)
+// Whether text lies in field's range; a text that does not parse counts as -1.
+bool In_Range(const QString& text, ParGen_Field field)
 {
+    const ParGen_Field_Info& info = Field_Info(field);
     const int value = Parse_Decimal_Or(text, -1);
-    return value >= low && value <= high;
+    return value >= info.low && value <= info.high;
 }
 
-// First octet outside 0..255, counted from 0, or nothing.
-std::optional<int> First_Bad_Octet(const std::array<QString, 4>& octets)
+// First octet outside its range, counted from 0, or nothing.
+std::optional<int> First_Bad_Octet(const std::array<QString, 4>& octets, const ParGen_Octets& fields)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (!In_Range(octets[static_cast<size_t>(i)], 0, 255)) {
-            return i;
+    for (size_t i = 0; i < 4; ++i) {
+        if (!In_Range(octets[i], fields[i])) {
+            return static_cast<int>(i);
         }
     }
     return std::nullopt;
@@ -63,21 +65,21 @@ std::optional<int> First_Failing_Rule(const TParGen_Values& v)
     } else if (v.Port_Master_Serial == 0 && v.Port_Master_StopBits > 0) {
         return Settings_Text::Master_RS232_Stop_Bits;
     }
-    if (!In_Range(v.Port_Master_TO, 0, 65000)) {
+    if (!In_Range(v.Port_Master_TO, ParGen_Field::Port_Master_TO)) {
         return Settings_Text::Master_TimeOut_Range;
     }
     if (!ethernet) {
         // The Ethernet values of a device without the port are stored as they stand.
         return std::nullopt;
     }
-    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_IP)) {
+    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_IP, ParGen_IP_Fields)) {
         return Settings_Text::Ethernet_IP_Range + *bad;
     }
-    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_SM)) {
+    if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_SM, ParGen_SM_Fields)) {
         return Settings_Text::Ethernet_SM_Range + *bad;
     }
     if (v.Ethernet_EN_GAT) {
-        if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_GAT)) {
+        if (const std::optional<int> bad = First_Bad_Octet(v.Ethernet_GAT, ParGen_GAT_Fields)) {
             return Settings_Text::Ethernet_GAT_Range + *bad;
         }
     }
@@ -106,8 +108,10 @@ Device_List_Texts Device_List_Text_Entries(Slave_Port port)
 
 Device_Add Check_Device_Add(const QStringList& entries, const QString& text)
 {
+    // Both lists take the same IDs.
+    const ParGen_Field_Info& list = Field_Info(ParGen_Field::Port_0_Devices);
     const int value = Parse_Decimal_Or(text, -1);
-    if (value < 0 || value > 250) {
+    if (value < list.low || value > list.high) {
         return Device_Add::Out_Of_Range;
     }
     for (const QString& entry : entries) {

@@ -27,15 +27,80 @@
 
 namespace {
 
-constexpr int kClientWidth = 460;
-constexpr int kClientHeight = 700;
-constexpr int kLabelX = 12;
-constexpr int kFieldX = 170;
-constexpr int kFieldWidth = 250;
-constexpr int kRowStep = 28;
-constexpr int kFieldHeight = 22;
-constexpr int kOctetWidth = 40;
-constexpr int kOctetStep = 52;
+// Where the dialog puts its controls, in pixels.
+namespace Layout {
+
+// The dialog: a fixed width, a starting height, and room for at least this much of the panel
+// column between the strips when the user makes it lower.
+constexpr int Client_Width = 460;
+constexpr int Client_Height = 700;
+constexpr int Least_Column_Height = 120;
+
+// Rows inside a panel: a label at Label_X, its field at Field_X three pixels higher, one row
+// every Row_Step; a check box takes the label's place one pixel lower than the field.
+constexpr int Label_X = 12;
+constexpr int Field_X = 170;
+constexpr int Field_Width = 250;
+constexpr int Short_Field_Width = 80; // time-out, TCP and UDP port
+constexpr int Field_Height = 22;
+constexpr int Row_Step = 28;
+constexpr int First_Label_Top = 12;
+constexpr int Field_Above_Label = 3;
+constexpr int Check_Below_Field = 1;
+constexpr int Panel_Bottom_Margin = 12; // below the lowest control of an expanded panel
+
+constexpr int Label_Top(int row)
+{
+    return First_Label_Top + row * Row_Step;
+}
+constexpr int Field_Top(int row)
+{
+    return Label_Top(row) - Field_Above_Label;
+}
+constexpr int Check_Top(int row)
+{
+    return Field_Top(row) + Check_Below_Field;
+}
+
+// An address row: four octet edits with a dot between each two.
+constexpr int Octet_Width = 40;
+constexpr int Octet_Step = 52;
+
+// A slave panel's device list, under the three port rows, and its add and remove controls at
+// the left, beside the list.
+constexpr int List_Row = 3;
+constexpr int List_Width = 120;
+constexpr int List_Height = 134;
+constexpr int Add_Label_Top = 118;
+constexpr int Add_Edit_Top = 138;
+// An ID has at most three digits: a narrow edit leaves the button room for a translated
+// caption ("Hinzufügen", "AGGIUNGI") beside it.
+constexpr int Add_Edit_Width = 42;
+constexpr int Add_Edit_Height = 26;
+constexpr int Add_Button_Gap = 4; // between the edit and the button
+constexpr int Add_Button_Top = 136;
+constexpr int Add_Button_Width = 108;
+constexpr int Remove_Label_Top = 174;
+constexpr int Remove_Button_Top = 192;
+constexpr int Remove_Button_Width = 110;
+constexpr int List_Button_Height = 30;
+constexpr int List_Button_Icon = 16;
+
+// The hidden rows of the Ethernet panel and the never-shown Ethernet Connection panel.
+constexpr int DNS_Row = 3;
+constexpr int TCP_Port_Row = 4;
+constexpr int UDP_Port_Row = 5;
+constexpr int Device_Name_Length = 31;
+
+// Text sizes of the fields and of a panel's caption; the header's inner margins.
+constexpr int Font_Size = 11;
+constexpr int Caption_Font_Size = 15;
+constexpr int Header_Margin_Left = 8;
+constexpr int Header_Margin_Right = 4;
+
+} // namespace Layout
+
+// One notch of a mouse wheel, in the units of QWheelEvent::angleDelta.
 constexpr int kNotch = 120;
 
 QColor Header_Gradient()
@@ -47,8 +112,8 @@ QLabel* Field_Label(QWidget* parent, const QString& name, int top, const QString
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(Look::Font(11));
-    label->move(kLabelX, top);
+    label->setFont(Look::Font(Layout::Font_Size));
+    label->move(Layout::Label_X, top);
     return label;
 }
 
@@ -56,7 +121,7 @@ QCheckBox* Make_Check(QWidget* parent, const QString& name, int left, int top)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(name);
-    box->setFont(Look::Font(11));
+    box->setFont(Look::Font(Layout::Font_Size));
     box->move(left, top);
     return box;
 }
@@ -85,8 +150,8 @@ TCategoryPanel::TCategoryPanel(QWidget* parent, const QString& object_name)
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->installEventFilter(this);
     auto* header_row = new QHBoxLayout(m_header);
-    header_row->setContentsMargins(8, 0, 4, 0);
-    m_caption = Look::Make_Label(m_header, object_name + QStringLiteral("_Caption"), 15, true);
+    header_row->setContentsMargins(Layout::Header_Margin_Left, 0, Layout::Header_Margin_Right, 0);
+    m_caption = Look::Make_Label(m_header, object_name + QStringLiteral("_Caption"), Layout::Caption_Font_Size, true);
     header_row->addWidget(m_caption);
     header_row->addStretch();
     m_chevron = new QToolButton(m_header);
@@ -158,11 +223,11 @@ void TFParGen::FormCreate()
     L_SW_Code->setText(App().SW_Code);
     L_SW_Code->adjustSize();
     // The width is fixed; the user may change only the height.
-    setMinimumWidth(kClientWidth);
-    setMaximumWidth(kClientWidth);
-    setMinimumHeight(Look::Title_Strip_Height + Look::Button_Strip_Height + 120);
-    resize(kClientWidth, kClientHeight);
-    for (TCategoryPanel* panel : {CP_Device_Type, CP_Slave1, CP_Slave0, CP_Master, CP_Ethernet}) {
+    setMinimumWidth(Layout::Client_Width);
+    setMaximumWidth(Layout::Client_Width);
+    setMinimumHeight(Look::Title_Strip_Height + Look::Button_Strip_Height + Layout::Least_Column_Height);
+    resize(Layout::Client_Width, Layout::Client_Height);
+    for (TCategoryPanel* panel : {CP_Device_Type, m_slave1.CP, m_slave0.CP, CP_Master, CP_Ethernet}) {
         panel->hide();
     }
     Order_TAB_Panels();
@@ -181,9 +246,9 @@ QComboBox* TFParGen::Make_Combo(QWidget* parent, const QString& name, const QStr
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setFont(Look::Font(11));
+    combo->setFont(Look::Font(Layout::Font_Size));
     combo->addItems(items);
-    combo->setFixedHeight(kFieldHeight);
+    combo->setFixedHeight(Layout::Field_Height);
     // A choice made by the user replaces a value kept from the file.
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int index) {
         if (index >= 0) {
@@ -198,8 +263,8 @@ QLineEdit* TFParGen::Make_Edit(QWidget* parent, const QString& name, const QStri
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
-    edit->setFont(Look::Font(11));
-    edit->setFixedHeight(kFieldHeight);
+    edit->setFont(Look::Font(Layout::Font_Size));
+    edit->setFixedHeight(Layout::Field_Height);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { On_Change(edit); });
     return edit;
 }
@@ -208,15 +273,16 @@ void TFParGen::Make_Octet_Row(QWidget* parent, const QString& prefix, QLineEdit*
 {
     for (int i = 0; i < 4; ++i) {
         edits[i] = Make_Edit(parent, prefix + QString::number(i + 1));
-        edits[i]->setGeometry(kFieldX + i * kOctetStep, top, kOctetWidth, kFieldHeight);
+        edits[i]->setGeometry(Layout::Field_X + i * Layout::Octet_Step, top, Layout::Octet_Width, Layout::Field_Height);
         edits[i]->setAlignment(Qt::AlignCenter);
         m_dot_edits.append(edits[i]);
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), parent);
             dot->setObjectName(QStringLiteral("L_") + prefix.mid(2) + QStringLiteral("_Dot") + QString::number(i + 1));
-            dot->setFont(Look::Font(11, true));
+            dot->setFont(Look::Font(Layout::Font_Size, true));
             dot->setAlignment(Qt::AlignCenter);
-            dot->setGeometry(kFieldX + i * kOctetStep + kOctetWidth, top, kOctetStep - kOctetWidth, kFieldHeight);
+            dot->setGeometry(Layout::Field_X + i * Layout::Octet_Step + Layout::Octet_Width, top,
+                             Layout::Octet_Step - Layout::Octet_Width, Layout::Field_Height);
             if (dots) {
                 dots[i] = dot;
             }
@@ -252,21 +318,14 @@ void TFParGen::Create_Controls()
     column->addWidget(CPG, 1);
 
     CP_Device_Type = Create_Panel(QStringLiteral("CP_Device_Type"));
-    L_Device_Type_Type = Field_Label(CP_Device_Type->Content(), QStringLiteral("L_Device_Type_Type"), 12);
+    L_Device_Type_Type =
+        Field_Label(CP_Device_Type->Content(), QStringLiteral("L_Device_Type_Type"), Layout::Label_Top(0));
     CB_Device_Type_Type =
         Make_Combo(CP_Device_Type->Content(), QStringLiteral("CB_Device_Type_Type"), Device_Type_Items());
-    CB_Device_Type_Type->setGeometry(kFieldX, 9, kFieldWidth, kFieldHeight);
+    CB_Device_Type_Type->setGeometry(Layout::Field_X, Layout::Field_Top(0), Layout::Field_Width, Layout::Field_Height);
 
-    CP_Slave1 = Create_Panel(QStringLiteral("CP_Slave1"));
-    Create_Slave_Panel(CP_Slave1, QStringLiteral("Slave1"), L_Slave1_Baudrate, CB_Slave1_Baudrate, L_Slave1_Parity,
-                       CB_Slave1_Parity, L_Slave1_StopBits, CB_Slave1_StopBits, L_Slave1_List_Devices,
-                       LB_Slave1_List_Devices, L_Slave1_Add_Dev, E_Slave1_Add_Dev, Btn_Slave1_Add_Dev,
-                       L_Slave1_Remove_Dev, Btn_Slave1_Remove_Dev);
-    CP_Slave0 = Create_Panel(QStringLiteral("CP_Slave0"));
-    Create_Slave_Panel(CP_Slave0, QStringLiteral("Slave0"), L_Slave0_Baudrate, CB_Slave0_Baudrate, L_Slave0_Parity,
-                       CB_Slave0_Parity, L_Slave0_StopBits, CB_Slave0_StopBits, L_Slave0_List_Devices,
-                       LB_Slave0_List_Devices, L_Slave0_Add_Dev, E_Slave0_Add_Dev, Btn_Slave0_Add_Dev,
-                       L_Slave0_Remove_Dev, Btn_Slave0_Remove_Dev);
+    m_slave1 = Create_Slave_Panel(QStringLiteral("Slave1"));
+    m_slave0 = Create_Slave_Panel(QStringLiteral("Slave0"));
     Create_Master_Panel();
     Create_Ethernet_Panel();
     Create_Ethernet_Connection_Panel();
@@ -290,57 +349,59 @@ void TFParGen::Create_Controls()
     }
 }
 
-void TFParGen::Create_Slave_Panel(TCategoryPanel* panel, const QString& port, QLabel*& baud_label, QComboBox*& baud,
-                                  QLabel*& parity_label, QComboBox*& parity, QLabel*& stop_label, QComboBox*& stop,
-                                  QLabel*& list_label, QListWidget*& list, QLabel*& add_label, QLineEdit*& add_edit,
-                                  TLbButton*& add_button, QLabel*& remove_label, TLbButton*& remove_button)
+TSlave_Panel TFParGen::Create_Slave_Panel(const QString& port)
 {
-    QWidget* area = panel->Content();
+    using namespace Layout;
+    TSlave_Panel slave;
     const QString p = QStringLiteral("_") + port + QStringLiteral("_");
-    baud_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Baudrate"), 12);
-    baud = Make_Combo(area, QStringLiteral("CB") + p + QStringLiteral("Baudrate"), Baud_Rate_Items());
-    baud->setGeometry(kFieldX, 9, kFieldWidth, kFieldHeight);
-    parity_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Parity"), 12 + kRowStep);
-    parity = Make_Combo(area, QStringLiteral("CB") + p + QStringLiteral("Parity"), Parity_Items());
-    parity->setGeometry(kFieldX, 9 + kRowStep, kFieldWidth, kFieldHeight);
-    stop_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("StopBits"), 12 + 2 * kRowStep);
-    stop = Make_Combo(area, QStringLiteral("CB") + p + QStringLiteral("StopBits"), Stop_Bits_Items());
-    stop->setGeometry(kFieldX, 9 + 2 * kRowStep, kFieldWidth, kFieldHeight);
+    const auto name = [&p](const char* kind, const char* what) {
+        return QString::fromLatin1(kind) + p + QString::fromLatin1(what);
+    };
+    slave.CP = Create_Panel(QStringLiteral("CP_") + port);
+    QWidget* area = slave.CP->Content();
+    slave.L_Baudrate = Field_Label(area, name("L", "Baudrate"), Label_Top(0));
+    slave.CB_Baudrate = Make_Combo(area, name("CB", "Baudrate"), Baud_Rate_Items());
+    slave.CB_Baudrate->setGeometry(Field_X, Field_Top(0), Field_Width, Field_Height);
+    slave.L_Parity = Field_Label(area, name("L", "Parity"), Label_Top(1));
+    slave.CB_Parity = Make_Combo(area, name("CB", "Parity"), Parity_Items());
+    slave.CB_Parity->setGeometry(Field_X, Field_Top(1), Field_Width, Field_Height);
+    slave.L_StopBits = Field_Label(area, name("L", "StopBits"), Label_Top(2));
+    slave.CB_StopBits = Make_Combo(area, name("CB", "StopBits"), Stop_Bits_Items());
+    slave.CB_StopBits->setGeometry(Field_X, Field_Top(2), Field_Width, Field_Height);
 
-    list_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("List_Devices"), 12 + 3 * kRowStep);
-    list = new QListWidget(area);
-    list->setObjectName(QStringLiteral("LB") + p + QStringLiteral("List_Devices"));
-    list->setFont(Look::Font(11));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setGeometry(kFieldX, 9 + 3 * kRowStep, 120, 134);
+    slave.L_List_Devices = Field_Label(area, name("L", "List_Devices"), Label_Top(List_Row));
+    slave.LB_List_Devices = new QListWidget(area);
+    slave.LB_List_Devices->setObjectName(name("LB", "List_Devices"));
+    slave.LB_List_Devices->setFont(Look::Font(Font_Size));
+    slave.LB_List_Devices->setSelectionMode(QAbstractItemView::SingleSelection);
+    slave.LB_List_Devices->setGeometry(Field_X, Field_Top(List_Row), List_Width, List_Height);
 
-    add_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Add_Dev"), 118);
-    add_edit = Make_Edit(area, QStringLiteral("E") + p + QStringLiteral("Add_Dev"), QStringLiteral("10"));
-    // An ID has at most three digits: a narrow edit leaves the button room for a translated
-    // caption ("Hinzufügen", "AGGIUNGI") beside it.
-    add_edit->setGeometry(kLabelX, 138, 42, 26);
-    m_dot_edits.append(add_edit);
-    add_button = new TLbButton(area, QStringLiteral("Btn") + p + QStringLiteral("Add_Dev"), QStringLiteral("add"));
-    add_button->setGeometry(kLabelX + 46, 136, 108, 30);
-    add_button->setIconSize(QSize(16, 16));
-    remove_label = Field_Label(area, QStringLiteral("L") + p + QStringLiteral("Remove_Dev"), 174);
-    remove_button =
-        new TLbButton(area, QStringLiteral("Btn") + p + QStringLiteral("Remove_Dev"), QStringLiteral("remove"));
-    remove_button->setGeometry(kLabelX, 192, 110, 30);
-    remove_button->setIconSize(QSize(16, 16));
-    TLbButton* add = add_button;
-    TLbButton* remove = remove_button;
+    slave.L_Add_Dev = Field_Label(area, name("L", "Add_Dev"), Add_Label_Top);
+    slave.E_Add_Dev = Make_Edit(area, name("E", "Add_Dev"), QStringLiteral("10"));
+    slave.E_Add_Dev->setGeometry(Label_X, Add_Edit_Top, Add_Edit_Width, Add_Edit_Height);
+    m_dot_edits.append(slave.E_Add_Dev);
+    slave.Btn_Add_Dev = new TLbButton(area, name("Btn", "Add_Dev"), QStringLiteral("add"));
+    slave.Btn_Add_Dev->setGeometry(Label_X + Add_Edit_Width + Add_Button_Gap, Add_Button_Top, Add_Button_Width,
+                                   List_Button_Height);
+    slave.Btn_Add_Dev->setIconSize(QSize(List_Button_Icon, List_Button_Icon));
+    slave.L_Remove_Dev = Field_Label(area, name("L", "Remove_Dev"), Remove_Label_Top);
+    slave.Btn_Remove_Dev = new TLbButton(area, name("Btn", "Remove_Dev"), QStringLiteral("remove"));
+    slave.Btn_Remove_Dev->setGeometry(Label_X, Remove_Button_Top, Remove_Button_Width, List_Button_Height);
+    slave.Btn_Remove_Dev->setIconSize(QSize(List_Button_Icon, List_Button_Icon));
+    TLbButton* add = slave.Btn_Add_Dev;
+    TLbButton* remove = slave.Btn_Remove_Dev;
     connect(add, &QPushButton::clicked, this, [this, add] { Btn_SlaveFunCLick(add); });
     // Enter in the add field adds the ID, as the button does.
-    connect(add_edit, &QLineEdit::returnPressed, add, &QPushButton::click);
+    connect(slave.E_Add_Dev, &QLineEdit::returnPressed, add, &QPushButton::click);
     connect(remove, &QPushButton::clicked, this, [this, remove] { Btn_SlaveFunCLick(remove); });
+    return slave;
 }
 
 void TFParGen::Create_Master_Panel()
 {
     CP_Master = Create_Panel(QStringLiteral("CP_Master"));
     QWidget* area = CP_Master->Content();
-    L_Master_Serial = Field_Label(area, QStringLiteral("L_Master_Serial"), 12);
+    L_Master_Serial = Field_Label(area, QStringLiteral("L_Master_Serial"), Layout::Label_Top(0));
     CB_Master_Serial = Make_Combo(area, QStringLiteral("CB_Master_Serial"), Master_Serial_Items());
     L_Master_Baudrate = Field_Label(area, QStringLiteral("L_Master_Baudrate"), 0);
     CB_Master_Baudrate = Make_Combo(area, QStringLiteral("CB_Master_Baudrate"), Baud_Rate_Items());
@@ -349,38 +410,40 @@ void TFParGen::Create_Master_Panel()
     L_Master_StopBits = Field_Label(area, QStringLiteral("L_Master_StopBits"), 0);
     CB_Master_StopBits = Make_Combo(area, QStringLiteral("CB_Master_StopBits"), Stop_Bits_Items());
     L_Master_TimeOut = Field_Label(area, QStringLiteral("L_Master_TimeOut"), 0);
-    E_Master_TimeOut = Make_Edit(area, QStringLiteral("E_Master_TimeOut"), QStringLiteral("1000"));
+    E_Master_TimeOut =
+        Make_Edit(area, QStringLiteral("E_Master_TimeOut"), Default_Without_File_Text(ParGen_Field::Port_Master_TO));
     for (QComboBox* combo : {CB_Master_Serial, CB_Master_Baudrate, CB_Master_Parity, CB_Master_StopBits}) {
-        combo->resize(kFieldWidth, kFieldHeight);
+        combo->resize(Layout::Field_Width, Layout::Field_Height);
     }
-    E_Master_TimeOut->resize(80, kFieldHeight);
+    E_Master_TimeOut->resize(Layout::Short_Field_Width, Layout::Field_Height);
 }
 
 void TFParGen::Create_Ethernet_Panel()
 {
     CP_Ethernet = Create_Panel(QStringLiteral("CP_Ethernet"));
+    using namespace Layout;
     QWidget* area = CP_Ethernet->Content();
-    L_Ethernet_IP = Field_Label(area, QStringLiteral("L_Ethernet_IP"), 12);
-    Make_Octet_Row(area, QStringLiteral("E_Ethernet_IP"), E_Ethernet_IP, 9);
-    L_Ethernet_SM = Field_Label(area, QStringLiteral("L_Ethernet_SM"), 12 + kRowStep);
-    Make_Octet_Row(area, QStringLiteral("E_Ethernet_SM"), E_Ethernet_SM, 9 + kRowStep);
-    CB_Ethernet_En_GAT = Make_Check(area, QStringLiteral("CB_Ethernet_En_GAT"), kLabelX, 10 + 2 * kRowStep);
-    Make_Octet_Row(area, QStringLiteral("E_Ethernet_GAT"), E_Ethernet_GAT, 9 + 2 * kRowStep);
-    CB_Ethernet_DNS = Make_Check(area, QStringLiteral("CB_Ethernet_DNS"), kLabelX, 10 + 3 * kRowStep);
-    Make_Octet_Row(area, QStringLiteral("E_Ethernet_DNS"), E_Ethernet_DNS, 9 + 3 * kRowStep, L_Ethernet_DNS_Dot);
+    L_Ethernet_IP = Field_Label(area, QStringLiteral("L_Ethernet_IP"), Label_Top(0));
+    Make_Octet_Row(area, QStringLiteral("E_Ethernet_IP"), E_Ethernet_IP, Field_Top(0));
+    L_Ethernet_SM = Field_Label(area, QStringLiteral("L_Ethernet_SM"), Label_Top(1));
+    Make_Octet_Row(area, QStringLiteral("E_Ethernet_SM"), E_Ethernet_SM, Field_Top(1));
+    CB_Ethernet_En_GAT = Make_Check(area, QStringLiteral("CB_Ethernet_En_GAT"), Label_X, Check_Top(2));
+    Make_Octet_Row(area, QStringLiteral("E_Ethernet_GAT"), E_Ethernet_GAT, Field_Top(2));
+    CB_Ethernet_DNS = Make_Check(area, QStringLiteral("CB_Ethernet_DNS"), Label_X, Check_Top(DNS_Row));
+    Make_Octet_Row(area, QStringLiteral("E_Ethernet_DNS"), E_Ethernet_DNS, Field_Top(DNS_Row), L_Ethernet_DNS_Dot);
     const QStringList dns_presets = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"),
                                      QStringLiteral("5")};
     for (int i = 0; i < 4; ++i) {
         E_Ethernet_DNS[i]->setText(dns_presets.at(i));
     }
     L_Ethernet_TCP_Port =
-        Field_Label(area, QStringLiteral("L_Ethernet_TCP_Port"), 12 + 4 * kRowStep, QStringLiteral("TCP Port"));
+        Field_Label(area, QStringLiteral("L_Ethernet_TCP_Port"), Label_Top(TCP_Port_Row), QStringLiteral("TCP Port"));
     E_Ethernet_TCP_Port = Make_Edit(area, QStringLiteral("E_Ethernet_TCP_Port"));
-    E_Ethernet_TCP_Port->setGeometry(kFieldX, 9 + 4 * kRowStep, 80, kFieldHeight);
+    E_Ethernet_TCP_Port->setGeometry(Field_X, Field_Top(TCP_Port_Row), Short_Field_Width, Field_Height);
     L_Ethernet_UDP_Port =
-        Field_Label(area, QStringLiteral("L_Ethernet_UDP_Port"), 12 + 5 * kRowStep, QStringLiteral("UDP Port"));
+        Field_Label(area, QStringLiteral("L_Ethernet_UDP_Port"), Label_Top(UDP_Port_Row), QStringLiteral("UDP Port"));
     E_Ethernet_UDP_Port = Make_Edit(area, QStringLiteral("E_Ethernet_UDP_Port"));
-    E_Ethernet_UDP_Port->setGeometry(kFieldX, 9 + 5 * kRowStep, 80, kFieldHeight);
+    E_Ethernet_UDP_Port->setGeometry(Field_X, Field_Top(UDP_Port_Row), Short_Field_Width, Field_Height);
 }
 
 void TFParGen::Create_Ethernet_Connection_Panel()
@@ -388,23 +451,25 @@ void TFParGen::Create_Ethernet_Connection_Panel()
     // Host name and DHCP/DNS settings the converter does not store; the panel is never shown.
     CP_Ethernet_Connection = Create_Panel(QStringLiteral("CP_Ethernet_Connection"));
     CP_Ethernet_Connection->Set_Caption(QStringLiteral("Ethernet Connection"));
+    using namespace Layout;
     QWidget* area = CP_Ethernet_Connection->Content();
-    L_EthConn_Device_Name = Field_Label(area, QStringLiteral("L_EthConn_Device_Name"), 12);
+    L_EthConn_Device_Name = Field_Label(area, QStringLiteral("L_EthConn_Device_Name"), Label_Top(0));
     E_EthConn_Device_Name = Make_Edit(area, QStringLiteral("E_EthConn_Device_Name"));
-    E_EthConn_Device_Name->setMaxLength(31);
-    E_EthConn_Device_Name->setGeometry(kFieldX, 9, kFieldWidth, kFieldHeight);
-    CB_EthConn_En_DHCP_Cable = Make_Check(area, QStringLiteral("CB_EthConn_En_DHCP_Cable"), kLabelX, 12 + kRowStep);
-    CB_EthConn_En_DHCP_WiFi = Make_Check(area, QStringLiteral("CB_EthConn_En_DHCP_WiFi"), kLabelX, 12 + 2 * kRowStep);
-    CB_EthConn_Enable_DNS = Make_Check(area, QStringLiteral("CB_EthConn_Enable_DNS"), kLabelX, 12 + 3 * kRowStep);
-    L_EthConn_Primary_DNS = Field_Label(area, QStringLiteral("L_EthConn_Primary_DNS"), 12 + 4 * kRowStep);
-    Make_Octet_Row(area, QStringLiteral("E_EthConn_Pri_DNS_IP"), E_EthConn_Pri_DNS_IP, 9 + 4 * kRowStep);
-    L_EthConn_Secondary_DNS = Field_Label(area, QStringLiteral("L_EthConn_Secondary_DNS"), 12 + 5 * kRowStep);
-    Make_Octet_Row(area, QStringLiteral("E_EthConn_Sec_DNS_IP"), E_EthConn_Sec_DNS_IP, 9 + 5 * kRowStep);
+    E_EthConn_Device_Name->setMaxLength(Device_Name_Length);
+    E_EthConn_Device_Name->setGeometry(Field_X, Field_Top(0), Field_Width, Field_Height);
+    // The check boxes of this panel stand at the labels' height.
+    CB_EthConn_En_DHCP_Cable = Make_Check(area, QStringLiteral("CB_EthConn_En_DHCP_Cable"), Label_X, Label_Top(1));
+    CB_EthConn_En_DHCP_WiFi = Make_Check(area, QStringLiteral("CB_EthConn_En_DHCP_WiFi"), Label_X, Label_Top(2));
+    CB_EthConn_Enable_DNS = Make_Check(area, QStringLiteral("CB_EthConn_Enable_DNS"), Label_X, Label_Top(3));
+    L_EthConn_Primary_DNS = Field_Label(area, QStringLiteral("L_EthConn_Primary_DNS"), Label_Top(4));
+    Make_Octet_Row(area, QStringLiteral("E_EthConn_Pri_DNS_IP"), E_EthConn_Pri_DNS_IP, Field_Top(4));
+    L_EthConn_Secondary_DNS = Field_Label(area, QStringLiteral("L_EthConn_Secondary_DNS"), Label_Top(5));
+    Make_Octet_Row(area, QStringLiteral("E_EthConn_Sec_DNS_IP"), E_EthConn_Sec_DNS_IP, Field_Top(5));
     for (int i = 0; i < 4; ++i) {
         E_EthConn_Pri_DNS_IP[i]->setText(QStringLiteral("8"));
         E_EthConn_Sec_DNS_IP[i]->setText(QStringLiteral("8"));
     }
-    CP_Ethernet_Connection->Set_Content_Height(9 + 5 * kRowStep + kFieldHeight + 12);
+    CP_Ethernet_Connection->Set_Content_Height(Field_Top(5) + Field_Height + Panel_Bottom_Margin);
     CP_Ethernet_Connection->hide();
 }
 
@@ -425,12 +490,11 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     TParGen_Values values;
-    QString error;
-    if (Read_ParGen_File(App().ParGen_File, values, error) == ParGen_Load::Malformed) {
+    if (const Result read = Read_ParGen_File(App().ParGen_File, values); !read.ok()) {
         // Opening with defaults would let OK overwrite the user's file; report and stay closed.
         // The sentence is in the user's language; the parser's detail helps whoever repairs the file.
         Show_Error_Report(parentWidget(),
-                          Text_Table()[Settings_Text::Settings_Damaged] + QStringLiteral("\n\n") + error);
+                          Text_Table()[Settings_Text::Settings_Damaged] + QStringLiteral("\n\n") + read.error());
         return false;
     }
     Set_Values(values);
@@ -464,16 +528,16 @@ int TFParGen::Device_Type() const
 void TFParGen::Set_Values(const TParGen_Values& v)
 {
     Set_Combo_Value(CB_Device_Type_Type, v.Device_Type_Type);
-    Set_Combo_Value(CB_Slave1_Baudrate, v.Port_1_Baud);
-    Set_Combo_Value(CB_Slave1_Parity, v.Port_1_Par);
-    Set_Combo_Value(CB_Slave1_StopBits, v.Port_1_StopBits);
-    LB_Slave1_List_Devices->clear();
-    LB_Slave1_List_Devices->addItems(v.Port_1_Devices);
-    Set_Combo_Value(CB_Slave0_Baudrate, v.Port_0_Baud);
-    Set_Combo_Value(CB_Slave0_Parity, v.Port_0_Par);
-    Set_Combo_Value(CB_Slave0_StopBits, v.Port_0_StopBits);
-    LB_Slave0_List_Devices->clear();
-    LB_Slave0_List_Devices->addItems(v.Port_0_Devices);
+    Set_Combo_Value(m_slave1.CB_Baudrate, v.Port_1_Baud);
+    Set_Combo_Value(m_slave1.CB_Parity, v.Port_1_Par);
+    Set_Combo_Value(m_slave1.CB_StopBits, v.Port_1_StopBits);
+    m_slave1.LB_List_Devices->clear();
+    m_slave1.LB_List_Devices->addItems(v.Port_1_Devices);
+    Set_Combo_Value(m_slave0.CB_Baudrate, v.Port_0_Baud);
+    Set_Combo_Value(m_slave0.CB_Parity, v.Port_0_Par);
+    Set_Combo_Value(m_slave0.CB_StopBits, v.Port_0_StopBits);
+    m_slave0.LB_List_Devices->clear();
+    m_slave0.LB_List_Devices->addItems(v.Port_0_Devices);
     Set_Combo_Value(CB_Master_Serial, v.Port_Master_Serial);
     Set_Combo_Value(CB_Master_Baudrate, v.Port_Master_Baud);
     Set_Combo_Value(CB_Master_Parity, v.Port_Master_Par);
@@ -498,14 +562,14 @@ TParGen_Values TFParGen::Values() const
     };
     TParGen_Values v;
     v.Device_Type_Type = Combo_Value(CB_Device_Type_Type);
-    v.Port_1_Baud = Combo_Value(CB_Slave1_Baudrate);
-    v.Port_1_Par = Combo_Value(CB_Slave1_Parity);
-    v.Port_1_StopBits = Combo_Value(CB_Slave1_StopBits);
-    v.Port_1_Devices = entries(LB_Slave1_List_Devices);
-    v.Port_0_Baud = Combo_Value(CB_Slave0_Baudrate);
-    v.Port_0_Par = Combo_Value(CB_Slave0_Parity);
-    v.Port_0_StopBits = Combo_Value(CB_Slave0_StopBits);
-    v.Port_0_Devices = entries(LB_Slave0_List_Devices);
+    v.Port_1_Baud = Combo_Value(m_slave1.CB_Baudrate);
+    v.Port_1_Par = Combo_Value(m_slave1.CB_Parity);
+    v.Port_1_StopBits = Combo_Value(m_slave1.CB_StopBits);
+    v.Port_1_Devices = entries(m_slave1.LB_List_Devices);
+    v.Port_0_Baud = Combo_Value(m_slave0.CB_Baudrate);
+    v.Port_0_Par = Combo_Value(m_slave0.CB_Parity);
+    v.Port_0_StopBits = Combo_Value(m_slave0.CB_StopBits);
+    v.Port_0_Devices = entries(m_slave0.LB_List_Devices);
     v.Port_Master_Serial = Combo_Value(CB_Master_Serial);
     v.Port_Master_Baud = Combo_Value(CB_Master_Baudrate);
     v.Port_Master_Par = Combo_Value(CB_Master_Parity);
@@ -535,9 +599,9 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati()) {
         return;
     }
-    const Write_Result written = Write_ParGen_File(App().ParGen_File, Values());
-    if (!written.ok) {
-        Show_Error_Report(this, written.error);
+    const Result written = Write_ParGen_File(App().ParGen_File, Values());
+    if (!written.ok()) {
+        Show_Error_Report(this, written.error());
         return;
     }
     accept();
@@ -545,12 +609,13 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_SlaveFunCLick(QObject* sender)
 {
-    const bool port_1 = sender == Btn_Slave1_Add_Dev || sender == Btn_Slave1_Remove_Dev;
+    const bool port_1 = sender == m_slave1.Btn_Add_Dev || sender == m_slave1.Btn_Remove_Dev;
     const Device_List_Texts texts = Device_List_Text_Entries(port_1 ? Slave_Port::Port_1 : Slave_Port::Port_0);
-    QListWidget* list = port_1 ? LB_Slave1_List_Devices : LB_Slave0_List_Devices;
+    const TSlave_Panel& slave = port_1 ? m_slave1 : m_slave0;
+    QListWidget* list = slave.LB_List_Devices;
 
-    if (sender == Btn_Slave1_Add_Dev || sender == Btn_Slave0_Add_Dev) {
-        const QString text = (port_1 ? E_Slave1_Add_Dev : E_Slave0_Add_Dev)->text();
+    if (sender == slave.Btn_Add_Dev) {
+        const QString text = slave.E_Add_Dev->text();
         QStringList entries;
         for (int i = 0; i < list->count(); ++i) {
             entries.append(list->item(i)->text());
@@ -600,8 +665,8 @@ void TFParGen::Move_GroupBoxs()
 void TFParGen::Order_TAB_Panels_58302()
 {
     const QHash<ParGen_Panel, TCategoryPanel*> panels = {{ParGen_Panel::Device_Type, CP_Device_Type},
-                                                         {ParGen_Panel::Slave1, CP_Slave1},
-                                                         {ParGen_Panel::Slave0, CP_Slave0},
+                                                         {ParGen_Panel::Slave1, m_slave1.CP},
+                                                         {ParGen_Panel::Slave0, m_slave0.CP},
                                                          {ParGen_Panel::Master, CP_Master},
                                                          {ParGen_Panel::Ethernet, CP_Ethernet}};
     const QList<Panel_Place> order = Order_Panels_58302(Device_Type());
@@ -628,35 +693,37 @@ void TFParGen::Order_TAB_Panels_58302()
 
 void TFParGen::RePosition_Object_Device_Type()
 {
-    CP_Device_Type->Set_Content_Height(CB_Device_Type_Type->geometry().bottom() + 1 + 12);
+    CP_Device_Type->Set_Content_Height(CB_Device_Type_Type->geometry().bottom() + 1 + Layout::Panel_Bottom_Margin);
 }
 
-void TFParGen::RePosition_Object_Slave(TCategoryPanel* panel, QListWidget* list)
+void TFParGen::RePosition_Object_Slave(const TSlave_Panel& slave)
 {
-    panel->Set_Content_Height(list->geometry().bottom() + 1 + 12);
+    slave.CP->Set_Content_Height(slave.LB_List_Devices->geometry().bottom() + 1 + Layout::Panel_Bottom_Margin);
 }
 
 void TFParGen::RePosition_Object_Master()
 {
-    int row = 12;
+    using namespace Layout;
+    // Without the interface row every row below it moves up by one.
+    int row = 0;
     const bool serial = Master_Serial_Row_Visible(Device_Type());
     L_Master_Serial->setVisible(serial);
     CB_Master_Serial->setVisible(serial);
     if (serial) {
-        L_Master_Serial->move(kLabelX, 12);
-        CB_Master_Serial->move(kFieldX, 9);
-        row += kRowStep;
+        L_Master_Serial->move(Label_X, Label_Top(row));
+        CB_Master_Serial->move(Field_X, Field_Top(row));
+        ++row;
     }
     const QList<QPair<QLabel*, QWidget*>> rows = {{L_Master_Baudrate, CB_Master_Baudrate},
                                                   {L_Master_Parity, CB_Master_Parity},
                                                   {L_Master_StopBits, CB_Master_StopBits},
                                                   {L_Master_TimeOut, E_Master_TimeOut}};
     for (const auto& [label, field] : rows) {
-        label->move(kLabelX, row);
-        field->move(kFieldX, row - 3);
-        row += kRowStep;
+        label->move(Label_X, Label_Top(row));
+        field->move(Field_X, Field_Top(row));
+        ++row;
     }
-    CP_Master->Set_Content_Height(E_Master_TimeOut->geometry().bottom() + 1 + 12);
+    CP_Master->Set_Content_Height(E_Master_TimeOut->geometry().bottom() + 1 + Panel_Bottom_Margin);
 }
 
 void TFParGen::RePosition_Object_Ethernet()
@@ -672,14 +739,14 @@ void TFParGen::RePosition_Object_Ethernet()
     for (QLabel* dot : L_Ethernet_DNS_Dot) {
         dot->hide();
     }
-    CP_Ethernet->Set_Content_Height(E_Ethernet_GAT[3]->geometry().bottom() + 1 + 12);
+    CP_Ethernet->Set_Content_Height(E_Ethernet_GAT[3]->geometry().bottom() + 1 + Layout::Panel_Bottom_Margin);
 }
 
 void TFParGen::RePosition_Objects_58302()
 {
     RePosition_Object_Device_Type();
-    RePosition_Object_Slave(CP_Slave1, LB_Slave1_List_Devices);
-    RePosition_Object_Slave(CP_Slave0, LB_Slave0_List_Devices);
+    RePosition_Object_Slave(m_slave1);
+    RePosition_Object_Slave(m_slave0);
     RePosition_Object_Master();
     RePosition_Object_Ethernet();
     CP_Ethernet->setVisible(Is_Ethernet_Variant(Device_Type()));

@@ -47,7 +47,27 @@ private:
     QWidget* m_content = nullptr;
 };
 
-// The communication settings dialog: edits ParGen.xml of the open configuration.
+// The controls of one slave port's panel; their object names carry the port ("CB_Slave1_Baudrate").
+struct TSlave_Panel
+{
+    TCategoryPanel* CP = nullptr;
+    QLabel* L_Baudrate = nullptr;
+    QComboBox* CB_Baudrate = nullptr;
+    QLabel* L_Parity = nullptr;
+    QComboBox* CB_Parity = nullptr;
+    QLabel* L_StopBits = nullptr;
+    QComboBox* CB_StopBits = nullptr;
+    QLabel* L_List_Devices = nullptr;
+    QListWidget* LB_List_Devices = nullptr;
+    QLabel* L_Add_Dev = nullptr;
+    QLineEdit* E_Add_Dev = nullptr;
+    TLbButton* Btn_Add_Dev = nullptr;
+    QLabel* L_Remove_Dev = nullptr;
+    TLbButton* Btn_Remove_Dev = nullptr;
+};
+
+// The communication settings dialog: edits ParGen.xml of the open configuration. Its controls
+// are reached from outside by their object names only.
 class TFParGen : public QDialog
 {
     Q_OBJECT
@@ -61,6 +81,29 @@ public:
     int Execute();
     int exec() override;
 
+    // Loads the file into the controls and lays the panels out; false (after the error report)
+    // when the file exists but cannot be read.
+    bool FormShow();
+    void Btn_OKClick();
+    void Btn_SlaveFunCLick(QObject* sender);
+    void On_Change(QObject* sender);
+    bool Controllo_Dati();
+    void Order_TAB_Panels();
+    void Move_GroupBoxs();
+    void Order_TAB_Panels_58302();
+    void RePosition_Objects_58302();
+    void Set_Lang();
+
+    // The device type as the dialog holds it (a value loaded outside the list is kept).
+    int Device_Type() const;
+    // The values the controls hold, as they would be written.
+    TParGen_Values Values() const;
+    void Set_Values(const TParGen_Values& values);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QWidget* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -73,35 +116,8 @@ public:
     QLabel* L_Device_Type_Type = nullptr;
     QComboBox* CB_Device_Type_Type = nullptr;
 
-    TCategoryPanel* CP_Slave1 = nullptr;
-    QLabel* L_Slave1_Baudrate = nullptr;
-    QComboBox* CB_Slave1_Baudrate = nullptr;
-    QLabel* L_Slave1_Parity = nullptr;
-    QComboBox* CB_Slave1_Parity = nullptr;
-    QLabel* L_Slave1_StopBits = nullptr;
-    QComboBox* CB_Slave1_StopBits = nullptr;
-    QLabel* L_Slave1_List_Devices = nullptr;
-    QListWidget* LB_Slave1_List_Devices = nullptr;
-    QLabel* L_Slave1_Add_Dev = nullptr;
-    QLineEdit* E_Slave1_Add_Dev = nullptr;
-    TLbButton* Btn_Slave1_Add_Dev = nullptr;
-    QLabel* L_Slave1_Remove_Dev = nullptr;
-    TLbButton* Btn_Slave1_Remove_Dev = nullptr;
-
-    TCategoryPanel* CP_Slave0 = nullptr;
-    QLabel* L_Slave0_Baudrate = nullptr;
-    QComboBox* CB_Slave0_Baudrate = nullptr;
-    QLabel* L_Slave0_Parity = nullptr;
-    QComboBox* CB_Slave0_Parity = nullptr;
-    QLabel* L_Slave0_StopBits = nullptr;
-    QComboBox* CB_Slave0_StopBits = nullptr;
-    QLabel* L_Slave0_List_Devices = nullptr;
-    QListWidget* LB_Slave0_List_Devices = nullptr;
-    QLabel* L_Slave0_Add_Dev = nullptr;
-    QLineEdit* E_Slave0_Add_Dev = nullptr;
-    TLbButton* Btn_Slave0_Add_Dev = nullptr;
-    QLabel* L_Slave0_Remove_Dev = nullptr;
-    TLbButton* Btn_Slave0_Remove_Dev = nullptr;
+    TSlave_Panel m_slave1; // CP_Slave1 and its controls
+    TSlave_Panel m_slave0; // CP_Slave0 and its controls
 
     TCategoryPanel* CP_Master = nullptr;
     QLabel* L_Master_Serial = nullptr;
@@ -141,36 +157,11 @@ public:
     QLabel* L_EthConn_Secondary_DNS = nullptr;
     QLineEdit* E_EthConn_Sec_DNS_IP[4] = {};
 
-    // Loads the file into the controls and lays the panels out; false (after the error report)
-    // when the file exists but cannot be read.
-    bool FormShow();
-    void Btn_OKClick();
-    void Btn_SlaveFunCLick(QObject* sender);
-    void On_Change(QObject* sender);
-    bool Controllo_Dati();
-    void Order_TAB_Panels();
-    void Move_GroupBoxs();
-    void Order_TAB_Panels_58302();
-    void RePosition_Objects_58302();
-    void Set_Lang();
-
-    // The device type as the dialog holds it (a value loaded outside the list is kept).
-    int Device_Type() const;
-    // The values the controls hold, as they would be written.
-    TParGen_Values Values() const;
-    void Set_Values(const TParGen_Values& values);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void FormCreate();
     void Create_Controls();
     TCategoryPanel* Create_Panel(const QString& name);
-    void Create_Slave_Panel(TCategoryPanel* panel, const QString& port, QLabel*& baud_label, QComboBox*& baud,
-                            QLabel*& parity_label, QComboBox*& parity, QLabel*& stop_label, QComboBox*& stop,
-                            QLabel*& list_label, QListWidget*& list, QLabel*& add_label, QLineEdit*& add_edit,
-                            TLbButton*& add_button, QLabel*& remove_label, TLbButton*& remove_button);
+    // The panel CP_<port> with its controls, named after port ("Slave1").
+    TSlave_Panel Create_Slave_Panel(const QString& port);
     void Create_Master_Panel();
     void Create_Ethernet_Panel();
     void Create_Ethernet_Connection_Panel();
@@ -181,7 +172,7 @@ private:
     void Set_Combo_Value(QComboBox* combo, int value);
     int Combo_Value(const QComboBox* combo) const;
     void RePosition_Object_Device_Type();
-    void RePosition_Object_Slave(TCategoryPanel* panel, QListWidget* list);
+    void RePosition_Object_Slave(const TSlave_Panel& slave);
     void RePosition_Object_Master();
     void RePosition_Object_Ethernet();
     void KeyPress(QLineEdit* sender);

@@ -1,4 +1,5 @@
 list(APPEND SW58302_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ParGenFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParGenLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParGenModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParGenRules.cpp)

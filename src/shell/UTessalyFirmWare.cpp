@@ -461,9 +461,9 @@ void TFTessalyFirmWare::Save_Setting()
         }
         m_keep_settings_file = false;
     }
-    const Write_Result written = Write_Program_Settings(Settings_File(), App());
-    if (!written.ok) {
-        Show_Error_Report(this, written.error);
+    const Result written = Write_Program_Settings(Settings_File(), App());
+    if (!written.ok()) {
+        Show_Error_Report(this, written.error());
     }
 }
 
@@ -548,12 +548,13 @@ void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 void TFTessalyFirmWare::Update_Device()
 {
     // Stale images must never reach a device: a build or write that failed ends Step 3 here.
-    const Build_Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
-    if (!built.ok) {
+    const Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
+    if (!built.ok()) {
         // A damaged settings file is told in the user's language, as Step 2 tells it.
-        Show_Error_Report(this, built.settings_damaged ? Text_Table()[Settings_Text::Settings_Damaged]
-                                                             + QStringLiteral("\n\n") + built.error
-                                                       : built.error);
+        Show_Error_Report(this,
+                          built.kind() == Build_Failure::Settings_Damaged
+                              ? Text_Table()[Settings_Text::Settings_Damaged] + QStringLiteral("\n\n") + built.error()
+                              : built.error());
         return;
     }
     int DevType = 0;

@@ -449,7 +449,7 @@ void TFBoot::Echo_Test_Finished()
     }
 }
 
-Write_Result TFBoot::Compile_XML_Parameter_New_Boot()
+Result TFBoot::Compile_XML_Parameter_New_Boot()
 {
     Ethernet_Update_Parameters parameters;
     parameters.IP_Address = Typed_IP_Address();
@@ -507,12 +507,12 @@ void TFBoot::Continue_Ethernet_Update()
 {
     App().Last_IP_Address = Typed_IP_Address();
     Remember_Choices();
-    const Write_Result written = Compile_XML_Parameter_New_Boot();
-    if (!written.ok) {
+    const Result written = Compile_XML_Parameter_New_Boot();
+    if (!written.ok()) {
         Set_Busy(false);
         Show_Status(QString());
-        Record_Press(Recorded_Outcome::Not_Run, written.error);
-        Show_Error_Report(this, written.error);
+        Record_Press(Recorded_Outcome::Not_Run, written.error());
+        Show_Error_Report(this, written.error());
         return;
     }
     Run_Updater(Ethernet_Updater_Path(App().Prog_Path), {});

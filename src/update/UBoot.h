@@ -65,7 +65,7 @@ public:
     // s_opt followed by the operation codes of the current option and read-back choice.
     QString Update_Options(const QString& s_opt) const;
     // Writes Ethernet_Update.xml beside the program from the controls and DevType.
-    Write_Result Compile_XML_Parameter_New_Boot();
+    Result Compile_XML_Parameter_New_Boot();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -116,8 +116,8 @@ void Set_History_Button_Texts(TLbButton* button)
 
 void Record_Update(QWidget* parent, const QString& conf_path, const Update_Record& record)
 {
-    const Write_Result written = Append_Update_Record(conf_path, record);
-    if (!written.ok) {
-        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error);
+    const Result written = Append_Update_Record(conf_path, record);
+    if (!written.ok()) {
+        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error());
     }
 }

@@ -7,15 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-int Get_DevideType(const QString& pargen_file, int& DevType)
+int Get_DevideType(const QString& pargen_file, int& DevType, Result* read_result)
 {
     DevType = 0;
     TParGen_Raw raw;
-    QString error;
-    if (Read_ParGen_Raw_File(pargen_file, raw, error) != ParGen_Load::Loaded) {
+    bool found = false;
+    const Result read = Read_ParGen_Raw_File(pargen_file, raw, &found);
+    if (read_result) {
+        *read_result = read;
+    }
+    if (!read.ok() || !found) {
         return 0;
     }
-    const std::optional<QString> type = raw.Text(QStringLiteral("Device_Type_Type"));
+    const std::optional<QString> type = raw.Text(ParGen_Field::Device_Type_Type);
     if (!type) {
         return 0;
     }
@@ -175,7 +179,7 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Parameters& parameters)
     return Xml_Raw_Bytes(document);
 }
 
-Write_Result Compile_XML_Parameter_New_Boot(const QString& path, const Ethernet_Update_Parameters& parameters)
+Result Compile_XML_Parameter_New_Boot(const QString& path, const Ethernet_Update_Parameters& parameters)
 {
     return Write_File_Atomically(path, Ethernet_Update_Xml(parameters));
 }

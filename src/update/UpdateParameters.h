@@ -13,7 +13,8 @@
 // The update mode of a configuration: 1 (Ethernet over UDP) when Device_Type_Type of the
 // ParGen.xml at pargen_file is exactly "1" or "2", else 0 (serial). DevType receives the device
 // type as a decimal integer, 0 when the file or the element is missing or the text is no integer.
-int Get_DevideType(const QString& pargen_file, int& DevType);
+// A file that cannot be read also gives 0 and 0; read_result (when given) then holds the reason.
+int Get_DevideType(const QString& pargen_file, int& DevType, Result* read_result = nullptr);
 
 // Index of the update option list ("Firmware + Configuration", "Firmware", "Configuration").
 enum Update_Option
@@ -64,4 +65,4 @@ struct Ethernet_Update_Parameters
 QByteArray Ethernet_Update_Xml(const Ethernet_Update_Parameters& parameters);
 
 // Writes Ethernet_Update.xml to path, replacing the whole file.
-Write_Result Compile_XML_Parameter_New_Boot(const QString& path, const Ethernet_Update_Parameters& parameters);
+Result Compile_XML_Parameter_New_Boot(const QString& path, const Ethernet_Update_Parameters& parameters);

@@ -51,7 +51,7 @@ QString Write_Configuration(const QTemporaryDir& dir, int device_type, const QSt
     values.Port_1_Devices = port1;
     values.Port_Master_TO = QStringLiteral("300");
     const QString folder = dir.path();
-    if (!Write_ParGen_File(QDir(folder).filePath(QStringLiteral("ParGen.xml")), values).ok) {
+    if (!Write_ParGen_File(QDir(folder).filePath(QStringLiteral("ParGen.xml")), values).ok()) {
         qFatal("cannot write the configuration");
     }
     return folder;

@@ -41,7 +41,7 @@ void Open_Configuration(Program_Folder& folder, int device_type, const QStringLi
     values.Port_Master_TO = QStringLiteral("250");
     values.Port_Master_Baud = 4;
     QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Plant")));
-    QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Plant/ParGen.xml"), values).ok);
+    QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Plant/ParGen.xml"), values).ok());
     Set_Open_Configuration(App(), QStringLiteral("Plant"));
 }
 

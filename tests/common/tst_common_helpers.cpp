@@ -110,8 +110,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("file.xml");
-        QVERIFY(Write_File_Atomically(path, "first version, longer").ok);
-        QVERIFY(Write_File_Atomically(path, "second").ok);
+        QVERIFY(Write_File_Atomically(path, "first version, longer").ok());
+        QVERIFY(Write_File_Atomically(path, "second").ok());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("second"));
@@ -122,23 +122,23 @@ private slots:
         QTemporaryDir dir;
         // A regular file where the folder should be: no one, not even root, can write below it.
         const QString blocker = dir.filePath("bin");
-        QVERIFY(Write_File_Atomically(blocker, "i am a file").ok);
-        const Write_Result result = Write_File_Atomically(QDir(blocker).filePath("bank.bin"), "data");
-        QVERIFY(!result.ok);
-        QVERIFY(result.error.contains("bank.bin"));
+        QVERIFY(Write_File_Atomically(blocker, "i am a file").ok());
+        const Result result = Write_File_Atomically(QDir(blocker).filePath("bank.bin"), "data");
+        QVERIFY(!result.ok());
+        QVERIFY(result.error().contains("bank.bin"));
     }
 
     void xml_root_is_first_top_level_node()
     {
         pugi::xml_document document;
-        QString error;
-        QVERIFY(Load_Xml_Bytes("<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", document, error));
+        QVERIFY(Load_Xml_Bytes("<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", document).ok());
         QCOMPARE(Xml_Root(document).type(), pugi::node_declaration);
         QVERIFY(!Xml_Child_Text(Xml_Root(document), "A"));
 
         QVERIFY(Load_Xml_Bytes("<Par_Gen><A>1</A><A>2</A><L><Device>5</Device><x>12</x></L></Par_Gen>"
                                "<!--SW_VERSION = 2.100-->",
-                               document, error));
+                               document)
+                    .ok());
         QCOMPARE(Xml_Child_Text(Xml_Root(document), "A"), std::optional<QString>("1"));
         QCOMPARE(Xml_Child_List(Xml_Root(document), "L"), (QStringList{"5", "12"}));
         QVERIFY(Xml_Child_List(Xml_Root(document), "Missing").isEmpty());
@@ -147,9 +147,9 @@ private slots:
     void xml_malformed_reports_parser_error()
     {
         pugi::xml_document document;
-        QString error;
-        QVERIFY(!Load_Xml_Bytes("<Par_Gen><A>1</Par_Gen>", document, error));
-        QVERIFY(!error.isEmpty());
+        const Result loaded = Load_Xml_Bytes("<Par_Gen><A>1</Par_Gen>", document);
+        QVERIFY(!loaded.ok());
+        QVERIFY(!loaded.error().isEmpty());
     }
 };
 

@@ -169,8 +169,8 @@ void Test_Update_History::Records_Read_Back_data()
 void Test_Update_History::Records_Read_Back()
 {
     QFETCH(Update_Record, record);
-    const Write_Result written = Append_Update_Record(Conf(), record);
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Result written = Append_Update_Record(Conf(), record);
+    QVERIFY2(written.ok(), qPrintable(written.error()));
     const Update_History history = Read_Update_History(Conf());
     QVERIFY(history.ok);
     QCOMPARE(history.Skipped, 0);
@@ -200,7 +200,7 @@ void Test_Update_History::Header_Once_And_Earlier_Records_Kept()
     for (int i = 0; i < 3; ++i) {
         Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
         record.Exit_Code = i;
-        QVERIFY(Append_Update_Record(Conf(), record).ok);
+        QVERIFY(Append_Update_Record(Conf(), record).ok());
     }
     const QByteArray bytes = Read_File(Update_History_Path(Conf()));
     QVERIFY(bytes.startsWith(Update_History_Columns().join(u',').toLatin1() + '\n'));
@@ -228,8 +228,8 @@ void Test_Update_History::Torn_Last_Line_Skipped()
     QFETCH(QString, cut);
     Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Not_Started);
     record.Reason = QStringLiteral("a reason, with a comma");
-    QVERIFY(Append_Update_Record(Conf(), record).ok);
-    QVERIFY(Append_Update_Record(Conf(), record).ok);
+    QVERIFY(Append_Update_Record(Conf(), record).ok());
+    QVERIFY(Append_Update_Record(Conf(), record).ok());
     const QByteArray line = Update_Record_Line(record);
     const qsizetype length = cut == QLatin1String("first")     ? 1
                              : cut == QLatin1String("quoted")  ? line.indexOf('"') + 5
@@ -243,7 +243,7 @@ void Test_Update_History::Torn_Last_Line_Skipped()
 
     // The next record is not swallowed by the torn line before it.
     Update_Record next = Record(Update_Mode::Ethernet, Recorded_Outcome::Still_Running);
-    QVERIFY(Append_Update_Record(Conf(), next).ok);
+    QVERIFY(Append_Update_Record(Conf(), next).ok());
     history = Read_Update_History(Conf());
     QCOMPARE(history.Records.size(), 3);
     QCOMPARE(history.Skipped, 1);
@@ -267,9 +267,10 @@ void Test_Update_History::Unwritable_History()
     } else {
         conf = m_program->filePath(QStringLiteral("PROJECTS/Gone"));
     }
-    const Write_Result written = Append_Update_Record(conf, Record(Update_Mode::Serial, Recorded_Outcome::Finished));
-    QVERIFY(!written.ok);
-    QVERIFY2(written.error.contains(QDir::toNativeSeparators(Update_History_Path(conf))), qPrintable(written.error));
+    const Result written = Append_Update_Record(conf, Record(Update_Mode::Serial, Recorded_Outcome::Finished));
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error().contains(QDir::toNativeSeparators(Update_History_Path(conf))),
+             qPrintable(written.error()));
 }
 
 void Test_Update_History::Image_Fingerprints_Of_Bin_Folder()
@@ -449,7 +450,7 @@ void Test_Update_History::History_Window_Shows_Newest_First()
         Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
         record.Exit_Code = i;
         record.When = record.When.addSecs(60 * i);
-        QVERIFY(Append_Update_Record(Conf(), record).ok);
+        QVERIFY(Append_Update_Record(Conf(), record).ok());
     }
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->show();
@@ -484,8 +485,8 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
     check.Read_Back = true; // never shown for a check, even when a hand-edited file says so
     check.Echo = Echo_Outcome::Not_Made;
     check.Reason = QStringLiteral("2 of 3 devices answered");
-    QVERIFY(Append_Update_Record(Conf(), update).ok);
-    QVERIFY(Append_Update_Record(Conf(), check).ok);
+    QVERIFY(Append_Update_Record(Conf(), update).ok());
+    QVERIFY(Append_Update_Record(Conf(), check).ok());
 
     TFHistory window;
     window.Fill(Conf());

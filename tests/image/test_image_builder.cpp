@@ -133,8 +133,8 @@ void Test_Image_Builder::without_pargen()
 {
     QTemporaryDir dir;
     TBank_Images images;
-    const Build_Result built = Create_Banks(dir.filePath(QStringLiteral("ParGen.xml")), images);
-    QVERIFY2(built.ok, qPrintable(built.error));
+    const Result built = Create_Banks(dir.filePath(QStringLiteral("ParGen.xml")), images);
+    QVERIFY2(built.ok(), qPrintable(built.error()));
     QCOMPARE(images.Bank, Hex("0C000000 0C000000 0C000000"));
     QCOMPARE(images.BankK1.mid(0x7FC), Hex("930D0000")); // 3475
     QCOMPARE(images.BankK1, Sealed(Default_Block()));
@@ -192,8 +192,8 @@ void Test_Image_Builder::bank_bytes()
     QFETCH(QByteArray, bank);
     QTemporaryDir dir;
     TBank_Images images;
-    const Build_Result built = Create_Banks(Write_ParGen(dir, Par_Gen(elements)), images);
-    QVERIFY2(built.ok, qPrintable(built.error));
+    const Result built = Create_Banks(Write_ParGen(dir, Par_Gen(elements)), images);
+    QVERIFY2(built.ok(), qPrintable(built.error()));
     QCOMPARE(images.Bank.toHex(' '), bank.toHex(' '));
 }
 
@@ -287,8 +287,8 @@ void Test_Image_Builder::configuration_block()
     QFETCH(QByteArray, second_list);
     QTemporaryDir dir;
     TBank_Images images;
-    const Build_Result built = Create_Banks(Write_ParGen(dir, Par_Gen(elements)), images);
-    QVERIFY2(built.ok, qPrintable(built.error));
+    const Result built = Create_Banks(Write_ParGen(dir, Par_Gen(elements)), images);
+    QVERIFY2(built.ok(), qPrintable(built.error()));
     QCOMPARE(images.BankK1.toHex(' '), Sealed(Changed(File_Default_Block(), changes)).toHex(' '));
     QCOMPARE(images.BankK2.toHex(' '), Table(first_list, second_list).toHex(' '));
 }
@@ -297,8 +297,8 @@ void Test_Image_Builder::dialog_written_file()
 {
     QTemporaryDir dir;
     TBank_Images images;
-    const Build_Result built = Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images);
-    QVERIFY2(built.ok, qPrintable(built.error));
+    const Result built = Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images);
+    QVERIFY2(built.ok(), qPrintable(built.error()));
     QCOMPARE(
         images.Bank.toHex(' '),
         Hex("0C000000 1A000000 1C000000  03 01 02  05 02 03  01 04 02 C409  00 01 01  05 0C  01 F7 21").toHex(' '));
@@ -327,8 +327,8 @@ void Test_Image_Builder::root_is_the_first_node()
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     TBank_Images images;
-    const Build_Result built = Create_Banks(Write_ParGen(dir, content), images);
-    QVERIFY2(built.ok, qPrintable(built.error));
+    const Result built = Create_Banks(Write_ParGen(dir, content), images);
+    QVERIFY2(built.ok(), qPrintable(built.error()));
     QCOMPARE(images.Bank.toHex(' '),
              Hex("0C000000 1A000000 1A000000  07 00 00  07 00 00  00 07 00 0000  00 00 00").toHex(' '));
     QCOMPARE(images.BankK1.toHex(' '), Sealed(File_Default_Block()).toHex(' '));
@@ -339,7 +339,7 @@ void Test_Image_Builder::checksum_covers_all_but_itself()
 {
     QTemporaryDir dir;
     TBank_Images images;
-    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok);
+    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok());
     const quint32 stored = qFromLittleEndian<quint32>(images.BankK1.constData() + 0x7FC);
     QCOMPARE(BankK1_Checksum(images.BankK1), stored);
     // Sealing a sealed block again gives the same checksum: the stored sum is not summed.
@@ -354,15 +354,15 @@ void Test_Image_Builder::every_build_starts_clean()
     QTemporaryDir a;
     QTemporaryDir b;
     TBank_Images images;
-    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok);
-    QVERIFY(Create_Banks(b.filePath(QStringLiteral("ParGen.xml")), images).ok);
+    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok());
+    QVERIFY(Create_Banks(b.filePath(QStringLiteral("ParGen.xml")), images).ok());
     QCOMPARE(images.Bank, Hex("0C000000 0C000000 0C000000"));
     QCOMPARE(images.BankK1, Sealed(Default_Block()));
     QCOMPARE(images.BankK2, QByteArray(512, '\xFF'));
 
     // The same through the files that Step 3 writes: configuration A, then B without ParGen.xml.
-    QVERIFY(Build_Configuration_Images(a.path(), QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml")).ok);
-    QVERIFY(Build_Configuration_Images(b.path(), b.filePath(QStringLiteral("ParGen.xml"))).ok);
+    QVERIFY(Build_Configuration_Images(a.path(), QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml")).ok());
+    QVERIFY(Build_Configuration_Images(b.path(), b.filePath(QStringLiteral("ParGen.xml"))).ok());
     QCOMPARE(Read_File(b.filePath(QStringLiteral("bin/bankK2.bin"))), QByteArray(512, '\xFF'));
     QCOMPARE(Read_File(b.filePath(QStringLiteral("bin/bank.bin"))), Hex("0C000000 0C000000 0C000000"));
 }
@@ -371,33 +371,37 @@ void Test_Image_Builder::refused_builds_write_nothing_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error_part");
+    // A damaged settings file is told apart from the other refusals: Step 3 words it as Step 2 does.
+    QTest::addColumn<int>("kind");
 
     QTest::newRow("not well-formed") << Read_File(QStringLiteral(SW58302_FIXTURES "/image/malformed/ParGen.xml"))
-                                     << QStringLiteral("ParGen.xml");
-    QTest::newRow("empty file") << QByteArray() << QStringLiteral("ParGen.xml");
+                                     << QStringLiteral("ParGen.xml") << Build_Failure::Settings_Damaged;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("ParGen.xml") << Build_Failure::Settings_Damaged;
     QList<int> ids;
     for (int i = 0; i < 256; ++i) {
         ids.append(i % 251);
     }
-    QTest::newRow("256 ids on slave port 0")
-        << Par_Gen("<Port_0_Devices>" + Devices(ids) + "</Port_0_Devices>") << QStringLiteral("Port_0_Devices");
-    QTest::newRow("256 ids on slave port 1")
-        << Par_Gen("<Port_1_Devices>" + Devices(ids) + "</Port_1_Devices>") << QStringLiteral("Port_1_Devices");
+    QTest::newRow("256 ids on slave port 0") << Par_Gen("<Port_0_Devices>" + Devices(ids) + "</Port_0_Devices>")
+                                             << QStringLiteral("Port_0_Devices") << Build_Failure::Other;
+    QTest::newRow("256 ids on slave port 1") << Par_Gen("<Port_1_Devices>" + Devices(ids) + "</Port_1_Devices>")
+                                             << QStringLiteral("Port_1_Devices") << Build_Failure::Other;
 }
 
 void Test_Image_Builder::refused_builds_write_nothing()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, error_part);
+    QFETCH(int, kind);
     QTemporaryDir dir;
     const QString pargen = Write_ParGen(dir, content);
 
     TBank_Images images;
-    const Build_Result built = Create_Banks(pargen, images);
-    QVERIFY(!built.ok);
-    QVERIFY2(built.error.contains(error_part), qPrintable(built.error));
+    const Result built = Create_Banks(pargen, images);
+    QVERIFY(!built.ok());
+    QVERIFY2(built.error().contains(error_part), qPrintable(built.error()));
+    QCOMPARE(built.kind(), kind);
     QVERIFY(images.Bank.isEmpty() && images.BankK1.isEmpty() && images.BankK2.isEmpty());
-    QVERIFY(!Save_Banks(dir.path(), images).ok);
+    QVERIFY(!Save_Banks(dir.path(), images).ok());
 
     // Earlier images stay as they were: a device must not receive a half-new set.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
@@ -406,9 +410,10 @@ void Test_Image_Builder::refused_builds_write_nothing()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("old");
     file.close();
-    const Build_Result step3 = Build_Configuration_Images(dir.path(), pargen);
-    QVERIFY(!step3.ok);
-    QCOMPARE(step3.error, built.error);
+    const Result step3 = Build_Configuration_Images(dir.path(), pargen);
+    QVERIFY(!step3.ok());
+    QCOMPARE(step3.error(), built.error());
+    QCOMPARE(step3.kind(), kind);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"bank.bin"});
     QCOMPARE(Read_File(old_bank), QByteArray("old"));
 }
@@ -423,7 +428,7 @@ void Test_Image_Builder::longest_lists()
     TBank_Images images;
     const QByteArray lists =
         "<Port_0_Devices>" + Devices(ids) + "</Port_0_Devices><Port_1_Devices>" + Devices(ids) + "</Port_1_Devices>";
-    QVERIFY(Create_Banks(Write_ParGen(dir, Par_Gen(lists)), images).ok);
+    QVERIFY(Create_Banks(Write_ParGen(dir, Par_Gen(lists)), images).ok());
     QCOMPARE(images.Bank.size(), 26 + 255 + 255);
     QCOMPARE(images.Bank.mid(4, 8), Hex("1A000000 19010000"));
     QCOMPARE(static_cast<quint8>(images.Bank[14]), 255);
@@ -438,18 +443,18 @@ void Test_Image_Builder::save_creates_bin_folder()
     QTemporaryDir dir;
     const QString pargen = Write_ParGen(dir, Par_Gen("<Port_0_Devices><Device>5</Device></Port_0_Devices>"));
     QVERIFY(!QDir(dir.filePath(QStringLiteral("bin"))).exists());
-    const Build_Result saved = Build_Configuration_Images(dir.path(), pargen);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result saved = Build_Configuration_Images(dir.path(), pargen);
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
     TBank_Images images;
-    QVERIFY(Create_Banks(pargen, images).ok);
+    QVERIFY(Create_Banks(pargen, images).ok());
     QCOMPARE(Read_File(dir.filePath(QStringLiteral("bin/bank.bin"))), images.Bank);
     QCOMPARE(Read_File(dir.filePath(QStringLiteral("bin/bankK1.bin"))), images.BankK1);
     QCOMPARE(Read_File(dir.filePath(QStringLiteral("bin/bankK2.bin"))), images.BankK2);
     QCOMPARE(QDir(dir.filePath(QStringLiteral("bin"))).entryList(QDir::Files).size(), 3);
 
     // A configuration folder that has gone away is reported, not recreated.
-    const Build_Result gone = Save_Banks(dir.filePath(QStringLiteral("gone")), images);
-    QVERIFY(!gone.ok);
+    const Result gone = Save_Banks(dir.filePath(QStringLiteral("gone")), images);
+    QVERIFY(!gone.ok());
     QVERIFY(!QDir(dir.filePath(QStringLiteral("gone"))).exists());
 }
 
@@ -495,10 +500,10 @@ void Test_Image_Builder::unwritable_file_is_reported()
         }
     }
     TBank_Images images;
-    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok);
-    const Build_Result saved = Save_Banks(dir.path(), images);
-    QVERIFY(!saved.ok);
-    QVERIFY2(saved.error.contains(QDir::toNativeSeparators(bin.filePath(failing))), qPrintable(saved.error));
+    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok());
+    const Result saved = Save_Banks(dir.path(), images);
+    QVERIFY(!saved.ok());
+    QVERIFY2(saved.error().contains(QDir::toNativeSeparators(bin.filePath(failing))), qPrintable(saved.error()));
 
     // All or nothing: the earlier images are all there unchanged, no new one has taken a place,
     // and nothing half-done is left behind.
@@ -511,7 +516,7 @@ void Test_Image_Builder::unwritable_file_is_reported()
 
     // Once the fault is gone, the whole new set is saved.
     QVERIFY(bin.rmdir(folder));
-    QVERIFY(Save_Banks(dir.path(), images).ok);
+    QVERIFY(Save_Banks(dir.path(), images).ok());
     QCOMPARE(Read_File(bin.filePath(QStringLiteral("bank.bin"))), images.Bank);
     QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK1.bin"))), images.BankK1);
     QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK2.bin"))), images.BankK2);

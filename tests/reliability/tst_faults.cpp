@@ -37,11 +37,11 @@ QList<Writer_Case> Writers()
              TApplication_State app;
              Apply_Settings_Defaults(app);
              app.Conf_Name = QStringLiteral("A configuration name long enough to need more than a few bytes");
-             return Write_Program_Settings(QDir(folder).filePath("Tessaly.xml"), app).ok;
+             return Write_Program_Settings(QDir(folder).filePath("Tessaly.xml"), app).ok();
          }},
         {"ParGen.xml", "ParGen.xml",
          [](const QString& folder) {
-             return Write_ParGen_File(QDir(folder).filePath("ParGen.xml"), ParGen_Defaults_Without_File()).ok;
+             return Write_ParGen_File(QDir(folder).filePath("ParGen.xml"), ParGen_Defaults_Without_File()).ok();
          }},
         {"Ethernet_Update.xml", "Ethernet_Update.xml",
          [](const QString& folder) {
@@ -49,12 +49,12 @@ QList<Writer_Case> Writers()
              parameters.IP_Address = QStringLiteral("127.0.0.1");
              parameters.Master_Path = QDir(folder).filePath("MASTER");
              parameters.Conf_Path = QDir(folder).filePath("PROJECTS/Line1");
-             return Compile_XML_Parameter_New_Boot(QDir(folder).filePath("Ethernet_Update.xml"), parameters).ok;
+             return Compile_XML_Parameter_New_Boot(QDir(folder).filePath("Ethernet_Update.xml"), parameters).ok();
          }},
         {"images", "bin/bankK1.bin",
          [](const QString& folder) {
              TBank_Images images;
-             return Create_Banks(QDir(folder).filePath("ParGen.xml"), images).ok && Save_Banks(folder, images).ok;
+             return Create_Banks(QDir(folder).filePath("ParGen.xml"), images).ok() && Save_Banks(folder, images).ok();
          }},
     };
 }
@@ -125,13 +125,13 @@ private slots:
         QVERIFY(Write_File(path, bytes));
 
         TParGen_Values values;
-        QString error;
-        const ParGen_Load load = Read_ParGen_File(path, values, error);
+        const Result read = Read_ParGen_File(path, values);
         TBank_Images images;
-        const Build_Result built = Create_Banks(path, images);
-        QCOMPARE(built.ok, load == ParGen_Load::Loaded);
-        if (!built.ok) {
-            QVERIFY(!error.isEmpty());
+        const Result built = Create_Banks(path, images);
+        QCOMPARE(built.ok(), read.ok());
+        if (!built.ok()) {
+            QVERIFY(!read.error().isEmpty());
+            QCOMPARE(built.kind(), Build_Failure::Settings_Damaged);
             QVERIFY(images.Bank.isEmpty());
         }
 
@@ -150,18 +150,17 @@ private slots:
         const QByteArray tail = "</Port_Master_TO></Par_Gen>";
         QVERIFY(Write_File(path, head + QByteArray(File_Limit::Xml_File - head.size() - tail.size(), '7') + tail));
         TBank_Images images;
-        QVERIFY(Create_Banks(path, images).ok);
+        QVERIFY(Create_Banks(path, images).ok());
         QCOMPARE(images.BankK1.size(), 2048);
         TParGen_Values values;
-        QString error;
-        QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Loaded);
+        QVERIFY(Read_ParGen_File(path, values).ok());
         QCOMPARE(values.Device_Type_Type, 2);
 
         QVERIFY(Write_File(path, head + QByteArray(File_Limit::Xml_File - head.size() - tail.size() + 1, '7') + tail));
-        const Build_Result built = Create_Banks(path, images);
-        QVERIFY(!built.ok);
-        QVERIFY2(built.error.contains("1 MB"), qPrintable(built.error));
-        QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Malformed);
+        const Result built = Create_Banks(path, images);
+        QVERIFY(!built.ok());
+        QVERIFY2(built.error().contains("1 MB"), qPrintable(built.error()));
+        QVERIFY(!Read_ParGen_File(path, values).ok());
     }
 };
 

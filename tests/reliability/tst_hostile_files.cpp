@@ -92,14 +92,14 @@ QList<Reader_Case> Readers()
         {"communication settings dialog", "ParGen.xml", File_Limit::Xml_File,
          [](const QString& path) {
              TParGen_Values values;
-             QString error;
-             return Read_ParGen_File(path, values, error) == ParGen_Load::Malformed ? error : QStringLiteral("loaded");
+             const Result read = Read_ParGen_File(path, values);
+             return read.ok() ? QStringLiteral("loaded") : read.error();
          }},
         {"image builder", "ParGen.xml", File_Limit::Xml_File,
          [](const QString& path) {
              TBank_Images images;
-             const Build_Result built = Create_Banks(path, images);
-             return built.ok ? QStringLiteral("built") : built.error;
+             const Result built = Create_Banks(path, images);
+             return built.ok() ? QStringLiteral("built") : built.error();
          }},
         {"update mode", "ParGen.xml", File_Limit::Xml_File,
          [](const QString& path) {
@@ -120,8 +120,8 @@ QList<Reader_Case> Readers()
          }},
         {"update history, appending", "history.csv", File_Limit::History_File,
          [](const QString& path) {
-             const Write_Result written = Append_Update_Record(QFileInfo(path).path(), Update_Record{});
-             return written.ok ? QStringLiteral("appended") : written.error;
+             const Result written = Append_Update_Record(QFileInfo(path).path(), Update_Record{});
+             return written.ok() ? QStringLiteral("appended") : written.error();
          }},
         {"lang-check", "Deutsch.lng", File_Limit::Language_File,
          [](const QString& path) {

@@ -34,9 +34,9 @@ QString Make_Configuration(const QString& projects, const QString& name)
     const QString conf = QDir(projects).filePath(name);
     QDir().mkpath(conf + QStringLiteral("/bin"));
     QFile::copy(kFixture, QDir(conf).filePath(QStringLiteral("ParGen.xml")));
-    const Build_Result built = Build_Configuration_Images(conf, QDir(conf).filePath(QStringLiteral("ParGen.xml")));
-    if (!built.ok) {
-        qFatal("images not built: %s", qPrintable(built.error));
+    const Result built = Build_Configuration_Images(conf, QDir(conf).filePath(QStringLiteral("ParGen.xml")));
+    if (!built.ok()) {
+        qFatal("images not built: %s", qPrintable(built.error()));
     }
     Update_Record serial = New_Update_Record(conf, Update_Mode::Serial);
     serial.When = QDateTime(QDate(2026, 5, 4), QTime(10, 15, 0));
@@ -51,7 +51,7 @@ QString Make_Configuration(const QString& projects, const QString& name)
     ethernet.Echo = Echo_Outcome::No_Answer;
     ethernet.Outcome = Recorded_Outcome::Not_Run;
     ethernet.Reason = QStringLiteral("Device Not Found!");
-    if (!Append_Update_Record(conf, serial).ok || !Append_Update_Record(conf, ethernet).ok) {
+    if (!Append_Update_Record(conf, serial).ok() || !Append_Update_Record(conf, ethernet).ok()) {
         qFatal("history not written");
     }
     return conf;
@@ -433,7 +433,7 @@ void Test_Report::Values_From_Files_Are_Escaped()
     const QString conf = Make_Configuration(m_dir->path(), name);
     Update_Record record = New_Update_Record(conf, Update_Mode::Ethernet);
     record.Target = QStringLiteral("<b>10</b>.0.0.1");
-    QVERIFY(Append_Update_Record(conf, record).ok);
+    QVERIFY(Append_Update_Record(conf, record).ok());
     const Report_Html report = Commissioning_Report_Html(conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
     QVERIFY(report.html.contains(escaped));
@@ -452,8 +452,8 @@ void Test_Report::Last_Device_Check_In_Words()
     QFETCH(QString, language);
     // Saved in English, as the companion tool does; the report speaks its own language.
     const Device_Check_Saved saved = Save_Device_Check(Finished_Check(m_conf), Text_Table());
-    QVERIFY2(saved.history.ok, qPrintable(saved.history.error));
-    QVERIFY2(saved.result_file.ok, qPrintable(saved.result_file.error));
+    QVERIFY2(saved.history.ok(), qPrintable(saved.history.error()));
+    QVERIFY2(saved.result_file.ok(), qPrintable(saved.result_file.error()));
     Load_Language_Named(language);
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     QVERIFY2(report.ok, qPrintable(report.error));
@@ -477,7 +477,7 @@ void Test_Report::Stopped_Check_Over_A_Serial_Line()
     check.stopped = true;
     check.rows[2].outcome = Check_Outcome::Stopped;
     check.rows[3] = check.rows[2];
-    QVERIFY(Save_Device_Check(check, Text_Table()).result_file.ok);
+    QVERIFY(Save_Device_Check(check, Text_Table()).result_file.ok());
     const QString text = Plain_Text(Commissioning_Report_Html(m_conf, Text_Table(), kWhen).html);
     Verify_In_Order(text, {"Device check", "/dev/ttyUSB1", "Stopped early: 2 of 4 devices answered",
                            "Last device check", "Modbus RTU (serial port)", "/dev/ttyUSB1", "03 Read Holding Registers",
@@ -562,8 +562,8 @@ void Test_Report::Pdf_Holds_The_Values()
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
     const QString pdf = m_dir->filePath(QStringLiteral("report.pdf"));
-    const Write_Result written = Write_Report_Pdf(pdf, report.html);
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Result written = Write_Report_Pdf(pdf, report.html);
+    QVERIFY2(written.ok(), qPrintable(written.error()));
 
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -598,9 +598,9 @@ void Test_Report::Unwritable_Pdf_Reported()
 {
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     const QString path = m_dir->filePath(QStringLiteral("no such folder/report.pdf"));
-    const Write_Result written = Write_Report_Pdf(path, report.html);
-    QVERIFY(!written.ok);
-    QVERIFY(written.error.contains(QDir::toNativeSeparators(path)));
+    const Result written = Write_Report_Pdf(path, report.html);
+    QVERIFY(!written.ok());
+    QVERIFY(written.error().contains(QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(path));
 }
 

@@ -6,6 +6,7 @@
 #include "settings/UParGen.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "support/Controls.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractItemView>
@@ -33,7 +34,7 @@ namespace {
 // Captions of the visible category panels, top to bottom.
 QStringList Visible_Captions(TFParGen& dialog)
 {
-    dialog.CPG->widget()->layout()->activate();
+    Control<QScrollArea>(&dialog, "CPG")->widget()->layout()->activate();
     QList<TCategoryPanel*> panels;
     for (TCategoryPanel* panel : dialog.findChildren<TCategoryPanel*>()) {
         if (!panel->isHidden()) {
@@ -65,9 +66,9 @@ void Confirm_When_Shown(TFParGen& dialog, const std::function<void()>& edit = {}
         if (edit) {
             edit();
         }
-        dialog.Btn_OK->click();
+        Control<QPushButton>(&dialog, "Btn_OK")->click();
         if (dialog.isVisible()) {
-            dialog.Btn_Cancel->click();
+            Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         }
     });
 }
@@ -116,8 +117,8 @@ private slots:
         dialog.show();
         QCOMPARE(Visible_Captions(dialog), (QStringList{"1. Device Type", "2. RS485 1 - Slave",
                                                         "3. RS485 0 / RS232 - Slave", "4. RS485 0 / RS232 - Master"}));
-        QVERIFY(dialog.CB_Master_Serial->isVisible());
-        QVERIFY(!dialog.CP_Ethernet->isVisible());
+        QVERIFY(Control<QComboBox>(&dialog, "CB_Master_Serial")->isVisible());
+        QVERIFY(!Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible());
 
         Write_Type(1);
         QVERIFY(dialog.FormShow());
@@ -131,20 +132,21 @@ private slots:
                                    "L_Ethernet_UDP_Port", "E_EthConn_Device_Name", "CP_Ethernet_Connection"}) {
             QVERIFY2(!dialog.findChild<QWidget*>(hidden)->isVisible(), hidden);
         }
-        const int master_height_type_1 = dialog.CP_Master->sizeHint().height();
-        const int ethernet_bottom = dialog.CP_Ethernet->Content()->height();
-        QCOMPARE(ethernet_bottom, dialog.E_Ethernet_GAT[3]->geometry().bottom() + 1 + 12);
+        const int master_height_type_1 = Control<TCategoryPanel>(&dialog, "CP_Master")->sizeHint().height();
+        const int ethernet_bottom = Control<TCategoryPanel>(&dialog, "CP_Ethernet")->Content()->height();
+        QCOMPARE(ethernet_bottom, Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->geometry().bottom() + 1 + 12);
 
         Write_Type(2);
         QVERIFY(dialog.FormShow());
         QCOMPARE(Visible_Captions(dialog), (QStringList{"1. Device Type", "2. RS485 0 - Master", "3. RS485 1 - Slave",
                                                         "4. RS485 2 - Slave", "5. Ethernet"}));
-        QVERIFY(!dialog.CB_Master_Serial->isVisible());
-        QVERIFY(!dialog.L_Master_Serial->isVisible());
-        QCOMPARE(dialog.CP_Master->sizeHint().height(), master_height_type_1 - 28);
+        QVERIFY(!Control<QComboBox>(&dialog, "CB_Master_Serial")->isVisible());
+        QVERIFY(!Control<QLabel>(&dialog, "L_Master_Serial")->isVisible());
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Master")->sizeHint().height(), master_height_type_1 - 28);
         // The panel captioned "3. RS485 1 - Slave" holds the slave port 0 controls.
-        QVERIFY(dialog.CP_Slave0->isAncestorOf(dialog.CB_Slave0_Baudrate));
-        QCOMPARE(dialog.CP_Slave0->Caption(), QStringLiteral("3. RS485 1 - Slave"));
+        QVERIFY(Control<TCategoryPanel>(&dialog, "CP_Slave0")
+                    ->isAncestorOf(Control<QComboBox>(&dialog, "CB_Slave0_Baudrate")));
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave0")->Caption(), QStringLiteral("3. RS485 1 - Slave"));
 
         // A type outside the list is laid out as the device without Ethernet.
         for (const int outside : {3, -1}) {
@@ -153,7 +155,7 @@ private slots:
             QCOMPARE(Visible_Captions(dialog),
                      (QStringList{"1. Device Type", "2. RS485 1 - Slave", "3. RS485 0 / RS232 - Slave",
                                   "4. RS485 0 / RS232 - Master"}));
-            QVERIFY(dialog.CB_Master_Serial->isVisible());
+            QVERIFY(Control<QComboBox>(&dialog, "CB_Master_Serial")->isVisible());
         }
     }
 
@@ -162,43 +164,43 @@ private slots:
         TFParGen dialog;
         QVERIFY(dialog.FormShow()); // no file: type 1
         dialog.show();
-        QCOMPARE(dialog.CB_Device_Type_Type->currentIndex(), 1);
+        QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 1);
         const QStringList type_1 = Visible_Captions(dialog);
-        const QPoint baud_at = dialog.L_Master_Baudrate->pos();
+        const QPoint baud_at = Control<QLabel>(&dialog, "L_Master_Baudrate")->pos();
 
-        dialog.CB_Device_Type_Type->setCurrentIndex(2);
+        Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(2);
         QCOMPARE(Visible_Captions(dialog).at(1), QStringLiteral("2. RS485 0 - Master"));
-        QVERIFY(!dialog.CB_Master_Serial->isVisible());
-        QCOMPARE(dialog.L_Master_Baudrate->y(), 12);
+        QVERIFY(!Control<QComboBox>(&dialog, "CB_Master_Serial")->isVisible());
+        QCOMPARE(Control<QLabel>(&dialog, "L_Master_Baudrate")->y(), 12);
 
-        dialog.CB_Device_Type_Type->setCurrentIndex(1);
+        Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(1);
         QCOMPARE(Visible_Captions(dialog), type_1);
-        QVERIFY(dialog.CB_Master_Serial->isVisible());
-        QCOMPARE(dialog.CB_Master_Serial->y(), 9);
-        QCOMPARE(dialog.L_Master_Serial->y(), 12);
-        QCOMPARE(dialog.L_Master_Baudrate->pos(), baud_at);
-        QCOMPARE(dialog.CB_Master_Baudrate->y(), baud_at.y() - 3);
+        QVERIFY(Control<QComboBox>(&dialog, "CB_Master_Serial")->isVisible());
+        QCOMPARE(Control<QComboBox>(&dialog, "CB_Master_Serial")->y(), 9);
+        QCOMPARE(Control<QLabel>(&dialog, "L_Master_Serial")->y(), 12);
+        QCOMPARE(Control<QLabel>(&dialog, "L_Master_Baudrate")->pos(), baud_at);
+        QCOMPARE(Control<QComboBox>(&dialog, "CB_Master_Baudrate")->y(), baud_at.y() - 3);
 
-        dialog.CB_Device_Type_Type->setCurrentIndex(0);
-        QVERIFY(!dialog.CP_Ethernet->isVisible());
+        Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(0);
+        QVERIFY(!Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible());
 
         // The chevron folds a panel away and back; the order stays.
         auto* chevron = dialog.findChild<QToolButton*>(QStringLiteral("CP_Slave1_Chevron"));
         QVERIFY(chevron);
         const QStringList type_0 = Visible_Captions(dialog);
         chevron->click();
-        QVERIFY(!dialog.CB_Slave1_Baudrate->isVisible());
-        QCOMPARE(dialog.CP_Slave1->sizeHint().height(), TCategoryPanel::Header_Height);
+        QVERIFY(!Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->sizeHint().height(), TCategoryPanel::Header_Height);
         QCOMPARE(Visible_Captions(dialog), type_0);
         chevron->click();
-        QVERIFY(dialog.CB_Slave1_Baudrate->isVisible());
+        QVERIFY(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
     }
 
     void window_keeps_its_width()
     {
         TFParGen dialog;
         QCOMPARE(dialog.size(), QSize(460, 700));
-        QCOMPARE(dialog.P_Title->height(), Look::Title_Strip_Height);
+        QCOMPARE(Control<QWidget>(&dialog, "P_Title")->height(), Look::Title_Strip_Height);
         dialog.show();
         dialog.resize(640, 800);
         QCOMPARE(dialog.size(), QSize(460, 800));
@@ -210,9 +212,10 @@ private slots:
     {
         TFParGen dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Communication"));
-        QCOMPARE(dialog.L_SW_Code->text(), QStringLiteral("SW58302"));
-        QCOMPARE(dialog.L_SW_Desc->text(), QStringLiteral("Set Communication Setting"));
-        QCOMPARE(dialog.CP_Ethernet_Connection->Caption(), QStringLiteral("Ethernet Connection"));
+        QCOMPARE(Control<QLabel>(&dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
+        QCOMPARE(Control<QLabel>(&dialog, "L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Ethernet_Connection")->Caption(),
+                 QStringLiteral("Ethernet Connection"));
 
         for (int entry = 400; entry <= 524; ++entry) {
             Text_Table().Replace(entry, QStringLiteral("#%1").arg(entry));
@@ -228,13 +231,14 @@ private slots:
             assigned += control->toolTip().startsWith(u'#') ? 1 : 0;
         }
         QCOMPARE(assigned, 86);
-        QCOMPARE(dialog.Btn_Slave0_Remove_Dev->toolTip(), QStringLiteral("#435"));
-        QCOMPARE(dialog.E_EthConn_Sec_DNS_IP[3]->toolTip(), QStringLiteral("#491"));
+        QCOMPARE(Control<QPushButton>(&dialog, "Btn_Slave0_Remove_Dev")->toolTip(), QStringLiteral("#435"));
+        QCOMPARE(Control<QLineEdit>(&dialog, "E_EthConn_Sec_DNS_IP4")->toolTip(), QStringLiteral("#491"));
         // Panel captions follow the language at the next showing only.
-        QCOMPARE(dialog.CP_Slave1->Caption(), QStringLiteral("2. RS485 1 - Slave"));
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->Caption(), QStringLiteral("2. RS485 1 - Slave"));
         QVERIFY(dialog.FormShow());
-        QCOMPARE(dialog.CP_Slave1->Caption(), QStringLiteral("2. #406"));
-        QCOMPARE(dialog.CP_Ethernet_Connection->Caption(), QStringLiteral("Ethernet Connection"));
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->Caption(), QStringLiteral("2. #406"));
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Ethernet_Connection")->Caption(),
+                 QStringLiteral("Ethernet Connection"));
     }
 
     void typing_and_confirming_writes_the_file()
@@ -242,21 +246,21 @@ private slots:
         TFParGen dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            dialog.E_Master_TimeOut->selectAll();
-            QTest::keyClicks(dialog.E_Master_TimeOut, QStringLiteral("0500"));
-            dialog.E_Ethernet_IP[0]->clear();
-            dialog.E_Ethernet_IP[0]->setFocus();
+            Control<QLineEdit>(&dialog, "E_Master_TimeOut")->selectAll();
+            QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), QStringLiteral("0500"));
+            Control<QLineEdit>(&dialog, "E_Ethernet_IP1")->clear();
+            Control<QLineEdit>(&dialog, "E_Ethernet_IP1")->setFocus();
             // "192.168" typed as the user would: the dot moves on to the next octet.
             for (const QChar c : QStringLiteral("10.1.2")) {
                 QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
             }
-            dialog.CB_Ethernet_En_GAT->click();
-            dialog.CB_Slave1_Parity->setCurrentIndex(1);
-            dialog.E_Slave0_Add_Dev->selectAll();
-            QTest::keyClicks(dialog.E_Slave0_Add_Dev, QStringLiteral("0.07"));
-            dialog.Btn_Slave0_Add_Dev->click();
-            dialog.E_Slave0_Add_Dev->setText(QStringLiteral("250"));
-            dialog.Btn_Slave0_Add_Dev->click();
+            Control<QCheckBox>(&dialog, "CB_Ethernet_En_GAT")->click();
+            Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(1);
+            Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->selectAll();
+            QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev"), QStringLiteral("0.07"));
+            Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
+            Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("250"));
+            Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
         QVERIFY(Message_Box::Recorded().isEmpty());
@@ -328,7 +332,8 @@ private slots:
         QVERIFY(Write_File(m_file, stored));
         TFParGen dialog;
         bool ethernet_hidden = false;
-        Confirm_When_Shown(dialog, [&] { ethernet_hidden = !dialog.CP_Ethernet->isVisible(); });
+        Confirm_When_Shown(dialog,
+                           [&] { ethernet_hidden = !Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible(); });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
         QVERIFY(ethernet_hidden);
         QVERIFY(Message_Box::Recorded().isEmpty());
@@ -341,18 +346,18 @@ private slots:
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.E_Ethernet_GAT[3]->setFocus();
-        dialog.E_Ethernet_GAT[3]->setText(QStringLiteral("1"));
-        QTest::keyClick(dialog.E_Ethernet_GAT[3], '.');
+        Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->setFocus();
+        Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->setText(QStringLiteral("1"));
+        QTest::keyClick(Control<QLineEdit>(&dialog, "E_Ethernet_GAT4"), '.');
         // The DNS fields are hidden: the dot is dropped and the focus stays.
-        QCOMPARE(dialog.E_Ethernet_GAT[3]->text(), QStringLiteral("1"));
-        QCOMPARE(QApplication::focusWidget(), dialog.E_Ethernet_GAT[3]);
-        dialog.E_Master_TimeOut->setFocus();
-        QTest::keyClicks(dialog.E_Master_TimeOut, QStringLiteral("."));
-        QCOMPARE(dialog.E_Master_TimeOut->text(), QStringLiteral("1000."));
+        QCOMPARE(Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->text(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(&dialog, "E_Ethernet_GAT4"));
+        Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setFocus();
+        QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), QStringLiteral("."));
+        QCOMPARE(Control<QLineEdit>(&dialog, "E_Master_TimeOut")->text(), QStringLiteral("1000."));
         // Enter means nothing here: no button takes it as the default.
-        QTest::keyClick(dialog.E_Master_TimeOut, Qt::Key_Return);
-        QTest::keyClick(dialog.E_Ethernet_IP[0], Qt::Key_Enter);
+        QTest::keyClick(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), Qt::Key_Return);
+        QTest::keyClick(Control<QLineEdit>(&dialog, "E_Ethernet_IP1"), Qt::Key_Enter);
         QVERIFY(dialog.isVisible());
         QVERIFY(!QFile::exists(m_file));
     }
@@ -362,14 +367,14 @@ private slots:
         TFParGen dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.CB_Slave1_Parity->setCurrentIndex(2);
-            dialog.CB_Slave1_StopBits->setCurrentIndex(1);
-            dialog.E_Master_TimeOut->setText(QStringLiteral("70000"));
-            dialog.Btn_OK->click();
-            dialog.CB_Slave1_StopBits->setCurrentIndex(0);
-            dialog.Btn_OK->click();
+            Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(2);
+            Control<QComboBox>(&dialog, "CB_Slave1_StopBits")->setCurrentIndex(1);
+            Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("70000"));
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
+            Control<QComboBox>(&dialog, "CB_Slave1_StopBits")->setCurrentIndex(0);
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
             stayed_open = dialog.isVisible();
-            dialog.Btn_Cancel->click();
+            Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
         QVERIFY(stayed_open);
@@ -387,15 +392,15 @@ private slots:
         const QByteArray before = Read_File(m_file);
         TFParGen dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.CB_Device_Type_Type->setCurrentIndex(0);
-            dialog.E_Master_TimeOut->setText(QStringLiteral("5"));
-            dialog.Btn_Cancel->click();
+            Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(0);
+            Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("5"));
+            Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
         QCOMPARE(Read_File(m_file), before);
         QVERIFY(dialog.FormShow());
-        QCOMPARE(dialog.CB_Device_Type_Type->currentIndex(), 2);
-        QCOMPARE(dialog.E_Master_TimeOut->text(), QStringLiteral("1000"));
+        QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 2);
+        QCOMPARE(Control<QLineEdit>(&dialog, "E_Master_TimeOut")->text(), QStringLiteral("1000"));
     }
 
     void a_malformed_file_is_reported_and_never_replaced()
@@ -406,7 +411,7 @@ private slots:
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();
-            dialog.Btn_OK->click();
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
             dialog.reject();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
@@ -431,13 +436,14 @@ private slots:
         TFParGen dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             // The list shows no item rather than a wrong one.
-            QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), -1);
+            QCOMPARE(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->currentIndex(), -1);
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
         QCOMPARE(Read_File(m_file), before);
 
         // A choice of the user replaces the kept value.
-        Confirm_When_Shown(dialog, [&dialog] { dialog.CB_Slave1_Baudrate->setCurrentIndex(3); });
+        Confirm_When_Shown(dialog,
+                           [&dialog] { Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->setCurrentIndex(3); });
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
         stored.Port_1_Baud = 3;
         QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(stored));
@@ -451,10 +457,10 @@ private slots:
         TFParGen dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.E_Master_TimeOut->setText(QStringLiteral("2000"));
-            With_Full_Disk([&dialog] { dialog.Btn_OK->click(); });
+            Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("2000"));
+            With_Full_Disk([&dialog] { Control<QPushButton>(&dialog, "Btn_OK")->click(); });
             stayed_open = dialog.isVisible();
-            dialog.Btn_Cancel->click();
+            Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
         QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
         const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
@@ -472,7 +478,7 @@ private slots:
         TFParGen dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
-        QListWidget* list = dialog.LB_Slave1_List_Devices;
+        QListWidget* list = Control<QListWidget>(&dialog, "LB_Slave1_List_Devices");
         const auto entries = [list] {
             QStringList texts;
             for (int i = 0; i < list->count(); ++i) {
@@ -480,20 +486,20 @@ private slots:
             }
             return texts;
         };
-        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("12"));
-        dialog.Btn_Slave1_Add_Dev->click();
-        dialog.Btn_Slave1_Add_Dev->click();
-        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("251"));
-        dialog.Btn_Slave1_Add_Dev->click();
-        dialog.E_Slave1_Add_Dev->setText(QStringLiteral("7"));
-        dialog.Btn_Slave1_Add_Dev->click();
+        Control<QLineEdit>(&dialog, "E_Slave1_Add_Dev")->setText(QStringLiteral("12"));
+        Control<QPushButton>(&dialog, "Btn_Slave1_Add_Dev")->click();
+        Control<QPushButton>(&dialog, "Btn_Slave1_Add_Dev")->click();
+        Control<QLineEdit>(&dialog, "E_Slave1_Add_Dev")->setText(QStringLiteral("251"));
+        Control<QPushButton>(&dialog, "Btn_Slave1_Add_Dev")->click();
+        Control<QLineEdit>(&dialog, "E_Slave1_Add_Dev")->setText(QStringLiteral("7"));
+        Control<QPushButton>(&dialog, "Btn_Slave1_Add_Dev")->click();
         QCOMPARE(entries(), (QStringList{"12", "7"}));
-        QCOMPARE(dialog.E_Slave1_Add_Dev->text(), QStringLiteral("7"));
+        QCOMPARE(Control<QLineEdit>(&dialog, "E_Slave1_Add_Dev")->text(), QStringLiteral("7"));
         // The other port has its own list and its own messages.
-        dialog.E_Slave0_Add_Dev->setText(QStringLiteral("012"));
-        dialog.Btn_Slave0_Add_Dev->click();
-        dialog.Btn_Slave0_Add_Dev->click();
-        QCOMPARE(dialog.LB_Slave0_List_Devices->count(), 1);
+        Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("012"));
+        Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
+        Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
+        QCOMPARE(Control<QListWidget>(&dialog, "LB_Slave0_List_Devices")->count(), 1);
         QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0).text, Text_Table()[517]);
@@ -501,14 +507,14 @@ private slots:
         QCOMPARE(shown.at(2).text, Text_Table()[520]);
         Message_Box::Clear_Recorded();
 
-        dialog.Btn_Slave1_Remove_Dev->click();
+        Control<QPushButton>(&dialog, "Btn_Slave1_Remove_Dev")->click();
         QVERIFY(Message_Box::Recorded().isEmpty());
         list->setCurrentRow(0);
         Message_Box::Queue_Answer(false);
-        dialog.Btn_Slave1_Remove_Dev->click();
+        Control<QPushButton>(&dialog, "Btn_Slave1_Remove_Dev")->click();
         QCOMPARE(entries(), (QStringList{"12", "7"}));
         Message_Box::Queue_Answer(true);
-        dialog.Btn_Slave1_Remove_Dev->click();
+        Control<QPushButton>(&dialog, "Btn_Slave1_Remove_Dev")->click();
         QCOMPARE(entries(), QStringList{"7"});
         shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 2);
@@ -519,14 +525,14 @@ private slots:
         Text_Table().Replace(518, QStringLiteral("Port 1: remove %s?"));
         Text_Table().Replace(521, QStringLiteral("Port 0: remove %s?"));
         Message_Box::Clear_Recorded();
-        dialog.E_Slave0_Add_Dev->setText(QStringLiteral("251"));
-        dialog.Btn_Slave0_Add_Dev->click();
-        dialog.LB_Slave0_List_Devices->setCurrentRow(0);
+        Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("251"));
+        Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
+        Control<QListWidget>(&dialog, "LB_Slave0_List_Devices")->setCurrentRow(0);
         Message_Box::Queue_Answer(false);
-        dialog.Btn_Slave0_Remove_Dev->click();
+        Control<QPushButton>(&dialog, "Btn_Slave0_Remove_Dev")->click();
         list->setCurrentRow(0);
         Message_Box::Queue_Answer(false);
-        dialog.Btn_Slave1_Remove_Dev->click();
+        Control<QPushButton>(&dialog, "Btn_Slave1_Remove_Dev")->click();
         shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0).text,
@@ -542,32 +548,32 @@ private slots:
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QScrollBar* bar = dialog.CPG->verticalScrollBar();
+        QScrollBar* bar = Control<QScrollArea>(&dialog, "CPG")->verticalScrollBar();
         QVERIFY(bar->maximum() > 10 * bar->singleStep());
 
         QApplication::setWheelScrollLines(3);
-        Wheel(dialog.CB_Slave1_Baudrate, -120);
+        Wheel(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate"), -120);
         QCOMPARE(bar->value(), 3 * bar->singleStep());
         // The list under the mouse keeps its value: the wheel belongs to the panel group.
-        QCOMPARE(dialog.CB_Slave1_Baudrate->currentIndex(), 7);
-        Wheel(dialog.CPG->viewport(), 120);
+        QCOMPARE(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->currentIndex(), 7);
+        Wheel(Control<QScrollArea>(&dialog, "CPG")->viewport(), 120);
         QCOMPARE(bar->value(), 0);
         // An open drop-down list scrolls itself, not the panels beneath it.
-        dialog.CB_Slave1_Baudrate->showPopup();
-        Wheel(dialog.CB_Slave1_Baudrate->view()->viewport(), 120);
+        Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->showPopup();
+        Wheel(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->view()->viewport(), 120);
         QCOMPARE(bar->value(), 0);
-        dialog.CB_Slave1_Baudrate->hidePopup();
+        Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->hidePopup();
         // Over the button strip the wheel is not the panel group's, and nothing takes it.
-        QVERIFY(!Wheel(dialog.Btn_OK, -120));
+        QVERIFY(!Wheel(Control<QPushButton>(&dialog, "Btn_OK"), -120));
         QVERIFY(!Wheel(dialog.findChild<QWidget*>(QStringLiteral("P_Button")), -120));
         QCOMPARE(bar->value(), 0);
         QApplication::setWheelScrollLines(1);
-        QVERIFY(Wheel(dialog.CPG->viewport(), -120));
+        QVERIFY(Wheel(Control<QScrollArea>(&dialog, "CPG")->viewport(), -120));
         QCOMPARE(bar->value(), bar->singleStep());
         // Half notches of a fine wheel add up to one notch.
-        Wheel(dialog.CPG->viewport(), -60);
+        Wheel(Control<QScrollArea>(&dialog, "CPG")->viewport(), -60);
         QCOMPARE(bar->value(), bar->singleStep());
-        Wheel(dialog.CPG->viewport(), -60);
+        Wheel(Control<QScrollArea>(&dialog, "CPG")->viewport(), -60);
         QCOMPARE(bar->value(), 2 * bar->singleStep());
         QApplication::setWheelScrollLines(saved_lines);
     }

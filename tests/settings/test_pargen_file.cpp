@@ -77,9 +77,10 @@ TParGen_Values Read_Bytes(const QByteArray& bytes)
         qFatal("cannot write the test file");
     }
     TParGen_Values values;
-    QString error;
-    if (Read_ParGen_File(path, values, error) != ParGen_Load::Loaded) {
-        qFatal("test file did not load: %s", qPrintable(error));
+    bool found = false;
+    const Result read = Read_ParGen_File(path, values, &found);
+    if (!read.ok() || !found) {
+        qFatal("test file did not load: %s", qPrintable(read.error()));
     }
     return values;
 }
@@ -104,15 +105,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-        QVERIFY(Write_ParGen_File(path, ParGen_Defaults_Without_File()).ok);
+        QVERIFY(Write_ParGen_File(path, ParGen_Defaults_Without_File()).ok());
         QFile first(path);
         QVERIFY(first.open(QIODevice::ReadOnly));
         const QByteArray once = first.readAll();
         first.close();
         TParGen_Values loaded;
-        QString error;
-        QCOMPARE(Read_ParGen_File(path, loaded, error), ParGen_Load::Loaded);
-        QVERIFY(Write_ParGen_File(path, loaded).ok);
+        QVERIFY(Read_ParGen_File(path, loaded).ok());
+        QVERIFY(Write_ParGen_File(path, loaded).ok());
         QVERIFY(first.open(QIODevice::ReadOnly));
         QCOMPARE(first.readAll(), once);
         QVERIFY(once.startsWith("<Par_Gen><Device_Type_Type>1</Device_Type_Type>"));
@@ -124,8 +124,9 @@ private slots:
     {
         QTemporaryDir dir;
         TParGen_Values values = Fixture_Values();
-        QString error;
-        QCOMPARE(Read_ParGen_File(dir.filePath(QStringLiteral("ParGen.xml")), values, error), ParGen_Load::No_File);
+        bool found = true;
+        QVERIFY(Read_ParGen_File(dir.filePath(QStringLiteral("ParGen.xml")), values, &found).ok());
+        QVERIFY(!found);
         QCOMPARE(values, Defaults_By_Hand(1));
         QCOMPARE(ParGen_Defaults_Without_File(), Defaults_By_Hand(1));
         QCOMPARE(ParGen_Defaults_For_Missing_Elements(), Defaults_By_Hand(0));
@@ -218,9 +219,11 @@ private slots:
             const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
             QVERIFY(Write_File(path, bytes));
             TParGen_Values values = Fixture_Values();
-            QString error;
-            QCOMPARE(Read_ParGen_File(path, values, error), ParGen_Load::Malformed);
-            QVERIFY(!error.isEmpty());
+            bool found = false;
+            const Result read = Read_ParGen_File(path, values, &found);
+            QVERIFY(!read.ok());
+            QVERIFY(found);
+            QVERIFY(!read.error().isEmpty());
             QCOMPARE(values, Fixture_Values());
         }
     }
@@ -232,10 +235,11 @@ private slots:
         QVERIFY(Write_File(path, "<Par_Gen><Port_1_Baud>abc</Port_1_Baud><Port_0_Devices><Device>07</Device>"
                                  "</Port_0_Devices></Par_Gen>"));
         TParGen_Raw raw;
-        QString error;
-        QCOMPARE(Read_ParGen_Raw_File(path, raw, error), ParGen_Load::Loaded);
-        QCOMPARE(raw.Text(QStringLiteral("Port_1_Baud")), std::optional<QString>(QStringLiteral("abc")));
-        QVERIFY(!raw.Text(QStringLiteral("Device_Type_Type")).has_value());
+        bool found = false;
+        QVERIFY(Read_ParGen_Raw_File(path, raw, &found).ok());
+        QVERIFY(found);
+        QCOMPARE(raw.Text(ParGen_Field::Port_1_Baud), std::optional<QString>(QStringLiteral("abc")));
+        QVERIFY(!raw.Text(ParGen_Field::Device_Type_Type).has_value());
         QCOMPARE(raw.Port_0_Devices, QStringList{QStringLiteral("07")});
         QVERIFY(raw.Port_1_Devices.isEmpty());
     }

@@ -98,7 +98,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Tessaly.xml");
-        QVERIFY(Write_File_Atomically(path, kWritten).ok);
+        QVERIFY(Write_File_Atomically(path, kWritten).ok());
         TApplication_State app;
         Read_Program_Settings(path, app);
         QCOMPARE(app.Conf_Name, QString("Line2"));
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, address);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tessaly.xml");
-        QVERIFY(Write_File_Atomically(path, file).ok);
+        QVERIFY(Write_File_Atomically(path, file).ok());
         TApplication_State app;
         app.Conf_Name = "stale";
         Read_Program_Settings(path, app);

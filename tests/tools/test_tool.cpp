@@ -121,7 +121,7 @@ void Test_Tool::build_images_as_step3()
     QVERIFY2(run.err.isEmpty(), run.err.constData());
 
     TBank_Images images;
-    QVERIFY(Create_Banks(target, images).ok);
+    QVERIFY(Create_Banks(target, images).ok());
     QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bank.bin"))), images.Bank);
     QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bankK1.bin"))), images.BankK1);
     QCOMPARE(Read_File(conf.filePath(QStringLiteral("bin/bankK2.bin"))), images.BankK2);
@@ -187,7 +187,7 @@ void Test_Tool::dump_finds_faults_data()
     QTest::addColumn<QString>("expected");
 
     TBank_Images images;
-    if (!Create_Banks(Full_Fixture(), images).ok) {
+    if (!Create_Banks(Full_Fixture(), images).ok()) {
         qFatal("fixture does not build");
     }
     QByteArray changed_k1 = images.BankK1;

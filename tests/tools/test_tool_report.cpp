@@ -152,10 +152,10 @@ void Test_Tool_Report::History_Lines_And_Json()
     record.Echo = Echo_Outcome::Answered;
     record.Outcome = Recorded_Outcome::Finished;
     record.Exit_Code = 0;
-    QVERIFY(Append_Update_Record(m_conf, record).ok);
+    QVERIFY(Append_Update_Record(m_conf, record).ok());
     record.Outcome = Recorded_Outcome::Refused;
     record.Exit_Code.reset();
-    QVERIFY(Append_Update_Record(m_conf, record).ok);
+    QVERIFY(Append_Update_Record(m_conf, record).ok());
 
     Tool_Run run = Run_Tool({QStringLiteral("history"), m_conf});
     QCOMPARE(run.exit_code, 0);

@@ -15,6 +15,7 @@ private slots:
     void Device_Type_Decides_Mode_data();
     void Device_Type_Decides_Mode();
     void Missing_ParGen_Is_Serial();
+    void Unreadable_ParGen_Is_Serial_With_Its_Reason();
     void Operation_Codes_data();
     void Operation_Codes();
     void Serial_Arguments_Keep_Paths_Whole();
@@ -68,6 +69,26 @@ void Test_Update_Parameters::Missing_ParGen_Is_Serial()
     int DevType = -1;
     QCOMPARE(Get_DevideType(folder.filePath(QStringLiteral("ParGen.xml")), DevType), 0);
     QCOMPARE(DevType, 0);
+}
+
+void Test_Update_Parameters::Unreadable_ParGen_Is_Serial_With_Its_Reason()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ParGen.xml"));
+    int DevType = -1;
+    Result read = Result::Failure(QStringLiteral("not set"));
+    QCOMPARE(Get_DevideType(path, DevType, &read), 0);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+
+    // The mode stays serial, as for a missing file, but the caller learns why.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Par_Gen><Device_Type_Type>1</Device_Type_Type>");
+    file.close();
+    QCOMPARE(Get_DevideType(path, DevType, &read), 0);
+    QCOMPARE(DevType, 0);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error().contains(path), qPrintable(read.error()));
 }
 
 void Test_Update_Parameters::Operation_Codes_data()
@@ -182,8 +203,8 @@ void Test_Update_Parameters::Ethernet_File_Replaces_Old_One()
 
     Ethernet_Update_Parameters parameters;
     parameters.Option = Update_Firmware;
-    const Write_Result written = Compile_XML_Parameter_New_Boot(path, parameters);
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Result written = Compile_XML_Parameter_New_Boot(path, parameters);
+    QVERIFY2(written.ok(), qPrintable(written.error()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), Ethernet_Update_Xml(parameters));
@@ -192,10 +213,10 @@ void Test_Update_Parameters::Ethernet_File_Replaces_Old_One()
 void Test_Update_Parameters::Ethernet_File_Write_Failure_Is_Reported()
 {
     QTemporaryDir folder;
-    const Write_Result written = Compile_XML_Parameter_New_Boot(
+    const Result written = Compile_XML_Parameter_New_Boot(
         folder.filePath(QStringLiteral("no such folder/Ethernet_Update.xml")), Ethernet_Update_Parameters{});
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
+    QVERIFY(!written.ok());
+    QVERIFY(!written.error().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(Test_Update_Parameters)

@@ -155,7 +155,7 @@ bool Write_Settings(const QDir& program, const QString& language)
     TApplication_State settings;
     Apply_Settings_Defaults(settings);
     settings.Language_Name = language;
-    return Write_Program_Settings(program.filePath(QStringLiteral("Tessaly.xml")), settings).ok;
+    return Write_Program_Settings(program.filePath(QStringLiteral("Tessaly.xml")), settings).ok();
 }
 
 bool Prepare_Program_Folder(const QString& prog_path, const QString& language_dir, const QString& language)
