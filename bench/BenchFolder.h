@@ -7,7 +7,6 @@
 #include "language/DefaultTexts.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "state/ApplicationState.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -106,7 +105,7 @@ inline void Prepare_Program_Folder(const QString& path)
             Fail("program folders");
         }
     }
-    TApplication_State settings;
+    TProgram_Settings settings;
     Apply_Settings_Defaults(settings);
     settings.Conf_Name = Configuration_Name;
     settings.Language_Name = Language_Name;

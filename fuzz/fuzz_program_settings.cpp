@@ -2,7 +2,6 @@
 // second read unchanged.
 #include "FuzzCheck.h"
 #include "configurations/ProgramSettings.h"
-#include "state/ApplicationState.h"
 
 #include <QByteArray>
 
@@ -10,18 +9,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TApplication_State first;
-    const Settings_Read read = Read_Program_Settings_Bytes(
+    TProgram_Settings first;
+    const Result read = Read_Program_Settings_Bytes(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), first);
-    if (read != Settings_Read::Read) {
+    if (!read.ok()) {
+        FUZZ_CHECK(read.kind() == Settings_Read::Unusable && !read.error().isEmpty());
         // An unusable file gives exactly the defaults of a first run.
-        TApplication_State defaults;
+        TProgram_Settings defaults;
         Apply_Settings_Defaults(defaults);
         FUZZ_CHECK(Program_Settings_Bytes(first) == Program_Settings_Bytes(defaults));
     }
     const QByteArray written = Program_Settings_Bytes(first);
-    TApplication_State second;
-    Read_Program_Settings_Bytes(written, second);
+    TProgram_Settings second;
+    FUZZ_CHECK(Read_Program_Settings_Bytes(written, second).ok());
     FUZZ_CHECK(second.Conf_Name == first.Conf_Name);
     FUZZ_CHECK(second.Last_IP_Address == first.Last_IP_Address);
     FUZZ_CHECK(second.Language_Name == first.Language_Name);

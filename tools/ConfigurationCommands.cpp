@@ -6,7 +6,6 @@
 #include "configurations/ConfigurationOperations.h"
 #include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
-#include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
 #include <QDir>
@@ -102,8 +101,9 @@ void Follow_Open_Configuration(const QString& program_dir, const QString& name, 
     if (!QFileInfo(path).isFile()) {
         return;
     }
-    TApplication_State settings;
-    Read_Program_Settings(path, settings);
+    TProgram_Settings settings;
+    // A missing or unusable file gives the defaults, as the configurator reads it.
+    static_cast<void>(Read_Program_Settings(path, settings));
     if (settings.Conf_Name != name) {
         return;
     }

@@ -38,7 +38,8 @@ Result Load_Report_Language(const QString& language, TText_Table& texts, Tool_St
     const QString language_path = QDir(prog_path).filePath(QStringLiteral("LANGUAGE"));
     if (language.isEmpty()) {
         TProgram_Settings settings;
-        Read_Program_Settings(QDir(prog_path).filePath(QStringLiteral("Tessaly.xml")), settings);
+        // A missing or unusable file gives the defaults, as the configurator reads it.
+        static_cast<void>(Read_Program_Settings(QDir(prog_path).filePath(QStringLiteral("Tessaly.xml")), settings));
         const Loaded_Language loaded = Load_Language(language_path, settings.Language_Name, texts);
         if (!loaded.read.ok()) {
             Report_Error(streams, kName, QStringLiteral("warning: ") + loaded.read.error());

@@ -63,27 +63,29 @@ void Apply_Settings_Defaults(TProgram_Settings& app)
     }
 }
 
-Settings_Read Read_Program_Settings(const QString& path, TProgram_Settings& app)
+Result Read_Program_Settings(const QString& path, TProgram_Settings& app)
 {
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::Xml_File);
     if (!read.ok()) {
         Apply_Settings_Defaults(app);
-        return read.status == Bounded_Read::Status::Missing ? Settings_Read::Missing : Settings_Read::Unusable;
+        return Result::Failure(read.error, read.status == Bounded_Read::Status::Missing ? Settings_Read::Missing
+                                                                                        : Settings_Read::Unusable);
     }
     if (read.bytes.trimmed().isEmpty()) {
         // An empty file holds nothing to lose: the same as no file.
         Apply_Settings_Defaults(app);
-        return Settings_Read::Missing;
+        return Result::Failure(QStringLiteral("%1 is empty").arg(path), Settings_Read::Missing);
     }
     return Read_Program_Settings_Bytes(read.bytes, app);
 }
 
-Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app)
+Result Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app)
 {
     Apply_Settings_Defaults(app);
     pugi::xml_document document;
-    if (!Load_Xml_Bytes(bytes, document).ok()) {
-        return Settings_Read::Unusable;
+    const Result parsed = Load_Xml_Bytes(bytes, document);
+    if (!parsed.ok()) {
+        return Result::Failure(parsed.error(), Settings_Read::Unusable);
     }
     const pugi::xml_node root = First_Element(document);
     app.Conf_Name = Leaf_Text(root, "lastproj", "projectname").value_or(QString());
@@ -92,7 +94,7 @@ Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Sett
     for (const Flag_Leaf& flag : kFlags) {
         app.*flag.value = Leaf_Text(root, "lastinternet", flag.name) == QStringLiteral("1");
     }
-    return Settings_Read::Read;
+    return {};
 }
 
 QString Keep_Unusable_Settings_File(const QString& path)

@@ -23,17 +23,19 @@ struct TProgram_Settings
 // Sets the stored values to what a first run without the file has.
 void Apply_Settings_Defaults(TProgram_Settings& app);
 
-enum class Settings_Read
+// Why the file gave no settings: the kind() of a failed Read_Program_Settings.
+namespace Settings_Read {
+enum : int
 {
-    Read,
-    Missing,
-    Unusable, // something is there but cannot be read or is not well-formed XML
+    Missing = 1,  // no file, or an empty one
+    Unusable = 2, // something is there but cannot be read or is not well-formed XML
 };
+} // namespace Settings_Read
 
 // Reads the file into app. Every value is looked up on its own and takes its default when
-// missing; a missing or unusable file gives all defaults.
-Settings_Read Read_Program_Settings(const QString& path, TProgram_Settings& app);
-Settings_Read Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app);
+// missing; a missing or unusable file gives all defaults, and the result says which and why.
+Result Read_Program_Settings(const QString& path, TProgram_Settings& app);
+Result Read_Program_Settings_Bytes(const QByteArray& bytes, TProgram_Settings& app);
 
 // Moves an unusable settings file aside, to path + ".bad" (or ".bad2", ".bad3", ... when that is
 // taken), so that the next write does not destroy what the user had. Returns the new path, or

@@ -185,7 +185,10 @@ void TFTessalyFirmWare::FormCreate()
     TApplication_State& app = App();
     app.Conf_Name.clear();
     app.Last_Read_Back = true;
-    if (Read_Program_Settings(Settings_File(), app) == Settings_Read::Unusable) {
+    const Result read = Read_Program_Settings(Settings_File(), app);
+    if (!read.ok() && read.kind() == Settings_Read::Unusable) {
+        // The user is told which file; the reason goes to the log.
+        qWarning().noquote() << read.error();
         Keep_Unusable_Settings();
     }
     Enable_Timer_By_Options();

@@ -6,7 +6,6 @@
 #include "configurations/ProgramSettings.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenModel.h"
-#include "state/ApplicationState.h"
 #include "support/TestFiles.h"
 #include "update/UpdateParameters.h"
 
@@ -34,7 +33,7 @@ QList<Writer_Case> Writers()
     return {
         {"Tessaly.xml", "Tessaly.xml",
          [](const QString& folder) {
-             TApplication_State app;
+             TProgram_Settings app;
              Apply_Settings_Defaults(app);
              app.Conf_Name = QStringLiteral("A configuration name long enough to need more than a few bytes");
              return Write_Program_Settings(QDir(folder).filePath("Tessaly.xml"), app).ok();
@@ -135,8 +134,8 @@ private slots:
             QVERIFY(images.Bank.isEmpty());
         }
 
-        TApplication_State app;
-        Read_Program_Settings_Bytes(bytes, app);
+        TProgram_Settings app;
+        static_cast<void>(Read_Program_Settings_Bytes(bytes, app));
         QCOMPARE(app.Last_IP_Address, QString("192.168.2.205"));
     }
 

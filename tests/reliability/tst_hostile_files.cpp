@@ -81,11 +81,11 @@ QList<Reader_Case> Readers()
     return {
         {"settings", "Tessaly.xml", File_Limit::Xml_File,
          [](const QString& path) {
-             TApplication_State app;
+             TProgram_Settings app;
              app.Language_Name = QStringLiteral("Deutsch");
-             const Settings_Read read = Read_Program_Settings(path, app);
+             const Result read = Read_Program_Settings(path, app);
              // Read like a missing file: every default.
-             return read == Settings_Read::Unusable && app.Language_Name == QLatin1String("English")
+             return read.kind() == Settings_Read::Unusable && app.Language_Name == QLatin1String("English")
                         ? QString()
                         : QStringLiteral("not read as unusable");
          }},

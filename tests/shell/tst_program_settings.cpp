@@ -99,8 +99,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tessaly.xml");
         QVERIFY(Write_File_Atomically(path, kWritten).ok());
-        TApplication_State app;
-        Read_Program_Settings(path, app);
+        TProgram_Settings app;
+        QVERIFY(Read_Program_Settings(path, app).ok());
         QCOMPARE(app.Conf_Name, QString("Line2"));
         QCOMPARE(app.Last_IP_Address, QString("10.0.0.7"));
         QCOMPARE(app.Language_Name, QString("Deutsch"));
@@ -111,7 +111,7 @@ private slots:
 
     void empty_values_give_empty_elements()
     {
-        TApplication_State app;
+        TProgram_Settings app;
         Apply_Settings_Defaults(app);
         QCOMPARE(Program_Settings_Bytes(app),
                  QByteArray("<Conf_Settings><lastproj><projectname/></lastproj>"
@@ -156,9 +156,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Tessaly.xml");
         QVERIFY(Write_File_Atomically(path, file).ok());
-        TApplication_State app;
+        TProgram_Settings app;
         app.Conf_Name = "stale";
-        Read_Program_Settings(path, app);
+        // A file that does not parse gives the defaults; the reason is the caller's to keep.
+        static_cast<void>(Read_Program_Settings(path, app));
         QCOMPARE(app.Enable_Internet, internet);
         QCOMPARE(app.Last_IP_Address, address);
         QVERIFY(!app.Enable_Update);
