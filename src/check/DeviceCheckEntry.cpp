@@ -78,9 +78,8 @@ void Device_Check_Entry::Open(QWidget* from)
     const bool modal_host = QApplication::activeModalWidget() == host;
     Attach(check, modal_host ? host : Main_Window_Of(host));
     if (!check->Is_Running() && (check->isHidden() || check->Conf_Path() != App().Conf_Path)) {
-        QString error;
-        if (!check->Load_Configuration(App().Conf_Path, error)) {
-            Show_Error_Report(host, error);
+        if (const Result loaded = check->Load_Configuration(App().Conf_Path); !loaded.ok()) {
+            Show_Error_Report(host, loaded.error());
             return;
         }
     }

@@ -243,13 +243,12 @@ void TFDevice_Check::Set_Lang()
     }
 }
 
-bool TFDevice_Check::Load_Configuration(const QString& conf_path, QString& error)
+Result TFDevice_Check::Load_Configuration(const QString& conf_path)
 {
     TParGen_Values values;
     const QString file = QDir(conf_path).filePath(QStringLiteral("ParGen.xml"));
     if (const Result read = Read_ParGen_File(file, values); !read.ok()) {
-        error = read.error();
-        return false;
+        return read;
     }
     m_conf_path = conf_path;
     m_values = values;
@@ -293,7 +292,7 @@ bool TFDevice_Check::Load_Configuration(const QString& conf_path, QString& error
     Set_Lang();
     Show_Way();
     Show_Running(false);
-    return true;
+    return {};
 }
 
 void TFDevice_Check::Show_Way()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/DeviceCheck.h"
+#include "common/Result.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,9 +26,9 @@ public:
     explicit TFDevice_Check(QWidget* parent = nullptr);
     ~TFDevice_Check() override;
 
-    // Fills the controls from the configuration's ParGen.xml (its defaults without one). False,
-    // with the reason in error, when the file cannot be read.
-    bool Load_Configuration(const QString& conf_path, QString& error);
+    // Fills the controls from the configuration's ParGen.xml (its defaults without one); a
+    // failure says why the file cannot be read.
+    Result Load_Configuration(const QString& conf_path);
 
     void Set_Lang();
     void Btn_Check_StartClick();
