@@ -5,6 +5,7 @@
 #include "language/QtTranslations.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
+#include "language/texts/SettingsTexts.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -217,7 +218,8 @@ private:
         }
 
         Check_Joined_Piece(line_number, index, parsed.text);
-        if ((index == 518 || index == 521) && parsed.text.count(QStringLiteral("%s")) != 1) {
+        if ((index == Settings_Text::Slave1_Remove_Question || index == Settings_Text::Slave0_Remove_Question)
+            && parsed.text.count(QStringLiteral("%s")) != 1) {
             Add(Kind::Placeholder, line_number, index,
                 QStringLiteral("entry %1 must hold \"%s\" exactly once: the device ID is put there").arg(index));
         }

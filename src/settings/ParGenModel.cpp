@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/DecimalNumber.h"
+#include "common/ProductVersion.h"
 #include "common/XmlDocument.h"
 
 #include <QFileInfo>
@@ -219,7 +220,7 @@ QByteArray ParGen_Xml_Bytes(const TParGen_Values& values)
 {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child(ParGen_Root_Element);
-    document.append_child(pugi::node_comment).set_value(ParGen_Version_Comment.toUtf8().constData());
+    document.append_child(pugi::node_comment).set_value(ParGen_Version_Comment().toUtf8().constData());
 
     for (const ParGen_Field_Info& info : ParGen_Fields()) {
         if (info.kind == ParGen_Kind::Device_List) {
@@ -237,4 +238,9 @@ QByteArray ParGen_Xml_Bytes(const TParGen_Values& values)
 Result Write_ParGen_File(const QString& path, const TParGen_Values& values)
 {
     return Write_File_Atomically(path, ParGen_Xml_Bytes(values));
+}
+
+QString ParGen_Version_Comment()
+{
+    return QStringLiteral("SW_VERSION = ") + SW_Version;
 }

@@ -46,7 +46,8 @@ TParGen_Values ParGen_Defaults_Without_File();
 // The value each element takes when the file lacks it or it does not parse (device type 0).
 TParGen_Values ParGen_Defaults_For_Missing_Elements();
 
-inline const QString ParGen_Version_Comment = QStringLiteral("SW_VERSION = 2.100");
+// The comment that closes every written file: "SW_VERSION = " and the configurator's version.
+QString ParGen_Version_Comment();
 
 // What a reader sees in ParGen.xml before applying defaults of its own: the text of each of the
 // 27 elements that is present (the first of that name under the root) and the two device lists
