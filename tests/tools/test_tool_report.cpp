@@ -118,6 +118,7 @@ void Test_Tool_Report::Report_Statuses_data()
     QTest::newRow("two folders") << QStringList{"CONF", "CONF", "--pdf", "OUT"} << 2;
     QTest::newRow("folder missing") << QStringList{"CONF/none", "--pdf", "OUT"} << 1;
     QTest::newRow("language missing") << QStringList{"CONF", "--pdf", "OUT", "--language", "Klingon"} << 1;
+    QTest::newRow("language file unreadable") << QStringList{"CONF", "--pdf", "OUT", "--language", "HUGE"} << 1;
     QTest::newRow("output not writable") << QStringList{"CONF", "--pdf", "CONF/none/out.pdf"} << 1;
     QTest::newRow("settings not well-formed") << QStringList{"BROKEN", "--html", "OUT"} << 1;
 }
@@ -129,9 +130,15 @@ void Test_Tool_Report::Report_Statuses()
     const QString broken = m_dir->filePath(QStringLiteral("Broken"));
     QVERIFY(QDir().mkpath(broken));
     Write_File(QDir(broken).filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><Port_1_Baud>");
+    // A language file there is, but over the loader's limit: it cannot be read.
+    const QString huge = m_dir->filePath(QStringLiteral("Huge.lng"));
+    QFile huge_file(huge);
+    QVERIFY(huge_file.open(QIODevice::WriteOnly) && huge_file.resize(5 * 1024 * 1024));
+    huge_file.close();
     const QString out = m_dir->filePath(QStringLiteral("out.file"));
     for (QString& argument : arguments) {
         argument.replace(QStringLiteral("CONF"), m_conf).replace(QStringLiteral("BROKEN"), broken);
+        argument.replace(QStringLiteral("HUGE"), huge);
         argument.replace(QStringLiteral("OUT"), out);
     }
     arguments.prepend(QStringLiteral("report"));
