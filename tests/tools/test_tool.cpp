@@ -524,7 +524,12 @@ void Test_Tool::exit_status_data()
     row("delete", {"delete", "@P", "Bad"}, 0);
     row("delete, no such configuration", {"delete", "@P", "None"}, 1);
     row("delete, name missing", {"delete", "@P"}, 2);
+#ifdef SW58302_ARCHIVES
     row("export", {"export", "@P", "Line1", "@OUT/Line1.zip"}, 0);
+#else
+    // A build without configuration archives says so and fails.
+    row("export", {"export", "@P", "Line1", "@OUT/Line1.zip"}, 1);
+#endif
     row("export, no such configuration", {"export", "@P", "None", "@OUT/None.zip"}, 1);
     row("export, file missing", {"export", "@P", "Line1"}, 2);
     row("import, not an archive", {"import", "@P", "@CONF/ParGen.xml"}, 1);
