@@ -80,14 +80,14 @@ void Set_Ask_Pdf_File_Name(Ask_File_Name_Type ask)
     Ask_Pdf_File_Name() = ask ? std::move(ask) : Ask_File_Name_Type(&Ask_With_Dialog);
 }
 
-void Add_To_Menu(QMenu* menu, QWidget* parent, std::function<QString()> conf_path)
+void Add_To_Menu(QMenu* menu, QWidget* parent, const QString& conf_path)
 {
     Add_Action(menu, QStringLiteral("Act_Report_Preview"), Report_Text::Preview_Report,
-               [parent, conf_path] { Preview(parent, conf_path()); });
+               [parent, conf_path] { Preview(parent, conf_path); });
     Add_Action(menu, QStringLiteral("Act_Report_Print"), Report_Text::Print_Report,
-               [parent, conf_path] { Print(parent, conf_path()); });
+               [parent, conf_path] { Print(parent, conf_path); });
     Add_Action(menu, QStringLiteral("Act_Report_Pdf"), Report_Text::Save_Report_Pdf,
-               [parent, conf_path] { Save_Pdf(parent, conf_path()); });
+               [parent, conf_path] { Save_Pdf(parent, conf_path); });
 }
 
 void Preview(QWidget* parent, const QString& conf_path)

@@ -11,9 +11,9 @@ class QWidget;
 // PDF. Each works on the configuration folder named when the action is chosen.
 namespace Report_Actions {
 
-// Appends the three report actions to menu (a context menu may hold actions of others too).
-// conf_path is asked when an action is triggered; an empty path disables nothing but does nothing.
-void Add_To_Menu(QMenu* menu, QWidget* parent, std::function<QString()> conf_path);
+// Appends the three report actions for the configuration in conf_path to menu (a context menu,
+// built when it opens, which may hold actions of others too).
+void Add_To_Menu(QMenu* menu, QWidget* parent, const QString& conf_path);
 
 void Preview(QWidget* parent, const QString& conf_path);
 void Print(QWidget* parent, const QString& conf_path);

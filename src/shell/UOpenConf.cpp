@@ -100,7 +100,7 @@ void TFOpenConf::FormCreate()
         if (item != nullptr) {
             const QString conf_path = QDir(App().Projects_Path).filePath(item->text());
             menu.addSeparator();
-            Report_Actions::Add_To_Menu(&menu, this, [conf_path] { return conf_path; });
+            Report_Actions::Add_To_Menu(&menu, this, conf_path);
         }
         menu.exec(ListBox1->viewport()->mapToGlobal(at));
     });

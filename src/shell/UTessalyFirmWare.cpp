@@ -541,7 +541,7 @@ void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 {
     m_device_check->Add_Action(menu);
     menu->addSeparator();
-    Report_Actions::Add_To_Menu(menu, this, [] { return App().Conf_Path; });
+    Report_Actions::Add_To_Menu(menu, this, App().Conf_Path);
     const bool open = !App().Conf_Path.isEmpty();
     for (QAction* action : menu->actions()) {
         action->setEnabled(open);

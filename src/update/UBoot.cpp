@@ -210,7 +210,8 @@ void TFBoot::Create_Controls()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
     // Left in the button strip, apart from the update's own buttons.
-    Btn_History = Add_History_Button(P_Button, [] { return App().Conf_Path; });
+    Btn_History = Add_History_Button(P_Button);
+    connect(Btn_History, &QPushButton::clicked, this, [this] { Show_Update_History(this, App().Conf_Path); });
 
     P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
     L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);

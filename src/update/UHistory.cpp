@@ -97,15 +97,17 @@ int TFHistory::Show_For(const QString& conf_path)
     return exec();
 }
 
-TLbButton* Add_History_Button(QWidget* strip, std::function<QString()> conf_path)
+TLbButton* Add_History_Button(QWidget* strip)
 {
     TLbButton* button = Look::Add_Strip_Button(strip, QStringLiteral("Btn_History"), QStringLiteral("history"));
-    QObject::connect(button, &QPushButton::clicked, button, [button, conf_path = std::move(conf_path)] {
-        TFHistory history(button->window());
-        history.Show_For(conf_path());
-    });
     Set_History_Button_Texts(button);
     return button;
+}
+
+void Show_Update_History(QWidget* parent, const QString& conf_path)
+{
+    TFHistory history(parent);
+    history.Show_For(conf_path);
 }
 
 void Set_History_Button_Texts(TLbButton* button)

@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QTableWidget;
 class QWidget;
 class TLbButton;
@@ -30,9 +28,11 @@ private:
     TLbButton* Btn_Close = nullptr;
 };
 
-// A "History" button at the right of a button strip that opens the history of the configuration
-// conf_path names when it is pressed.
-TLbButton* Add_History_Button(QWidget* strip, std::function<QString()> conf_path);
+// A "History" button at the right of a button strip; its owner connects it to
+// Show_Update_History with the configuration open at the time.
+TLbButton* Add_History_Button(QWidget* strip);
+// Shows the history of the configuration in conf_path, modally over parent.
+void Show_Update_History(QWidget* parent, const QString& conf_path);
 void Set_History_Button_Texts(TLbButton* button);
 
 // Appends the record to conf_path's history. A history that cannot be written is shown as a
