@@ -14,77 +14,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <functional>
 #include <optional>
 
 namespace {
 
-enum class Field_Kind
+// The slave port whose device list a Device_List field holds.
+Slave_Port Port_Of(ParGen_Field field)
 {
-    List,
-    Text,
-    Devices,
-    Flag,
-};
+    return field == ParGen_Field::Port_1_Devices ? Slave_Port::Port_1 : Slave_Port::Port_0;
+}
 
-// One stored value reached by its element name in ParGen.xml.
-struct Field
+// The field stored under element name in ParGen.xml, or null.
+const ParGen_Field_Info* Field_Named(const QString& name)
 {
-    QString name;
-    Field_Kind kind;
-    const QStringList* items = nullptr;            // List
-    std::function<int&(TParGen_Values&)> index;    // List
-    std::function<QString&(TParGen_Values&)> text; // Text
-    Slave_Port port = Slave_Port::Port_1;          // Devices
-};
-
-QList<Field> Fields()
-{
-    QList<Field> fields;
-    const auto list = [&](const char* name, const QStringList& items, int TParGen_Values::*member) {
-        fields.append(Field{QString::fromLatin1(name),
-                            Field_Kind::List,
-                            &items,
-                            [member](TParGen_Values& v) -> int& { return v.*member; },
-                            {},
-                            {}});
-    };
-    const auto port = [&](const char* prefix, int TParGen_Values::*baud, int TParGen_Values::*parity,
-                          int TParGen_Values::*stop_bits) {
-        const QString p = QString::fromLatin1(prefix);
-        list((p + "_Baud").toLatin1().constData(), Baud_Rate_Items(), baud);
-        list((p + "_Par").toLatin1().constData(), Parity_Items(), parity);
-        list((p + "_StopBits").toLatin1().constData(), Stop_Bits_Items(), stop_bits);
-    };
-    list("Device_Type_Type", Device_Type_Items(), &TParGen_Values::Device_Type_Type);
-    port("Port_1", &TParGen_Values::Port_1_Baud, &TParGen_Values::Port_1_Par, &TParGen_Values::Port_1_StopBits);
-    fields.append(Field{QStringLiteral("Port_1_Devices"), Field_Kind::Devices, nullptr, {}, {}, Slave_Port::Port_1});
-    port("Port_0", &TParGen_Values::Port_0_Baud, &TParGen_Values::Port_0_Par, &TParGen_Values::Port_0_StopBits);
-    fields.append(Field{QStringLiteral("Port_0_Devices"), Field_Kind::Devices, nullptr, {}, {}, Slave_Port::Port_0});
-    list("Port_Master_Serial", Master_Serial_Items(), &TParGen_Values::Port_Master_Serial);
-    port("Port_Master", &TParGen_Values::Port_Master_Baud, &TParGen_Values::Port_Master_Par,
-         &TParGen_Values::Port_Master_StopBits);
-    fields.append(Field{QStringLiteral("Port_Master_TO"),
-                        Field_Kind::Text,
-                        nullptr,
-                        {},
-                        [](TParGen_Values& v) -> QString& { return v.Port_Master_TO; },
-                        {}});
-    const auto octets = [&](const char* prefix, std::array<QString, 4> TParGen_Values::*member) {
-        for (int i = 0; i < 4; ++i) {
-            fields.append(Field{QString::fromLatin1(prefix) + QString::number(i + 1),
-                                Field_Kind::Text,
-                                nullptr,
-                                {},
-                                [member, i](TParGen_Values& v) -> QString& { return (v.*member)[i]; },
-                                {}});
+    for (const ParGen_Field_Info& info : ParGen_Fields()) {
+        if (name == QLatin1String(info.element)) {
+            return &info;
         }
-    };
-    octets("Ethernet_IP", &TParGen_Values::Ethernet_IP);
-    octets("Ethernet_SM", &TParGen_Values::Ethernet_SM);
-    octets("Ethernet_GAT", &TParGen_Values::Ethernet_GAT);
-    fields.append(Field{QStringLiteral("Ethernet_EN_GAT"), Field_Kind::Flag, nullptr, {}, {}, {}});
-    return fields;
+    }
+    return nullptr;
 }
 
 // A list value: the item's text (any case), for stop bits also their number, or the index.
@@ -143,23 +91,24 @@ void Print_Words(QTextStream& out, const TParGen_Values& v)
         << "Ethernet gateway:  " << Address(v.Ethernet_GAT) << (v.Ethernet_EN_GAT ? " (used)" : " (not used)") << '\n';
 }
 
-QJsonObject Json_Of(TParGen_Values v)
+QJsonObject Json_Of(const TParGen_Values& v)
 {
     QJsonObject object;
-    for (const Field& field : Fields()) {
-        switch (field.kind) {
-        case Field_Kind::List:
-            object.insert(field.name, field.index(v));
+    for (const ParGen_Field_Info& info : ParGen_Fields()) {
+        const QString name = QString::fromLatin1(info.element);
+        const auto slot = ParGen_Slot(v, info.field);
+        switch (info.kind) {
+        case ParGen_Kind::List_Index:
+            object.insert(name, *slot.index);
             break;
-        case Field_Kind::Text:
-            object.insert(field.name, field.text(v));
+        case ParGen_Kind::Text:
+            object.insert(name, *slot.text);
             break;
-        case Field_Kind::Devices:
-            object.insert(field.name, QJsonArray::fromStringList(field.port == Slave_Port::Port_1 ? v.Port_1_Devices
-                                                                                                  : v.Port_0_Devices));
+        case ParGen_Kind::Device_List:
+            object.insert(name, QJsonArray::fromStringList(*slot.list));
             break;
-        case Field_Kind::Flag:
-            object.insert(field.name, v.Ethernet_EN_GAT);
+        case ParGen_Kind::Flag:
+            object.insert(name, *slot.flag);
             break;
         }
     }
@@ -215,7 +164,6 @@ int Run_Show(const QStringList& arguments, Tool_Streams& streams)
 
 int Run_Set(const QStringList& arguments, Tool_Streams& streams)
 {
-    const QList<Field> fields = Fields();
     const Command_Line line(arguments);
     if (line.Wants_Help()) {
         streams.out << "Usage: sw58302-tool set CONF_DIR NAME=VALUE...\n"
@@ -233,8 +181,8 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
                        "  flag        1 or 0 (Ethernet_EN_GAT)\n"
                        "\n"
                        "Names:";
-        for (const Field& field : fields) {
-            streams.out << ' ' << field.name;
+        for (const ParGen_Field_Info& info : ParGen_Fields()) {
+            streams.out << ' ' << info.element;
         }
         streams.out << "\n\nExit status: 0 written, 1 a rule refused the settings or the file could not be read or\n"
                        "written, 2 wrong usage (unknown name, a value that is not in its list).\n";
@@ -259,36 +207,38 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
         const qsizetype equals = assignment.indexOf(u'=');
         const QString name = assignment.left(equals);
         const QString value = equals < 0 ? QString() : assignment.mid(equals + 1);
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == name; });
-        if (equals < 0 || field == fields.end()) {
+        const ParGen_Field_Info* field = Field_Named(name);
+        if (equals < 0 || field == nullptr) {
             Report_Error(streams, "set", QStringLiteral("unknown setting '%1'; see --help").arg(assignment));
             return Exit_Usage;
         }
+        const auto slot = ParGen_Slot(values, field->field);
         switch (field->kind) {
-        case Field_Kind::List: {
-            const std::optional<int> index = List_Index(*field->items, value);
+        case ParGen_Kind::List_Index: {
+            const QStringList& items = field->items();
+            const std::optional<int> index = List_Index(items, value);
             if (!index) {
                 Report_Error(streams, "set",
-                             QStringLiteral("%1 takes one of: %2").arg(name, field->items->join(QStringLiteral(", "))));
+                             QStringLiteral("%1 takes one of: %2").arg(name, items.join(QStringLiteral(", "))));
                 return Exit_Usage;
             }
-            field->index(values) = *index;
+            *slot.index = *index;
             break;
         }
-        case Field_Kind::Text:
-            field->text(values) = value;
+        case ParGen_Kind::Text:
+            *slot.text = value;
             break;
-        case Field_Kind::Flag:
+        case ParGen_Kind::Flag:
             if (value != QLatin1String("1") && value != QLatin1String("0")) {
                 Report_Error(streams, "set", QStringLiteral("%1 takes 1 or 0").arg(name));
                 return Exit_Usage;
             }
-            values.Ethernet_EN_GAT = value == QLatin1String("1");
+            *slot.flag = value == QLatin1String("1");
             break;
-        case Field_Kind::Devices: {
-            QStringList& list = field->port == Slave_Port::Port_1 ? values.Port_1_Devices : values.Port_0_Devices;
+        case ParGen_Kind::Device_List: {
+            QStringList& list = *slot.list;
             list.clear();
-            const Device_List_Texts messages = Device_List_Text_Entries(field->port);
+            const Device_List_Texts messages = Device_List_Text_Entries(Port_Of(field->field));
             for (const QString& id : value.isEmpty() ? QStringList() : value.split(u',')) {
                 switch (Check_Device_Add(list, id)) {
                 case Device_Add::Accepted:

@@ -9,22 +9,9 @@
 
 #include <pugixml.hpp>
 
-#include <type_traits>
-
 namespace {
 
-// Where a record keeps each field: exactly one of the pointers is set, as the field's kind says.
-// Values is TParGen_Values or const TParGen_Values.
-template <class Values> struct Value_Slot
-{
-    template <class T> using Pointer = std::conditional_t<std::is_const_v<Values>, const T*, T*>;
-    Pointer<int> index = nullptr;
-    Pointer<QString> text = nullptr;
-    Pointer<QStringList> list = nullptr;
-    Pointer<bool> flag = nullptr;
-};
-
-template <class Values> Value_Slot<Values> Slot(Values& v, ParGen_Field field)
+template <class Values> TParGen_Slot<Values> Slot(Values& v, ParGen_Field field)
 {
     using F = ParGen_Field;
     switch (field) {
@@ -95,6 +82,16 @@ QString Stored_Text(const TParGen_Values& values, const ParGen_Field_Info& info)
 }
 
 } // namespace
+
+TParGen_Slot<TParGen_Values> ParGen_Slot(TParGen_Values& values, ParGen_Field field)
+{
+    return Slot(values, field);
+}
+
+TParGen_Slot<const TParGen_Values> ParGen_Slot(const TParGen_Values& values, ParGen_Field field)
+{
+    return Slot(values, field);
+}
 
 TParGen_Values ParGen_Defaults_Without_File()
 {

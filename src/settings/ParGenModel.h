@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 namespace pugi {
 class xml_document;
@@ -40,6 +41,20 @@ struct TParGen_Values
 
     bool operator==(const TParGen_Values&) const = default;
 };
+
+// Where a record keeps one field: exactly one of the pointers is set, as the field's kind says
+// (index for List_Index, text for Text, list for Device_List, flag for Flag). Values is
+// TParGen_Values or const TParGen_Values.
+template <class Values> struct TParGen_Slot
+{
+    template <class T> using Pointer = std::conditional_t<std::is_const_v<Values>, const T*, T*>;
+    Pointer<int> index = nullptr;
+    Pointer<QString> text = nullptr;
+    Pointer<QStringList> list = nullptr;
+    Pointer<bool> flag = nullptr;
+};
+TParGen_Slot<TParGen_Values> ParGen_Slot(TParGen_Values& values, ParGen_Field field);
+TParGen_Slot<const TParGen_Values> ParGen_Slot(const TParGen_Values& values, ParGen_Field field);
 
 // The values of a configuration that has no ParGen.xml yet (device type 1).
 TParGen_Values ParGen_Defaults_Without_File();

@@ -237,6 +237,10 @@ private slots:
         expected.Ethernet_EN_GAT = true;
         expected.Device_Type_Type = 2;
         QCOMPARE(program.Read("PROJECTS/Line1/ParGen.xml"), ParGen_Xml_Bytes(expected));
+        // The flag goes back to 0 as well.
+        QCOMPARE(program.Run({"set", conf, "Ethernet_EN_GAT=0"}).exit_code, 0);
+        expected.Ethernet_EN_GAT = false;
+        QCOMPARE(program.Read("PROJECTS/Line1/ParGen.xml"), ParGen_Xml_Bytes(expected));
 
         // Without a ParGen.xml the dialog's defaults for a new configuration apply.
         QDir(program.Path()).mkpath("PROJECTS/Fresh");
