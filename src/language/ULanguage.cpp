@@ -51,7 +51,7 @@ Loaded_Language Load_Language(const QString& folder_path, const QString& name, T
 {
     Load_Default_Texts(table);
     const QDir folder(folder_path);
-    Loaded_Language loaded{name, {}, {}};
+    Loaded_Language loaded{name, {}};
     // A name that is not a plain file name (a hand-edited settings file) is treated as missing.
     QString path = folder.filePath(name + QStringLiteral(".lng"));
     if (!Is_Single_Path_Component(name) || !QFileInfo(path).isFile()) {
@@ -61,7 +61,6 @@ Loaded_Language Load_Language(const QString& folder_path, const QString& name, T
             return loaded;
         }
     }
-    loaded.file = path;
     loaded.read = Load_Language_File(path, table);
     return loaded;
 }

@@ -38,7 +38,6 @@ void Load_Language_Bytes(const QByteArray& bytes, TText_Table& table);
 struct Loaded_Language
 {
     QString name; // the language the table now holds: name, or "English" when its file is missing
-    QString file; // the file read, empty when the defaults stayed
     Result read;  // why the file could not be read (the defaults stay then)
 };
 
