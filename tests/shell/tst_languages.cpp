@@ -4,8 +4,10 @@
 #include "check/UDeviceCheck.h"
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
+#include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
 #include "language/WindowEntries.h"
+#include "language/texts/OpenConfTexts.h"
 #include "options/USoftOptions.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationNameDialog.h"
@@ -257,6 +259,53 @@ private slots:
         When_Modal([&selected](QWidget* dialog) { selected = Text(dialog, "L_Sel_Lang"); });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Opz"), Qt::LeftButton);
         QCOMPARE(selected, QString::fromUtf8("Gewählte Sprache: Deutsch"));
+    }
+
+    // The main window creates a dialog on its first use: one first opened after the language was
+    // loaded, or changed, speaks that language.
+    void dialogs_made_on_first_use_speak_the_current_language()
+    {
+        Program_Folder folder;
+        Install_Shipped_Languages(folder);
+        TProgram_Settings settings;
+        Apply_Settings_Defaults(settings);
+        settings.Language_Name = "Deutsch";
+        folder.Write("Tessaly.xml", Program_Settings_Bytes(settings));
+        TFTessalyFirmWare main_window;
+        main_window.show();
+        QVERIFY(main_window.findChild<TFNew_Project*>() == nullptr);
+        QVERIFY(main_window.findChild<TFOpenConf*>() == nullptr);
+        QVERIFY(main_window.findChild<TFSoftOptions*>() == nullptr);
+
+        QString label;
+        When_Modal([&label](QWidget* dialog) {
+            label = Text(dialog, "Label1");
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(&main_window, "Btn_New"), Qt::LeftButton);
+        QCOMPARE(label, QString("Name der neuen Konfiguration"));
+
+        When_Modal([](QWidget* dialog) {
+            for (int slot = 1; slot <= 6; ++slot) {
+                auto* name = Control<QLabel>(dialog, qPrintable(QStringLiteral("L_L%1").arg(slot)));
+                if (name->isVisible() && name->text() == QString::fromUtf8("Español")) {
+                    Message_Box::Queue_Answer(true);
+                    QTest::mouseClick(name, Qt::LeftButton);
+                }
+            }
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(&main_window, "Btn_Opz"), Qt::LeftButton);
+        QCOMPARE(App().Language_Name, QString::fromUtf8("Español"));
+        QVERIFY(main_window.findChild<TFOpenConf*>() == nullptr);
+        When_Modal([&label](QWidget* dialog) {
+            label = Text(dialog, "Label1");
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(&main_window, "Btn_Open"), Qt::LeftButton);
+        QCOMPARE(label, Text_Table()[Open_Conf_Text::Label1]);
+        QVERIFY(label != QString("List of Avaliable Configurations"));
+        QVERIFY(label != QString::fromUtf8("Verfügbare Konfigurationen"));
     }
 
     void every_entry_a_window_shows_is_listed_for_translators()
