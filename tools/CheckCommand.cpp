@@ -7,12 +7,14 @@
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
+#include "platform/Terminal.h"
 #include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -24,24 +26,34 @@ void Print_Help(QTextStream& out)
 {
     out << "Usage: sw58302-tool check CONF_DIR (--tcp HOST[:PORT] | --serial PORT)\n"
            "                          [--function 3|4] [--address N] [--count N] [--timeout MS] [--json]\n"
+           "                          [--quiet]\n"
            "\n"
            "Sends one read request to every device ID of the two slave lists in CONF_DIR/ParGen.xml,\n"
            "through the converter, and reports per device whether it answered (with the values),\n"
-           "answered with a Modbus exception, or stayed silent, with the round-trip time.\n"
+           "answered with a Modbus exception, or stayed silent, with the round-trip time. A reply\n"
+           "counts only when it answers its request (transaction, unit, function, register count);\n"
+           "any other reply is a bad answer, with the reason.\n"
            "\n"
-           "  --tcp HOST[:PORT]  Modbus TCP to the converter (port 502 when not given; an IPv6\n"
-           "                     address with a port is written [ADDRESS]:PORT); only for device\n"
-           "                     types with an Ethernet port\n"
+           "  --tcp HOST[:PORT]  Modbus TCP to the converter (port 502 when not given): a host name,\n"
+           "                     an IPv4 address, an IPv6 address (bare, or in brackets as\n"
+           "                     [ADDRESS] or [ADDRESS]:PORT); only for device types with an\n"
+           "                     Ethernet port\n"
            "  --serial PORT      Modbus RTU through a serial port of this computer, with the master\n"
            "                     port's baud rate, parity and stop bits of the configuration\n"
            "  --function 3|4     read holding registers (3, the default) or input registers (4)\n"
            "  --address N        first register, 0 to 65535 (default 0)\n"
            "  --count N          registers per request, 1 to 125 (default 1)\n"
            "  --timeout MS       time-out per request, 10 to 10000 ms (default: the master\n"
-           "                     time-out of the configuration, at most 2000)\n"
+           "                     time-out of the configuration plus 500 ms, so that the converter's\n"
+           "                     own exception 11 for a silent device still arrives; at most 5000)\n"
            "  --json             one JSON object instead of the table\n"
+           "  --quiet            no progress on stderr\n"
            "\n"
            "A gateway exception (10, 11) comes from the converter itself and counts as no answer.\n"
+           "\n"
+           "Before the first request, stderr tells how long the check can take at most; then one\n"
+           "line per device as it is asked (a single line that updates itself when stderr is a\n"
+           "terminal). The table or the JSON object goes to stdout at the end.\n"
            "\n"
            "The finished check is recorded in CONF_DIR: one line in the update history\n"
            "(history.csv) and the whole result in device-check.json for the commissioning report.\n"
@@ -61,6 +73,7 @@ struct Options
     std::optional<int> count;
     std::optional<int> timeout;
     bool json = false;
+    bool quiet = false;
 };
 
 // Empty on success, else what is wrong.
@@ -72,7 +85,8 @@ QString Parse_Options(const QStringList& arguments, Options& options, bool& help
     const Command_Line line(arguments,
                             {value_option("tcp", "HOST[:PORT]"), value_option("serial", "PORT"),
                              value_option("function", "3|4"), value_option("address", "N"), value_option("count", "N"),
-                             value_option("timeout", "MS"), QCommandLineOption(QStringLiteral("json"))});
+                             value_option("timeout", "MS"), QCommandLineOption(QStringLiteral("json")),
+                             QCommandLineOption(QStringLiteral("quiet"))});
     help = line.Wants_Help();
     if (help) {
         return QString();
@@ -99,6 +113,7 @@ QString Parse_Options(const QStringList& arguments, Options& options, bool& help
         options.serial = line.Value(QStringLiteral("serial"));
     }
     options.json = line.Is_Set(QStringLiteral("json"));
+    options.quiet = line.Is_Set(QStringLiteral("quiet"));
     if (line.Positional().size() > 1) {
         return QStringLiteral("expects one configuration folder");
     }
@@ -110,40 +125,6 @@ QString Parse_Options(const QStringList& arguments, Options& options, bool& help
         return QStringLiteral("expects either --tcp or --serial");
     }
     return QString();
-}
-
-// HOST, HOST:PORT, [IPv6]:PORT or a bare IPv6 address. False when the port is not a number.
-bool Split_Host_Port(const QString& text, QString& host, int& port)
-{
-    port = 502;
-    QString port_text;
-    if (text.startsWith(u'[')) {
-        const qsizetype close = text.indexOf(u']');
-        if (close < 0) {
-            return false;
-        }
-        host = text.mid(1, close - 1);
-        const QString rest = text.mid(close + 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(u':')) {
-                return false;
-            }
-            port_text = rest.mid(1);
-        }
-    } else if (text.count(u':') == 1) {
-        host = text.section(u':', 0, 0);
-        port_text = text.section(u':', 1);
-    } else {
-        host = text;
-    }
-    if (!port_text.isNull()) {
-        const std::optional<int> parsed = Parse_Decimal(port_text);
-        if (!parsed.has_value()) {
-            return false;
-        }
-        port = *parsed;
-    }
-    return true;
 }
 
 QString Problem_Text(Settings_Problem problem)
@@ -169,23 +150,75 @@ QString Problem_Text(Settings_Problem problem)
     return QString();
 }
 
-void Print_Table(const QList<Check_Row>& rows, QTextStream& out)
+// Port, ID, result, time and the detail of one row, as the table and the progress show it.
+QString Row_Line(const Check_Row& row, const TText_Table& texts)
+{
+    QString line = row.target.port.leftJustified(8) + u' ' + row.target.id_text.rightJustified(4) + QStringLiteral("  ")
+                   + Result_Text(row, texts);
+    const QString time = Round_Trip_Text(row);
+    if (!time.isEmpty()) {
+        line += QStringLiteral(" (") + time + QStringLiteral(" ms)");
+    }
+    // A bad answer's reason is part of its result already.
+    if (!row.detail.isEmpty() && row.outcome != Check_Outcome::Bad_Answer) {
+        line += QStringLiteral(" - ") + row.detail;
+    }
+    return line;
+}
+
+void Print_Table(const QList<Check_Row>& rows, bool stopped, QTextStream& out)
 {
     const TText_Table& texts = Text_Table();
     for (const Check_Row& row : rows) {
-        const QString time = Round_Trip_Text(row);
-        out << row.target.port.leftJustified(8) << ' ' << row.target.id_text.rightJustified(4) << "  "
-            << Result_Text(row, texts);
-        if (!time.isEmpty()) {
-            out << " (" << time << " ms)";
-        }
-        if (!row.detail.isEmpty()) {
-            out << " - " << row.detail;
-        }
-        out << '\n';
+        out << Row_Line(row, texts) << '\n';
     }
-    out << Summary_Text(rows, texts) << '\n';
+    out << Summary_Line(rows, stopped, texts) << '\n';
 }
+
+// The check as it goes, on stderr: a line per device asked, or one line that rewrites itself on
+// a terminal, so that a long check is never silent.
+class Progress_Printer
+{
+public:
+    Progress_Printer(const Device_Check& check, QTextStream& err)
+        : m_check(check)
+        , m_err(err)
+        , m_terminal(Standard_Error_Is_Terminal())
+    {
+    }
+
+    void Row_Done(int row)
+    {
+        const Check_Row& done = m_check.Rows().at(row);
+        if (done.target.id < 0 || done.outcome == Check_Outcome::Stopped) {
+            return;
+        }
+        ++m_done;
+        const QString line = QStringLiteral("[%1/%2] ").arg(m_done).arg(Summarize(m_check.Rows()).checked)
+                             + Row_Line(done, Text_Table());
+        if (m_terminal) {
+            // Padded over the longer line before it; a new line only at the end.
+            m_err << '\r' << line.leftJustified(m_width) << Qt::flush;
+            m_width = std::max(m_width, static_cast<int>(line.size()));
+        } else {
+            m_err << line << Qt::endl;
+        }
+    }
+
+    void Finished()
+    {
+        if (m_terminal && m_done > 0) {
+            m_err << Qt::endl;
+        }
+    }
+
+private:
+    const Device_Check& m_check;
+    QTextStream& m_err;
+    bool m_terminal = false;
+    int m_done = 0;
+    int m_width = 0;
+};
 
 } // namespace
 
@@ -220,10 +253,14 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
             return Exit_Usage;
         }
         settings.way = Check_Way::Tcp;
-        if (!Split_Host_Port(*options.tcp, settings.host, settings.tcp_port)) {
-            Report_Error(streams, kName, QStringLiteral("--tcp expects HOST[:PORT], not '%1'").arg(*options.tcp));
+        const std::optional<Host_And_Port> address = Parse_Host_Port(*options.tcp, settings.tcp_port);
+        if (!address.has_value()) {
+            Report_Error(streams, kName,
+                         QStringLiteral("--tcp expects HOST, HOST:PORT, IPV6 or [IPV6]:PORT, not '%1'").arg(*options.tcp));
             return Exit_Usage;
         }
+        settings.host = address->host;
+        settings.tcp_port = address->port;
     } else {
         settings.way = Check_Way::Rtu;
         settings.serial_port = *options.serial;
@@ -245,6 +282,12 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     Device_Check check(settings, targets, Text_Table());
+    Progress_Printer progress(check, streams.err);
+    if (!options.quiet) {
+        streams.err << Longest_Check_Text(settings, Summarize(check.Rows()).checked, Text_Table()) << Qt::endl;
+        QObject::connect(&check, &Device_Check::Row_Done, &check, [&progress](int row) { progress.Row_Done(row); });
+        QObject::connect(&check, &Device_Check::Finished, &check, [&progress] { progress.Finished(); });
+    }
     QObject::connect(&check, &Device_Check::Finished, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     check.Start();
@@ -264,7 +307,7 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
     if (options.json) {
         streams.out << QString::fromUtf8(Check_Json(settings, rows, check.Was_Stopped(), Text_Table()));
     } else {
-        Print_Table(rows, streams.out);
+        Print_Table(rows, check.Was_Stopped(), streams.out);
     }
     const Check_Summary summary = Summarize(rows);
     return summary.checked > 0 && summary.answered == summary.checked ? Exit_Ok : Exit_Failure;

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNamedCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
@@ -33,6 +35,42 @@ QString Exception_Name(int code, const TText_Table& texts)
     return texts[Check_Text::Exception_Code] + QString::number(code);
 }
 
+QString Bad_Answer_Reason(const Reply_Verdict& verdict, const TText_Table& texts)
+{
+    // Function codes as the request list shows them: two digits.
+    const auto function = [](int code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); };
+    switch (verdict.fault) {
+    case Reply_Fault::None:
+        break;
+    case Reply_Fault::Transaction:
+        return texts[Check_Text::Reason_Transaction].arg(verdict.found).arg(verdict.expected);
+    case Reply_Fault::Protocol:
+        return texts[Check_Text::Reason_Protocol].arg(verdict.found);
+    case Reply_Fault::Length:
+        return texts[Check_Text::Reason_Length].arg(verdict.found).arg(verdict.expected);
+    case Reply_Fault::Unit:
+        return texts[Check_Text::Reason_Unit].arg(verdict.found).arg(verdict.expected);
+    case Reply_Fault::Function:
+        return texts[Check_Text::Reason_Function].arg(function(verdict.found), function(verdict.expected));
+    case Reply_Fault::Exception_Kind:
+        return texts[Check_Text::Reason_Exception_Kind].arg(function(verdict.found), function(verdict.expected));
+    case Reply_Fault::Byte_Count:
+        return texts[Check_Text::Reason_Byte_Count].arg(verdict.found).arg(verdict.expected);
+    case Reply_Fault::Truncated:
+        return texts[Check_Text::Reason_Truncated].arg(verdict.found).arg(verdict.expected);
+    }
+    return QString();
+}
+
+QString Longest_Check_Text(const Check_Settings& settings, int devices, const TText_Table& texts)
+{
+    // Whole seconds, rounded up: "at most" must hold.
+    const qint64 seconds = (Longest_Check_Ms(settings, devices) + 999) / 1000;
+    const QString time = seconds >= 60 ? texts[Check_Text::Minutes_Seconds].arg(seconds / 60).arg(seconds % 60)
+                                       : texts[Check_Text::Seconds].arg(seconds);
+    return texts[Check_Text::Longest_Time].arg(time).arg(devices);
+}
+
 QString Result_Text(const Check_Row& row, const TText_Table& texts)
 {
     switch (row.outcome) {
@@ -44,7 +82,8 @@ QString Result_Text(const Check_Row& row, const TText_Table& texts)
     case Check_Outcome::Gateway_Exception:
         return texts[Check_Text::Exception] + Exception_Name(row.exception_code, texts);
     case Check_Outcome::Bad_Answer:
-        return texts[Check_Text::Bad_Answer];
+        return row.detail.isEmpty() ? texts[Check_Text::Bad_Answer]
+                                    : texts[Check_Text::Bad_Answer] + QStringLiteral(" (") + row.detail + u')';
     case Check_Outcome::No_Answer:
         return texts[Check_Text::No_Answer];
     case Check_Outcome::Connection_Failed:
@@ -72,7 +111,12 @@ QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts)
 QString Summary_Line(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts)
 {
     const QString summary = Summary_Text(rows, texts);
-    return stopped ? texts[Check_Text::Stopped_Summary] + summary : summary;
+    if (!stopped) {
+        return summary;
+    }
+    const auto not_asked = std::count_if(rows.cbegin(), rows.cend(),
+                                         [](const Check_Row& row) { return row.outcome == Check_Outcome::Stopped; });
+    return texts[Check_Text::Stopped_Summary] + summary + texts[Check_Text::Not_Asked_Count].arg(not_asked);
 }
 
 QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts)

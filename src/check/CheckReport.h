@@ -18,13 +18,20 @@ QString Exception_Name(int code, const TText_Table& texts);
 // The result column of a row ("Answered: 12, 7", "Exception: Illegal Data Address", ...).
 QString Result_Text(const Check_Row& row, const TText_Table& texts);
 
+// Why a reply does not answer its request, in words ("unit ID 7 instead of 5").
+QString Bad_Answer_Reason(const Reply_Verdict& verdict, const TText_Table& texts);
+
+// "12 devices: the check takes at most 1 min 5 s", by the settings' time-outs.
+QString Longest_Check_Text(const Check_Settings& settings, int devices, const TText_Table& texts);
+
 // The round-trip column: milliseconds, or empty when nothing came back.
 QString Round_Trip_Text(const Check_Row& row);
 
 // "9 of 11 devices answered".
 QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts);
 
-// The summary, marked as stopped when the run did not reach every device.
+// The summary, marked as stopped when the run did not reach every device, with the number of
+// devices it never asked.
 QString Summary_Line(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts);
 
 // A header line and one line per row: port, ID, result, time; comma-separated, fields quoted

@@ -1,18 +1,8 @@
 #include "check/DeviceCheck.h"
 
-#include "language/ULanguage.h"
+#include "check/CheckReport.h"
+#include "check/ModbusLink.h"
 #include "language/texts/CheckTexts.h"
-
-#include <QModbusReply>
-#include <QModbusRtuSerialClient>
-#include <QModbusTcpClient>
-
-namespace {
-
-// Beyond the client's own time-out, so that a reply that never completes cannot stall the run.
-constexpr int kGuardMarginMs = 500;
-
-} // namespace
 
 bool Counts_As_Answered(Check_Outcome outcome)
 {
@@ -32,11 +22,17 @@ Check_Summary Summarize(const QList<Check_Row>& rows)
     return summary;
 }
 
+qint64 Longest_Check_Ms(const Check_Settings& settings, int devices)
+{
+    const qint64 gap = settings.way == Check_Way::Rtu ? Rtu_Frame_Gap_Ms(settings.baud_rate) : 0;
+    return settings.connect_timeout_ms + static_cast<qint64>(devices) * (settings.timeout_ms + gap);
+}
+
 Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& texts,
                            QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_no_connection_text(texts[Check_Text::No_Connection_In_Time])
+    , m_texts(texts)
 {
     for (const Check_Target& target : targets) {
         Check_Row row;
@@ -44,21 +40,19 @@ Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Tar
         m_rows.append(row);
     }
     m_connect_timer.setSingleShot(true);
-    m_request_guard.setSingleShot(true);
+    m_request_timer.setSingleShot(true);
     connect(&m_connect_timer, &QTimer::timeout, this, &Device_Check::On_Connect_Timed_Out);
-    connect(&m_request_guard, &QTimer::timeout, this, &Device_Check::On_Request_Guard);
+    connect(&m_request_timer, &QTimer::timeout, this, &Device_Check::On_Request_Timed_Out);
 }
 
-Device_Check::~Device_Check()
-{
-    Drop_Reply();
-}
+Device_Check::~Device_Check() = default;
 
 void Device_Check::Start()
 {
-    if (m_running || m_done > 0) {
+    if (m_started) {
         return;
     }
+    m_started = true;
     m_running = true;
     m_total = 0;
     for (Check_Row& row : m_rows) {
@@ -81,54 +75,41 @@ void Device_Check::Connect()
         Finish();
         return;
     }
-    if (m_settings.way == Check_Way::Tcp) {
-        auto* client = new QModbusTcpClient(this);
-        client->setConnectionParameter(QModbusDevice::NetworkAddressParameter, m_settings.host);
-        client->setConnectionParameter(QModbusDevice::NetworkPortParameter, m_settings.tcp_port);
-        m_client = client;
-    } else {
-        auto* client = new QModbusRtuSerialClient(this);
-        client->setConnectionParameter(QModbusDevice::SerialPortNameParameter, m_settings.serial_port);
-        client->setConnectionParameter(QModbusDevice::SerialBaudRateParameter, m_settings.baud_rate);
-        client->setConnectionParameter(QModbusDevice::SerialDataBitsParameter, QSerialPort::Data8);
-        client->setConnectionParameter(QModbusDevice::SerialParityParameter, m_settings.parity);
-        client->setConnectionParameter(QModbusDevice::SerialStopBitsParameter, m_settings.stop_bits);
-        m_client = client;
+    if (m_link == nullptr) {
+        m_link = Make_Modbus_Link(m_settings);
+        connect(m_link.get(), &Modbus_Link::Opened, this, &Device_Check::On_Opened);
+        connect(m_link.get(), &Modbus_Link::Failed, this, &Device_Check::On_Link_Failed);
+        connect(m_link.get(), &Modbus_Link::Answered, this, &Device_Check::On_Answered);
     }
-    m_client->setTimeout(m_settings.timeout_ms);
-    m_client->setNumberOfRetries(0);
-    connect(m_client, &QModbusDevice::stateChanged, this, &Device_Check::On_State_Changed);
+    m_connecting = true;
     m_connect_timer.start(m_settings.connect_timeout_ms);
-    if (!m_client->connectDevice()) {
-        Fail_Remaining(m_client->errorString());
-        return;
-    }
-    if (m_client->state() == QModbusDevice::ConnectedState) {
-        On_State_Changed();
-    }
+    m_link->Open();
 }
 
-void Device_Check::On_State_Changed()
+void Device_Check::On_Opened()
 {
-    if (!m_running || m_client == nullptr) {
+    if (!m_running || !m_connecting) {
         return;
     }
-    const QModbusDevice::State state = m_client->state();
-    if (state == QModbusDevice::ConnectedState && !m_connected) {
-        m_connected = true;
-        m_connect_timer.stop();
-        Send_Next();
-    } else if (state == QModbusDevice::UnconnectedState && !m_connected) {
-        // The client states its error only after the state change.
-        QTimer::singleShot(0, this, [this] { Fail_Remaining(m_client->errorString()); });
+    m_connecting = false;
+    m_connect_timer.stop();
+    Send_Next();
+}
+
+void Device_Check::On_Link_Failed(const QString& detail)
+{
+    if (!m_running) {
+        return;
     }
-    // A connection lost later shows in the reply under way; Send_Next notices it before the next.
+    // Failing to connect and losing the connection under a request end the run alike: the rows
+    // left cannot be asked.
+    Fail_Remaining(detail);
 }
 
 void Device_Check::On_Connect_Timed_Out()
 {
-    if (m_running && !m_connected) {
-        Fail_Remaining(m_no_connection_text);
+    if (m_running && m_connecting) {
+        Fail_Remaining(m_texts[Check_Text::No_Connection_In_Time]);
     }
 }
 
@@ -148,80 +129,64 @@ void Device_Check::Send_Next()
         Finish();
         return;
     }
-    if (m_client->state() != QModbusDevice::ConnectedState) {
-        Fail_Remaining(m_client->errorString());
-        return;
-    }
-    const auto table = m_settings.function == Check_Function::Read_Input_Registers ? QModbusDataUnit::InputRegisters
-                                                                                   : QModbusDataUnit::HoldingRegisters;
-    const QModbusDataUnit unit(table, m_settings.address, static_cast<quint16>(m_settings.count));
+    Modbus_Read request;
+    request.unit = static_cast<quint8>(m_rows[m_current].target.id);
+    request.function = static_cast<quint8>(m_settings.function);
+    request.address = static_cast<quint16>(m_settings.address);
+    request.count = static_cast<quint16>(m_settings.count);
     m_clock.start();
-    QModbusReply* reply = m_client->sendReadRequest(unit, m_rows[m_current].target.id);
-    if (reply == nullptr) {
-        m_rows[m_current].detail = m_client->errorString();
-        Complete_Row(m_current, Check_Outcome::Connection_Failed);
-        QTimer::singleShot(0, this, &Device_Check::Send_Next);
-        return;
-    }
-    m_reply = reply;
-    m_request_guard.start(m_settings.timeout_ms + kGuardMarginMs);
-    if (reply->isFinished()) {
-        QTimer::singleShot(0, this, &Device_Check::On_Reply_Finished);
-    } else {
-        connect(reply, &QModbusReply::finished, this, &Device_Check::On_Reply_Finished);
-    }
+    m_request_timer.start(m_settings.timeout_ms);
+    m_link->Send(request);
 }
 
-void Device_Check::On_Reply_Finished()
+void Device_Check::On_Answered(const Reply_Verdict& verdict)
 {
-    if (!m_running || m_reply == nullptr || m_current < 0) {
+    if (!m_running || m_current < 0 || !m_request_timer.isActive()) {
         return;
     }
-    m_request_guard.stop();
+    m_request_timer.stop();
     Check_Row& row = m_rows[m_current];
-    QModbusReply* reply = m_reply;
-    Check_Outcome outcome = Check_Outcome::Connection_Failed;
-    switch (reply->error()) {
-    case QModbusDevice::NoError:
+    row.round_trip_ms = m_clock.elapsed();
+    Check_Outcome outcome = Check_Outcome::Bad_Answer;
+    if (verdict.kind == Reply_Kind::Values) {
         outcome = Check_Outcome::Answered;
-        row.values = reply->result().values();
-        break;
-    case QModbusDevice::ProtocolError:
-        if (reply->rawResult().isException()) {
-            row.exception_code = reply->rawResult().exceptionCode();
-            // A gateway answers 10 and 11 itself when the device behind it stays silent.
-            const bool gateway = row.exception_code == QModbusPdu::GatewayPathUnavailable
-                                 || row.exception_code == QModbusPdu::GatewayTargetDeviceFailedToRespond;
-            outcome = gateway ? Check_Outcome::Gateway_Exception : Check_Outcome::Exception;
-        } else {
-            outcome = Check_Outcome::Bad_Answer;
-        }
-        break;
-    case QModbusDevice::TimeoutError:
-        outcome = Check_Outcome::No_Answer;
-        break;
-    default:
-        row.detail = reply->errorString();
-        break;
+        row.values = verdict.values;
+    } else if (verdict.kind == Reply_Kind::Exception) {
+        row.exception_code = verdict.exception_code;
+        // A gateway answers 10 and 11 itself when the device behind it stays silent.
+        const bool gateway = row.exception_code == Gateway_Path_Unavailable
+                             || row.exception_code == Gateway_Target_Failed_To_Respond;
+        outcome = gateway ? Check_Outcome::Gateway_Exception : Check_Outcome::Exception;
+    } else {
+        row.detail = Bad_Answer_Reason(verdict, m_texts);
     }
-    if (outcome != Check_Outcome::No_Answer && outcome != Check_Outcome::Connection_Failed) {
-        row.round_trip_ms = m_clock.elapsed();
-    }
-    Drop_Reply();
     Complete_Row(m_current, outcome);
-    if (outcome == Check_Outcome::Connection_Failed && m_client->state() != QModbusDevice::ConnectedState) {
-        Fail_Remaining(row.detail);
+    if (verdict.Breaks_Framing()) {
+        Connect(); // what follows on this connection cannot be told apart: start afresh
         return;
     }
     Send_Next();
 }
 
-void Device_Check::On_Request_Guard()
+void Device_Check::On_Request_Timed_Out()
 {
     if (!m_running || m_current < 0) {
         return;
     }
-    Drop_Reply();
+    Check_Row& row = m_rows[m_current];
+    const QByteArray unjudged = m_link->Unjudged();
+    if (m_settings.way == Check_Way::Tcp && !unjudged.isEmpty()) {
+        // Part of a reply came, the rest never did.
+        row.round_trip_ms = m_clock.elapsed();
+        row.detail = Bad_Answer_Reason(Judge_Tcp_Leftover(unjudged), m_texts);
+        Complete_Row(m_current, Check_Outcome::Bad_Answer);
+        Connect();
+        return;
+    }
+    if (!unjudged.isEmpty()) {
+        // Bytes came over the serial line that form no frame for this device.
+        row.detail = m_texts[Check_Text::Garbled_Hint];
+    }
     Complete_Row(m_current, Check_Outcome::No_Answer);
     Send_Next();
 }
@@ -231,6 +196,7 @@ void Device_Check::Fail_Remaining(const QString& detail)
     if (!m_running) {
         return;
     }
+    m_request_timer.stop();
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].outcome == Check_Outcome::Pending) {
             m_rows[i].detail = detail;
@@ -243,9 +209,11 @@ void Device_Check::Fail_Remaining(const QString& detail)
 void Device_Check::Complete_Row(int row, Check_Outcome outcome)
 {
     m_rows[row].outcome = outcome;
-    ++m_done;
     emit Row_Done(row);
-    emit Progress(m_done, m_total);
+    if (outcome != Check_Outcome::Stopped) {
+        ++m_done;
+        emit Progress(m_done, m_total);
+    }
 }
 
 void Device_Check::Stop()
@@ -254,7 +222,10 @@ void Device_Check::Stop()
         return;
     }
     m_stopped = true;
-    Drop_Reply();
+    m_request_timer.stop();
+    if (m_link != nullptr) {
+        m_link->Close();
+    }
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].outcome == Check_Outcome::Pending) {
             Complete_Row(i, Check_Outcome::Stopped);
@@ -263,27 +234,18 @@ void Device_Check::Stop()
     Finish();
 }
 
-void Device_Check::Drop_Reply()
-{
-    if (m_reply != nullptr) {
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
-}
-
 void Device_Check::Finish()
 {
     if (!m_running) {
         return;
     }
     m_running = false;
+    m_connecting = false;
     m_connect_timer.stop();
-    m_request_guard.stop();
-    Drop_Reply();
-    if (m_client != nullptr) {
-        disconnect(m_client, nullptr, this, nullptr);
-        m_client->disconnectDevice();
+    m_request_timer.stop();
+    if (m_link != nullptr) {
+        disconnect(m_link.get(), nullptr, this, nullptr);
+        m_link->Close();
     }
     emit Finished();
 }

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "check/DeviceCheckPlan.h"
+#include "check/ModbusFrames.h"
+#include "language/ULanguage.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
-class TText_Table;
-
-class QModbusClient;
-class QModbusReply;
+class Modbus_Link;
 
 enum class Check_Outcome
 {
@@ -22,11 +21,11 @@ enum class Check_Outcome
     Answered,          // a normal response with the values
     Exception,         // the device answered with an exception: the path works
     Gateway_Exception, // the converter answered for the device (10, 11): the device did not
-    Bad_Answer,        // something came back, but not a valid response
+    Bad_Answer,        // something came back that does not answer the request
     No_Answer,         // nothing within the time-out
     Connection_Failed,
     Not_Checked, // the list entry is no device address
-    Stopped,
+    Stopped, // not asked: the check was stopped before
 };
 
 struct Check_Row
@@ -34,9 +33,9 @@ struct Check_Row
     Check_Target target;
     Check_Outcome outcome = Check_Outcome::Pending;
     QList<quint16> values;
-    int exception_code = 0;
+    int exception_code = 0;    // 0-255, as the reply holds it
     qint64 round_trip_ms = -1; // -1 when no request went out or came back
-    QString detail;            // the transport's own words on a failed connection
+    QString detail;            // why an answer was bad, or the system's words on a failed connection
 };
 
 // Proves the path to the device.
@@ -51,7 +50,8 @@ Check_Summary Summarize(const QList<Check_Row>& rows);
 
 // One run of the device check: connects, sends the read requests one after the other and
 // reports each row as it completes. Everything happens on signals; the whole run is bounded by
-// the connect time-out plus one time-out (and a small margin) per device. One object per run.
+// the connect time-out plus one time-out per device (Longest_Check_Ms), and a new connect
+// time-out after each reply that put the connection out of step. One object per run.
 class Device_Check : public QObject
 {
     Q_OBJECT
@@ -63,7 +63,8 @@ public:
     ~Device_Check() override;
 
     void Start();
-    // Ends the run at once: the request under way and those not sent yet are marked Stopped.
+    // Ends the run at once: the request under way and those not sent yet are marked Stopped;
+    // progress stays where it was.
     void Stop();
 
     bool Is_Running() const { return m_running; }
@@ -78,31 +79,34 @@ signals:
 
 private:
     void Connect();
-    void On_State_Changed();
+    void On_Opened();
+    void On_Link_Failed(const QString& detail);
     void On_Connect_Timed_Out();
     void Send_Next();
-    void On_Reply_Finished();
-    void On_Request_Guard();
+    void On_Answered(const Reply_Verdict& verdict);
+    void On_Request_Timed_Out();
     void Fail_Remaining(const QString& detail);
     void Complete_Row(int row, Check_Outcome outcome);
-    void Drop_Reply();
     void Finish();
 
     Check_Settings m_settings;
-    QString m_no_connection_text;
+    TText_Table m_texts;
     QList<Check_Row> m_rows;
-    QModbusClient* m_client = nullptr;
-    QPointer<QModbusReply> m_reply;
-    int m_current = -1;
+    std::unique_ptr<Modbus_Link> m_link;
+    int m_current = -1; // the row whose request is under way
     int m_done = 0;
     int m_total = 0;
+    bool m_started = false;
     bool m_running = false;
     bool m_stopped = false;
-    bool m_connected = false;
+    bool m_connecting = false;
     QTimer m_connect_timer;
-    QTimer m_request_guard;
+    QTimer m_request_timer;
     QElapsedTimer m_clock;
 };
+
+// The longest a run over devices targets can take, by the settings' time-outs.
+qint64 Longest_Check_Ms(const Check_Settings& settings, int devices);
 
 // The outcome of a finished check, as the update history of a configuration and its result file
 // keep it.

@@ -53,6 +53,14 @@ void Attach(TFDevice_Check* check, QWidget* host)
         Qt::SingleShotConnection);
 }
 
+// Opens over the window it was asked from, not in a corner of the screen.
+void Center_On(QWidget* window, const QWidget* over)
+{
+    QRect geometry = window->frameGeometry();
+    geometry.moveCenter(over->frameGeometry().center());
+    window->move(geometry.topLeft());
+}
+
 } // namespace
 
 Device_Check_Entry::Device_Check_Entry(QWidget* main_window)
@@ -82,6 +90,9 @@ void Device_Check_Entry::Open(QWidget* from)
             Show_Error_Report(host, loaded.error());
             return;
         }
+    }
+    if (check->isHidden()) {
+        Center_On(check, check->parentWidget() != nullptr ? check->parentWidget()->window() : host);
     }
     check->show();
     check->raise();

@@ -2,6 +2,9 @@
 
 #include "common/DecimalNumber.h"
 
+#include <QHostAddress>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -76,8 +79,57 @@ Check_Settings Check_Settings_From(const TParGen_Values& values)
     settings.stop_bits = values.Port_Master_StopBits == 1 ? QSerialPort::TwoStop : QSerialPort::OneStop;
     // The master's own time-out may be a minute; a check of many devices must stay short.
     const int master = Parse_Decimal_Or(values.Port_Master_TO, 1000);
-    settings.timeout_ms = master < 10 ? 1000 : std::min(master, Check_Timeout_Cap_Ms);
+    const int usable_master = master < 10 ? 1000 : std::min(master, Check_Timeout_Cap_Ms);
+    settings.timeout_ms = std::min(usable_master + Check_Timeout_Margin_Ms, Check_Timeout_Cap_Ms);
     return settings;
+}
+
+std::optional<Host_And_Port> Parse_Host_Port(const QString& text, int default_port)
+{
+    const QString trimmed = text.trimmed();
+    QString host = trimmed;
+    QString port_text;
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close < 0) {
+            return std::nullopt;
+        }
+        host = trimmed.mid(1, close - 1);
+        const QString rest = trimmed.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(u':')) {
+            return std::nullopt;
+        }
+        port_text = rest.mid(1);
+        if (QHostAddress(host).protocol() != QAbstractSocket::IPv6Protocol) {
+            return std::nullopt;
+        }
+    } else if (trimmed.count(u':') == 1) {
+        host = trimmed.section(u':', 0, 0);
+        port_text = trimmed.section(u':', 1);
+    } else if (trimmed.count(u':') > 1 && QHostAddress(trimmed).protocol() != QAbstractSocket::IPv6Protocol) {
+        return std::nullopt; // a bare IPv6 address names no port: that needs the brackets
+    }
+    static const QRegularExpression kNoHostCharacters(QStringLiteral("[\\s\\[\\]/]"));
+    if (host.isEmpty() || host.contains(kNoHostCharacters)) {
+        return std::nullopt;
+    }
+    int port = default_port;
+    if (!port_text.isEmpty()) {
+        const std::optional<int> parsed = Parse_Decimal(port_text);
+        if (!parsed.has_value()) {
+            return std::nullopt;
+        }
+        port = *parsed;
+    } else if (trimmed.endsWith(u':')) {
+        return std::nullopt;
+    }
+    return Host_And_Port{host, port};
+}
+
+QString Host_Port_Text(const QString& host, int port)
+{
+    const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+    return shown + u':' + QString::number(port);
 }
 
 QString Master_Line_Text(const TParGen_Values& values)
@@ -90,7 +142,7 @@ QString Master_Line_Text(const TParGen_Values& values)
 Settings_Problem Check_Settings_Problem(const Check_Settings& settings)
 {
     if (settings.way == Check_Way::Tcp) {
-        if (settings.host.trimmed().isEmpty() || settings.host.contains(u' ')) {
+        if (!Parse_Host_Port(settings.host, settings.tcp_port).has_value()) {
             return Settings_Problem::Host;
         }
         if (settings.tcp_port < 1 || settings.tcp_port > 65535) {

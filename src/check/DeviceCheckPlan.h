@@ -6,6 +6,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <optional>
+
 // What a device check asks and of whom: one read request per entry of the two slave ID lists,
 // sent through the converter over Modbus TCP or Modbus RTU. No widgets here, so the window and
 // sw58302-tool share it.
@@ -47,7 +49,11 @@ struct Check_Settings
 };
 
 // Limits of the editable values.
-constexpr int Check_Timeout_Cap_Ms = 2000; // the starting value never exceeds this
+// The starting time-out is the master's own plus this margin: a converter that gives up on a
+// silent device answers exception 11 after its master time-out, and that answer must still come
+// in time.
+constexpr int Check_Timeout_Margin_Ms = 500;
+constexpr int Check_Timeout_Cap_Ms = 5000; // the starting value never exceeds this
 constexpr int Check_Timeout_Max_Ms = 10000;
 constexpr int Check_Count_Max = 125; // registers in one read response
 constexpr int Check_Lowest_Id = 1;
@@ -60,8 +66,22 @@ bool Has_Ethernet_Port(const TParGen_Values& values);
 QList<Check_Target> Check_Targets(const TParGen_Values& values);
 
 // Starting values from the configuration: its Ethernet address, the master port's line
-// settings and its time-out capped to Check_Timeout_Cap_Ms. TCP when the device has Ethernet.
+// settings and its time-out plus Check_Timeout_Margin_Ms, capped to Check_Timeout_Cap_Ms. TCP
+// when the device has Ethernet.
 Check_Settings Check_Settings_From(const TParGen_Values& values);
+
+struct Host_And_Port
+{
+    QString host; // an IPv6 address without its brackets
+    int port = 0;
+};
+
+// HOST, HOST:PORT, [IPv6], [IPv6]:PORT or a bare IPv6 address, with default_port when the text
+// names none. Empty when the text is no such address or its port is no number.
+std::optional<Host_And_Port> Parse_Host_Port(const QString& text, int default_port);
+
+// HOST:PORT, an IPv6 address in brackets: the form Parse_Host_Port reads back.
+QString Host_Port_Text(const QString& host, int port);
 
 // The physical interface that slave port 0 or 1 drives for the configuration's device type.
 QString Slave_Port_Interface(const TParGen_Values& values, int slave_port);

@@ -127,8 +127,7 @@ QString Device_Check_Target(const Check_Settings& settings)
     if (settings.way == Check_Way::Rtu) {
         return settings.serial_port;
     }
-    const QString host = settings.host.contains(u':') ? u'[' + settings.host + u']' : settings.host;
-    return host + u':' + QString::number(settings.tcp_port);
+    return Host_Port_Text(settings.host, settings.tcp_port);
 }
 
 Update_Record Device_Check_History_Record(const Device_Check_Record& record, const TText_Table& texts)

@@ -23,11 +23,14 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,7 @@ void TFDevice_Check::Create_Controls()
     CB_Check_Way->setObjectName(QStringLiteral("CB_Check_Way"));
     CB_Check_Way->addItems({QString(), QString()});
     connect(CB_Check_Way, &QComboBox::currentIndexChanged, this, &TFDevice_Check::Show_Way);
+    connect(CB_Check_Way, &QComboBox::currentIndexChanged, this, &TFDevice_Check::Show_Summary);
     grid->addWidget(L_Check_Way, 0, 0);
     grid->addWidget(CB_Check_Way, 0, 1, 1, 3);
 
@@ -181,6 +185,10 @@ void TFDevice_Check::Create_Controls()
     grid->addWidget(E_Check_Timeout, 5, 1);
     grid->setColumnStretch(4, 1);
     layout->addWidget(settings);
+    // The longest time of the check follows the time-out and the way as they are typed.
+    for (QLineEdit* edit : {E_Check_Timeout, E_Check_Host, E_Check_TCP_Port}) {
+        connect(edit, &QLineEdit::textChanged, this, &TFDevice_Check::Show_Summary);
+    }
 
     G_Check_Results = new QTableWidget(0, Column_Count, this);
     G_Check_Results->setObjectName(QStringLiteral("G_Check_Results"));
@@ -238,8 +246,31 @@ void TFDevice_Check::Set_Lang()
     for (int i = 0; i < rows.size() && i < G_Check_Results->rowCount(); ++i) {
         Show_Row(i);
     }
-    if (!Is_Running() && !m_last_rows.isEmpty()) {
-        L_Check_Summary->setText(Summary_Text(m_last_rows, texts));
+    Show_Summary();
+}
+
+void TFDevice_Check::Show_Summary()
+{
+    const TText_Table& texts = Text_Table();
+    const QList<Check_Target> targets = Check_Targets(m_values);
+    if (m_conf_path.isEmpty()) {
+        L_Check_Summary->clear();
+    } else if (targets.isEmpty()) {
+        L_Check_Summary->setText(texts[Check_Text::No_Devices]);
+    } else if (Is_Running()) {
+        L_Check_Summary->setText(
+            texts[Check_Text::Checking] + u' '
+            + Longest_Check_Text(m_check->Settings(), Summarize(m_check->Rows()).checked, texts));
+    } else if (!m_last_rows.isEmpty()) {
+        L_Check_Summary->setText(Summary_Line(m_last_rows, m_last_stopped, texts));
+    } else {
+        // Before it starts: how long the check can take at most, by the settings as typed.
+        Check_Settings settings;
+        const auto devices = std::count_if(targets.cbegin(), targets.cend(),
+                                           [](const Check_Target& target) { return target.id >= 0; });
+        L_Check_Summary->setText(Read_Settings(settings, false)
+                                     ? Longest_Check_Text(settings, static_cast<int>(devices), texts)
+                                     : QString());
     }
 }
 
@@ -253,6 +284,11 @@ Result TFDevice_Check::Load_Configuration(const QString& conf_path)
     m_conf_path = conf_path;
     m_values = values;
     m_last_rows.clear();
+    m_last_stopped = false;
+    // The rows of another configuration's run must not show through.
+    if (m_check != nullptr && !m_check->Is_Running()) {
+        delete m_check;
+    }
 
     const Check_Settings settings = Check_Settings_From(values);
     // Only a device with an Ethernet port can be asked over TCP.
@@ -288,7 +324,6 @@ Result TFDevice_Check::Load_Configuration(const QString& conf_path)
     }
     PB_Check->setRange(0, 1);
     PB_Check->setValue(0);
-    L_Check_Summary->setText(targets.isEmpty() ? Text_Table()[Check_Text::No_Devices] : QString());
     Set_Lang();
     Show_Way();
     Show_Running(false);
@@ -307,12 +342,15 @@ void TFDevice_Check::Show_Way()
     }
 }
 
-bool TFDevice_Check::Read_Settings(Check_Settings& settings)
+bool TFDevice_Check::Read_Settings(Check_Settings& settings, bool tell)
 {
     settings = Check_Settings_From(m_values);
     settings.way = CB_Check_Way->currentIndex() == 0 ? Check_Way::Tcp : Check_Way::Rtu;
-    settings.host = E_Check_Host->text().trimmed();
     settings.tcp_port = Parse_Decimal_Or(E_Check_TCP_Port->text().trimmed(), -1);
+    // The address may carry its own port: HOST:PORT or [IPv6]:PORT.
+    const std::optional<Host_And_Port> address = Parse_Host_Port(E_Check_Host->text(), settings.tcp_port);
+    settings.host = address.has_value() ? address->host : E_Check_Host->text().trimmed();
+    settings.tcp_port = address.has_value() ? address->port : settings.tcp_port;
     settings.serial_port = CB_Check_Serial_Port->currentText().trimmed();
     settings.function = static_cast<Check_Function>(CB_Check_Function->currentData().toInt());
     settings.address = Parse_Decimal_Or(E_Check_Address->text().trimmed(), -1);
@@ -321,7 +359,11 @@ bool TFDevice_Check::Read_Settings(Check_Settings& settings)
 
     int message = -1;
     QWidget* field = nullptr;
-    switch (Check_Settings_Problem(settings)) {
+    const Settings_Problem problem = Check_Settings_Problem(settings);
+    if (problem == Settings_Problem::None || !tell) {
+        return problem == Settings_Problem::None;
+    }
+    switch (problem) {
     case Settings_Problem::None:
         return true;
     case Settings_Problem::Host:
@@ -366,7 +408,7 @@ void TFDevice_Check::Btn_Check_StartClick()
         return;
     }
     Check_Settings settings;
-    if (!Read_Settings(settings)) {
+    if (!Read_Settings(settings, true)) {
         return;
     }
     if (m_check != nullptr) {
@@ -377,6 +419,7 @@ void TFDevice_Check::Btn_Check_StartClick()
     connect(m_check, &Device_Check::Progress, this, &TFDevice_Check::On_Progress);
     connect(m_check, &Device_Check::Finished, this, &TFDevice_Check::On_Finished);
     m_last_rows.clear();
+    m_last_stopped = false;
     for (int row = 0; row < G_Check_Results->rowCount(); ++row) {
         G_Check_Results->item(row, Column_Result)->setText(QString());
         G_Check_Results->item(row, Column_Time)->setText(QString());
@@ -384,9 +427,9 @@ void TFDevice_Check::Btn_Check_StartClick()
     const Check_Summary summary = Summarize(m_check->Rows());
     PB_Check->setRange(0, std::max(summary.checked, 1));
     PB_Check->setValue(0);
-    L_Check_Summary->setText(Text_Table()[Check_Text::Checking]);
     m_check->Start();
     Show_Running(true);
+    Show_Summary();
 }
 
 void TFDevice_Check::Btn_Check_StopClick()
@@ -426,12 +469,13 @@ void TFDevice_Check::On_Progress(int done, int total)
 void TFDevice_Check::On_Finished()
 {
     m_last_rows = m_check->Rows();
+    m_last_stopped = m_check->Was_Stopped();
     // Rows that were never sent (not a device ID) are shown now as well.
     for (int row = 0; row < m_last_rows.size(); ++row) {
         Show_Row(row);
     }
-    L_Check_Summary->setText(Summary_Text(m_last_rows, Text_Table()));
     Show_Running(false);
+    Show_Summary();
     const Device_Check_Record record{m_conf_path, QDateTime::currentDateTime(), m_check->Settings(), m_last_rows,
                                      m_check->Was_Stopped()};
     m_last_record = record;
@@ -483,6 +527,19 @@ void TFDevice_Check::showEvent(QShowEvent* event)
 {
     Set_Lang();
     QWidget::showEvent(event);
+}
+
+void TFDevice_Check::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window as it closes a dialog, but never in the middle of a check.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!Is_Running()) {
+            close();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFDevice_Check::closeEvent(QCloseEvent* event)

@@ -51,6 +51,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -84,7 +85,9 @@ private:
 
     void Create_Controls();
     void Show_Way();
-    bool Read_Settings(Check_Settings& settings);
+    // False when a setting cannot be used; with tell, the user is told which and it gets the focus.
+    bool Read_Settings(Check_Settings& settings, bool tell);
+    void Show_Summary();
     void Show_Row(int row);
     void On_Progress(int done, int total);
     void On_Finished();
@@ -96,4 +99,5 @@ private:
     TParGen_Values m_values;
     QPointer<Device_Check> m_check;
     QList<Check_Row> m_last_rows; // of the last finished run
+    bool m_last_stopped = false;
 };

@@ -6,6 +6,7 @@
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 
+#include <QModbusPdu>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>

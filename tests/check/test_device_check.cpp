@@ -3,9 +3,11 @@
 
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
+#include "check/DeviceCheckRecord.h"
 #include "language/ULanguage.h"
 #include "state/RunTexts.h"
 
+#include <QModbusPdu>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +50,9 @@ QList<Check_Row> Run(Device_Check& check)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Stand_In_Converter::Fault)
+Q_DECLARE_METATYPE(Check_Outcome)
 
 class Device_Check_Test : public QObject
 {
@@ -99,11 +104,15 @@ private slots:
         QTest::addColumn<QString>("master_timeout");
         QTest::addColumn<int>("timeout_ms");
         QTest::addColumn<bool>("tcp");
-        QTest::newRow("master time-out taken") << 1 << "1000" << 1000 << true;
-        QTest::newRow("long master time-out capped") << 2 << "65000" << 2000 << true;
-        QTest::newRow("unreadable time-out") << 1 << "abc" << 1000 << true;
-        QTest::newRow("zero time-out") << 1 << "0" << 1000 << true;
-        QTest::newRow("no Ethernet port: serial") << 0 << "150" << 150 << false;
+        // The master's time-out and a margin, so that the converter's own exception 11 for a
+        // silent device comes in time.
+        QTest::newRow("master time-out and margin") << 1 << "1000" << 1500 << true;
+        QTest::newRow("just below the cap") << 1 << "4500" << 5000 << true;
+        QTest::newRow("at the cap") << 1 << "4501" << 5000 << true;
+        QTest::newRow("long master time-out capped") << 2 << "65000" << 5000 << true;
+        QTest::newRow("unreadable time-out") << 1 << "abc" << 1500 << true;
+        QTest::newRow("zero time-out") << 1 << "0" << 1500 << true;
+        QTest::newRow("no Ethernet port: serial") << 0 << "150" << 650 << false;
     }
 
     void settings_from_the_configuration()
@@ -127,6 +136,50 @@ private slots:
         QCOMPARE(settings.parity, QSerialPort::EvenParity);
         QCOMPARE(settings.stop_bits, QSerialPort::TwoStop);
         QCOMPARE(Master_Line_Text(values), QString("9600, EVEN, 2 Stop Bits"));
+    }
+
+    void host_and_port_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("shown"); // as the history keeps it
+        QTest::newRow("IPv4") << "127.0.0.1" << true << "127.0.0.1" << 502 << "127.0.0.1:502";
+        QTest::newRow("IPv4 and port") << " 127.0.0.1:1502 " << true << "127.0.0.1" << 1502 << "127.0.0.1:1502";
+        QTest::newRow("name") << "localhost" << true << "localhost" << 502 << "localhost:502";
+        QTest::newRow("name and port") << "localhost:8502" << true << "localhost" << 8502 << "localhost:8502";
+        QTest::newRow("bare IPv6") << "::1" << true << "::1" << 502 << "[::1]:502";
+        QTest::newRow("long bare IPv6") << "fd00:1:2::10" << true << "fd00:1:2::10" << 502 << "[fd00:1:2::10]:502";
+        QTest::newRow("IPv6 in brackets") << "[::1]" << true << "::1" << 502 << "[::1]:502";
+        QTest::newRow("IPv6 and port") << "[::1]:1502" << true << "::1" << 1502 << "[::1]:1502";
+        QTest::newRow("empty") << "" << false << "" << 0 << "";
+        QTest::newRow("port not a number") << "127.0.0.1:http" << false << "" << 0 << "";
+        QTest::newRow("colon, no port") << "127.0.0.1:" << false << "" << 0 << "";
+        QTest::newRow("brackets, colon, no port") << "[::1]:" << false << "" << 0 << "";
+        QTest::newRow("bracket not closed") << "[::1" << false << "" << 0 << "";
+        QTest::newRow("IPv4 in brackets") << "[127.0.0.1]" << false << "" << 0 << "";
+        QTest::newRow("junk after the bracket") << "[::1]x" << false << "" << 0 << "";
+        QTest::newRow("not an IPv6 address") << "a:b:c" << false << "" << 0 << "";
+        QTest::newRow("blank inside") << "local host" << false << "" << 0 << "";
+    }
+
+    void host_and_port()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, shown);
+        const std::optional<Host_And_Port> parsed = Parse_Host_Port(text, 502);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) {
+            QCOMPARE(parsed->host, host);
+            QCOMPARE(parsed->port, port);
+            QCOMPARE(Host_Port_Text(parsed->host, parsed->port), shown);
+            // What the history keeps reads back the same.
+            QCOMPARE(Parse_Host_Port(shown, 1)->host, host);
+        }
     }
 
     void rows_over_tcp_data()
@@ -196,6 +249,142 @@ private slots:
         QCOMPARE(Result_Text(rows[4], Text_Table()), QString("Exception: Gateway Target Device Failed to Respond"));
     }
 
+    // Each wrong answer is a bad answer with its reason, never counted; the device after it is
+    // asked on a connection in step again.
+    void wrong_answers_over_tcp_data()
+    {
+        using Fault = Stand_In_Converter::Fault;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("result");
+        const QString bad = QStringLiteral("Answer not understood (%1)");
+        QTest::newRow("other function") << Fault::Other_Function << bad.arg("function code 04 instead of 03");
+        QTest::newRow("other unit") << Fault::Other_Unit << bad.arg("unit ID 6 instead of 5");
+        QTest::newRow("more registers") << Fault::More_Registers << bad.arg("6 data bytes instead of 4");
+        QTest::newRow("fewer registers") << Fault::Fewer_Registers << bad.arg("2 data bytes instead of 4");
+        QTest::newRow("exception for the other function")
+            << Fault::Exception_Other_Function << bad.arg("exception for function 04 instead of 03");
+        QTest::newRow("length field short")
+            << Fault::Short_Length << bad.arg("the length field announces 5 bytes, the answer needs 7");
+        QTest::newRow("length field long") << Fault::Long_Length << bad.arg("the answer ended after 13 of 15 bytes");
+        QTest::newRow("byte count off") << Fault::Byte_Count_Off << bad.arg("5 data bytes instead of 4");
+        QTest::newRow("protocol ID") << Fault::Protocol_Id << bad.arg("protocol identifier 1 instead of 0");
+        QTest::newRow("other transaction") << Fault::Other_Transaction << bad.arg("transaction 1001 instead of 1");
+    }
+
+    void wrong_answers_over_tcp()
+    {
+        QFETCH(Stand_In_Converter::Fault, fault);
+        QFETCH(QString, result);
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Wrong(5, fault);
+        converter.Answer(7);
+        Check_Settings settings = Tcp_Settings(converter.Port());
+        settings.count = 2;
+        Device_Check check(settings, Targets({5, 7}), Text_Table());
+        const QList<Check_Row> rows = Run(check);
+        QCOMPARE(rows[0].outcome, Check_Outcome::Bad_Answer);
+        QCOMPARE(Result_Text(rows[0], Text_Table()), result);
+        QVERIFY(!Counts_As_Answered(rows[0].outcome));
+        QVERIFY(rows[0].values.isEmpty());
+        QCOMPARE(rows[1].outcome, Check_Outcome::Answered);
+        QCOMPARE(rows[1].values, (QList<quint16>{700, 701}));
+        QCOMPARE(Summary_Text(rows, Text_Table()), QString("1 of 2 devices answered"));
+        const QJsonObject json =
+            QJsonDocument::fromJson(Check_Json(settings, rows, false, Text_Table())).object();
+        QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("bad-answer"));
+        QCOMPARE(json["devices"].toArray()[0].toObject()["answered"].toBool(), false);
+        QCOMPARE(json["answered"].toInt(), 1);
+    }
+
+    void wrong_answers_over_rtu_data()
+    {
+        using Fault = Stand_In_Converter::Fault;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<Check_Outcome>("outcome");
+        QTest::addColumn<QString>("result");
+        const QString bad = QStringLiteral("Answer not understood (%1)");
+        QTest::newRow("other function") << Fault::Other_Function << Check_Outcome::Bad_Answer
+                                        << bad.arg("function code 04 instead of 03");
+        QTest::newRow("other unit") << Fault::Other_Unit << Check_Outcome::Bad_Answer
+                                    << bad.arg("unit ID 6 instead of 5");
+        QTest::newRow("more registers") << Fault::More_Registers << Check_Outcome::Bad_Answer
+                                        << bad.arg("6 data bytes instead of 4");
+        QTest::newRow("exception for the other function") << Fault::Exception_Other_Function
+                                                          << Check_Outcome::Bad_Answer
+                                                          << bad.arg("exception for function 04 instead of 03");
+        // Bytes that never make a frame with a good checksum: no answer, with a hint.
+        QTest::newRow("checksum") << Fault::Bad_Crc << Check_Outcome::No_Answer << "No answer within the time-out";
+        QTest::newRow("byte count off") << Fault::Byte_Count_Off << Check_Outcome::No_Answer
+                                        << "No answer within the time-out";
+    }
+
+    void wrong_answers_over_rtu()
+    {
+        QFETCH(Stand_In_Converter::Fault, fault);
+        QFETCH(Check_Outcome, outcome);
+        QFETCH(QString, result);
+        Pty_Pair pair;
+        if (!pair.Open()) {
+            QSKIP("socat is needed for the serial line");
+        }
+        Stand_In_Converter converter;
+        QVERIFY(converter.Open_Serial(pair.Second()));
+        converter.Wrong(5, fault);
+        converter.Answer(7);
+        Check_Settings settings;
+        settings.way = Check_Way::Rtu;
+        settings.serial_port = pair.First();
+        settings.count = 2;
+        settings.timeout_ms = 300;
+        Device_Check check(settings, Targets({5, 7}), Text_Table());
+        const QList<Check_Row> rows = Run(check);
+        QCOMPARE(rows[0].outcome, outcome);
+        QCOMPARE(Result_Text(rows[0], Text_Table()), result);
+        if (outcome == Check_Outcome::No_Answer) {
+            QVERIFY2(rows[0].detail.contains("check the line settings"), qPrintable(rows[0].detail));
+        }
+        QCOMPARE(rows[1].outcome, Check_Outcome::Answered);
+        QCOMPARE(rows[1].values, (QList<quint16>{700, 701}));
+        QCOMPARE(converter.rejected, 0);
+    }
+
+    // Codes 128-255 are codes like any other, never negative.
+    void exception_codes_are_unsigned()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Exception(5, 0x8A);
+        converter.Exception(6, 0xFF);
+        Device_Check check(Tcp_Settings(converter.Port()), Targets({5, 6}), Text_Table());
+        const QList<Check_Row> rows = Run(check);
+        QCOMPARE(rows[0].outcome, Check_Outcome::Exception);
+        QCOMPARE(rows[0].exception_code, 138);
+        QCOMPARE(rows[1].exception_code, 255);
+        QCOMPARE(Result_Text(rows[0], Text_Table()), QString("Exception: Exception Code 138"));
+        const QJsonArray devices =
+            QJsonDocument::fromJson(Check_Json(Tcp_Settings(1), rows, false, Text_Table())).object()["devices"].toArray();
+        QCOMPARE(devices[0]["exception"].toInt(), 138);
+        QCOMPARE(devices[1]["exception"].toInt(), 255);
+        QCOMPARE(Check_Csv(rows, Text_Table()).split('\n')[2], QByteArray("RS485 1,6,Exception: Exception Code 255,")
+                                                                   + QByteArray::number(rows[1].round_trip_ms) + '\r');
+    }
+
+    void over_ipv6_loopback()
+    {
+        Stand_In_Converter converter;
+        if (!converter.Listen(QHostAddress::LocalHostIPv6)) {
+            QSKIP("no IPv6 loopback on this machine");
+        }
+        converter.Answer(5);
+        Check_Settings settings = Tcp_Settings(converter.Port());
+        settings.host = QStringLiteral("::1");
+        Device_Check check(settings, Targets({5}), Text_Table());
+        const QList<Check_Row> rows = Run(check);
+        QCOMPARE(rows[0].outcome, Check_Outcome::Answered);
+        QCOMPARE(Device_Check_Target(settings), QStringLiteral("[::1]:%1").arg(converter.Port()));
+    }
+
     void every_silent_device_times_out()
     {
         Stand_In_Converter converter;
@@ -216,6 +405,7 @@ private slots:
         converter.Answer(1);
         Device_Check check(Tcp_Settings(converter.Port(), 5000), Targets({1, 2, 3, 4}), Text_Table());
         QSignalSpy finished(&check, &Device_Check::Finished);
+        QSignalSpy progress(&check, &Device_Check::Progress);
         // Stop while the silent second device keeps the check waiting.
         connect(&converter, &Stand_In_Converter::Request_Received, &check, [&] {
             if (converter.requests.size() == 2) {
@@ -230,7 +420,12 @@ private slots:
         QCOMPARE(rows[0].outcome, Check_Outcome::Answered);
         for (int i = 1; i < 4; ++i) {
             QCOMPARE(rows[i].outcome, Check_Outcome::Stopped);
+            QCOMPARE(Result_Text(rows[i], Text_Table()), QString("Not asked (stopped)"));
         }
+        // The progress stays where the stop found it, and the summary says so.
+        QCOMPARE(progress.last().at(0).toInt(), 1);
+        QCOMPARE(progress.last().at(1).toInt(), 4);
+        QCOMPARE(Summary_Line(rows, true, Text_Table()), QString("Stopped early: 1 of 4 devices answered, 3 not asked"));
         // Nothing more goes out after the stop, and Finished came only once.
         QTest::qWait(200);
         QCOMPARE(converter.requests.size(), 2);

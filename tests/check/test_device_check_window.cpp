@@ -15,6 +15,7 @@
 #include "support/Controls.h"
 #include "update/UBoot.h"
 
+#include <QModbusPdu>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>

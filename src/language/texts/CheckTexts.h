@@ -55,9 +55,23 @@ constexpr int Checking = 755;
 constexpr int No_Connection_In_Time = 756;
 constexpr int Start_Hint = 757;
 constexpr int Stopped_Summary = 758; // followed by the summary
+// Why an answer does not answer the request; %1 what came, %2 what was asked.
+constexpr int Reason_Transaction = 759;
+constexpr int Reason_Protocol = 760;
+constexpr int Reason_Length = 761; // %1 bytes announced, %2 bytes the answer needs
+constexpr int Reason_Unit = 762;
+constexpr int Reason_Function = 763;
+constexpr int Reason_Exception_Kind = 764;
+constexpr int Reason_Byte_Count = 765;
+constexpr int Reason_Truncated = 766; // %1 bytes came, %2 were announced
+constexpr int Garbled_Hint = 767;
+constexpr int Longest_Time = 768; // %1 the time, %2 the number of devices
+constexpr int Not_Asked_Count = 769;
+constexpr int Minutes_Seconds = 770;
+constexpr int Seconds = 771;
 
 constexpr int First = 700;
-constexpr int Last = 758;
+constexpr int Last = 771;
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
     {Caption, "", Text_Property::Title},
