@@ -187,6 +187,41 @@ private slots:
         QVERIFY(!devices[3]["answered"].toBool());
     }
 
+    // Before the first request: how long it can take; then a line per device on stderr, so that a
+    // long check is never silent. The result itself stays on stdout.
+    void progress_on_stderr_over_ipv6()
+    {
+        Stand_In_Converter converter;
+        if (!converter.Listen(QHostAddress::LocalHostIPv6)) {
+            QSKIP("no IPv6 loopback on this machine");
+        }
+        converter.Answer(3);
+        converter.Wrong(4, Stand_In_Converter::Fault::Other_Unit);
+        QTemporaryDir dir;
+        const QString conf = Write_Configuration(dir, 1, {"3", "4"}, {"x"});
+        const QString address = QStringLiteral("[::1]:%1").arg(converter.Port());
+        const Tool_Run run = Run_Tool({conf, "--tcp", address, "--timeout", "400"});
+        QCOMPARE(run.exit_code, 1);
+        const QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(err.size(), 3);
+        // 5 s to connect and 2 x 400 ms.
+        QCOMPARE(err[0], QString("2 devices: the check takes at most 6 s"));
+        QVERIFY2(err[1].startsWith("[1/2] RS485 0     3  Answered: 300 ("), qPrintable(err[1]));
+        QCOMPARE(err[2].section(" (", 0, 0), QString("[2/2] RS485 0     4  Answer not understood"));
+        QVERIFY2(err[2].endsWith("(unit ID 5 instead of 4) (" + err[2].section(" (", -1)), qPrintable(err[2]));
+        const QStringList out = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(out.size(), 4);
+        QCOMPARE(out[2], QString("RS485 1     x  Not checked: not a device ID"));
+        QCOMPARE(out[3], QString("1 of 2 devices answered"));
+        // The history keeps the address once, in the form the tool reads.
+        QCOMPARE(Read_Update_History(conf).Records.value(0).Target, address);
+
+        const Tool_Run quiet = Run_Tool({conf, "--tcp", address, "--quiet", "--json"});
+        QCOMPARE(quiet.exit_code, 1);
+        QVERIFY2(quiet.err.isEmpty(), qPrintable(quiet.err));
+        QCOMPARE(QJsonDocument::fromJson(quiet.out.toUtf8()).object()["answered"].toInt(), 1);
+    }
+
     void wrong_usage_data()
     {
         QTest::addColumn<int>("device_type");
@@ -201,7 +236,8 @@ private slots:
             << 1 << QStringList{"--tcp", "127.0.0.1", "--address", "65535", "--count", "2"} << "--count";
         QTest::newRow("time-out not a number")
             << 1 << QStringList{"--tcp", "127.0.0.1", "--timeout", "1s"} << "expects a number";
-        QTest::newRow("port not a number") << 1 << QStringList{"--tcp", "127.0.0.1:http"} << "HOST[:PORT]";
+        QTest::newRow("port not a number") << 1 << QStringList{"--tcp", "127.0.0.1:http"} << "HOST:PORT";
+        QTest::newRow("IPv6 and port without brackets") << 1 << QStringList{"--tcp", "::1:1502x"} << "[IPV6]:PORT";
         QTest::newRow("port out of range") << 1 << QStringList{"--tcp", "127.0.0.1:70000"} << "TCP port";
         QTest::newRow("missing value") << 1 << QStringList{"--tcp"} << "needs a value";
         QTest::newRow("unknown option") << 1 << QStringList{"--write", "1"} << "unknown option";

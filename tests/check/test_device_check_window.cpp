@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(Control<QComboBox>(window, "CB_Check_Way")->currentIndex(), 0);
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Host")->text(), QString("127.0.0.1"));
         QCOMPARE(Control<QLineEdit>(window, "E_Check_TCP_Port")->text(), QString("502"));
-        QCOMPARE(Control<QLineEdit>(window, "E_Check_Timeout")->text(), QString("250"));
+        // The master's 250 ms and a margin for the converter's own exception 11.
+        QCOMPARE(Control<QLineEdit>(window, "E_Check_Timeout")->text(), QString("750"));
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Address")->text(), QString("0"));
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Count")->text(), QString("1"));
         QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 4);
@@ -102,6 +103,14 @@ private slots:
         QCOMPARE(Cell(window, 3, 1), QString("9"));
         QVERIFY(!Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
         QVERIFY(!Control<QPushButton>(window, "Btn_Check_Stop")->isEnabled());
+        // Before it starts, the window tells how long the check can take, by what is typed.
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("3 devices: the check takes at most 8 s"));
+        Control<QLineEdit>(window, "E_Check_Timeout")->setText(QStringLiteral("20000"));
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString());
+        Control<QLineEdit>(window, "E_Check_Timeout")->setText(QStringLiteral("10000"));
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(),
+                 QString("3 devices: the check takes at most 35 s"));
+        Control<QLineEdit>(window, "E_Check_Timeout")->setText(QStringLiteral("750"));
 
         Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
         Control<QLineEdit>(window, "E_Check_Address")->setText(QStringLiteral("5"));
@@ -184,20 +193,68 @@ private slots:
         Control<QPushButton>(window, "Btn_Check_Start")->click();
         QVERIFY(!Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
         QVERIFY(!Control<QLineEdit>(window, "E_Check_Timeout")->isEnabled());
-        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("Checking the devices..."));
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(),
+                 QString("Checking the devices... 3 devices: the check takes at most 35 s"));
         QTRY_COMPARE(converter.requests.size(), 1);
+        // Escape does not break off a running check.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->Is_Running());
         Control<QPushButton>(window, "Btn_Check_Stop")->click();
         QCOMPARE(finished.size(), 1);
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(Cell(window, row, 2), QString("Stopped"));
+            QCOMPARE(Cell(window, row, 2), QString("Not asked (stopped)"));
         }
-        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("0 of 3 devices answered"));
+        // The bar stays where the stop found it, and the summary does not read like a finished check.
+        QCOMPARE(Control<QProgressBar>(window, "PB_Check")->value(), 0);
+        QCOMPARE(Control<QProgressBar>(window, "PB_Check")->maximum(), 3);
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(),
+                 QString("Stopped early: 0 of 3 devices answered, 3 not asked"));
         QVERIFY(Control<QPushButton>(window, "Btn_Check_Start")->isEnabled());
         QVERIFY(FTessalyFirmWare->Device_Check().Window()->Last_Record()->stopped);
         const Update_History history = Read_Update_History(App().Conf_Path);
         QCOMPARE(history.Records.size(), 1);
-        QCOMPARE(history.Records[0].Reason, QString("Stopped early: 0 of 3 devices answered"));
+        QCOMPARE(history.Records[0].Reason, QString("Stopped early: 0 of 3 devices answered, 3 not asked"));
         QVERIFY(Read_Device_Check_File(App().Conf_Path)->stopped);
+        // Now Escape closes it, as it closes a dialog.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
+    // Opened over the main window; opened again for another configuration, it shows that one's
+    // lists and nothing of the last run.
+    void reopened_for_another_configuration()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"3"}, {});
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        TFDevice_Check* window = Open_By_Shortcut();
+        // Centred to the pixel, give or take the rounding of odd sizes and a frame.
+        QVERIFY((window->frameGeometry().center() - FTessalyFirmWare->frameGeometry().center()).manhattanLength() <= 8);
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
+        Run_To_End(window);
+        QCOMPARE(Cell(window, 0, 2), QString("Answered: 300"));
+        window->close();
+
+        TParGen_Values other = ParGen_Defaults_Without_File();
+        other.Device_Type_Type = 1;
+        other.Port_0_Devices = {"8", "9"};
+        QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Other")));
+        QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Other/ParGen.xml"), other).ok());
+        Set_Open_Configuration(App(), QStringLiteral("Other"));
+        QCOMPARE(Open_By_Shortcut(), window);
+        QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 2);
+        QCOMPARE(Cell(window, 0, 1), QString("8"));
+        QCOMPARE(Cell(window, 0, 2), QString());
+        QCOMPARE(Control<QProgressBar>(window, "PB_Check")->value(), 0);
+        QVERIFY(!Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
+        // Its own lists and time-out: 5 s to connect and 2 x 1500 ms.
+        QCOMPARE(Control<QLabel>(window, "L_Check_Summary")->text(), QString("2 devices: the check takes at most 8 s"));
+        // A language change must not bring the old rows back.
+        window->Set_Lang();
+        QCOMPARE(Cell(window, 0, 2), QString());
     }
 
     void records_that_cannot_be_written_are_reported()
