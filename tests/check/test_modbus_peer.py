@@ -35,7 +35,7 @@ SOCAT = shutil.which("socat")
 
 # Every wait of this test ends after this long.
 START_LIMIT_S = 10
-TOOL_LIMIT_S = 60
+TOOL_LIMIT_S = 15
 
 
 def par_gen(device_type, port0, port1):
@@ -64,8 +64,8 @@ def par_gen(device_type, port0, port1):
 
 
 def die_with_us():
-    """Run in every child before it starts: it is killed when this test ends in any way,
-    also when ctest kills the test on its time-out."""
+    """Runs in every child before it starts, so that the child is killed when this test ends in
+    any way, also when ctest kills it on its time-out."""
     libc = ctypes.CDLL(None, use_errno=True)
     pr_set_pdeathsig = 1
     libc.prctl(pr_set_pdeathsig, signal.SIGKILL)
@@ -182,21 +182,25 @@ class Case:
 
 
 # The units and their registers are those of modbus_peer.py: holding register a of unit u holds
-# u * 100 + a, input register a holds 40000 + u * 100 + a; unit 5 has registers 0 and 1 only,
-# unit 4 fails, unit 11 is answered for by the gateway, units 9 and 200 do not exist.
+# u * 100 + a, input register a holds 40000 + u * 100 + a (above 32767, so a value taken as signed
+# shows); unit 5 has registers 0 and 1 only, unit 4 fails, unit 11 is answered for by the gateway,
+# units 9 and 200 do not exist.
 CASES = [
     Case("holding registers, every device answers", 3, 0, 2,
          [(1, answered(100, 101)), (5, answered(500, 501))],
          [(17, answered(1700, 1701)), (4, exception(4)), (247, answered(24700, 24701))],
          answered=5, exit_status=0),
-    Case("input registers past the short device, silent and gateway units", 4, 1, 3,
-         [(1, answered(40101, 40102, 40103)), (9, NO_ANSWER), (5, exception(2))],
-         [(11, gateway_exception(11)), (247, answered(64701, 64702, 64703))],
+    Case("input registers one past the short device, silent and gateway units", 4, 1, 2,
+         [(1, answered(40101, 40102)), (9, NO_ANSWER), (5, exception(2))],
+         [(11, gateway_exception(11)), (247, answered(64701, 64702))],
          answered=3, exit_status=1),
-    Case("holding registers at the end of the table", 3, 98, 2,
+    Case("holding registers up to the end of the table", 3, 98, 2,
          [(200, NO_ANSWER), (17, answered(1798, 1799))],
          [(5, exception(2)), (247, answered(24798, 24799))],
          answered=3, exit_status=1),
+    Case("a whole table in one request", 3, 0, 100,
+         [(247, answered(*range(24700, 24800)))], [(5, exception(2))],
+         answered=2, exit_status=0),
 ]
 
 
