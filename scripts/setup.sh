@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
     socat
+    python3-pymodbus python3-serial python3-serial-asyncio  # tests/check/test_modbus_peer.py
     poppler-utils
     libbenchmark-dev
     dpkg-dev file
