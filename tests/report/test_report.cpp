@@ -479,9 +479,10 @@ void Test_Report::Stopped_Check_Over_A_Serial_Line()
     check.rows[3] = check.rows[2];
     QVERIFY(Save_Device_Check(check, Text_Table()).result_file.ok());
     const QString text = Plain_Text(Commissioning_Report_Html(m_conf, Text_Table(), kWhen).html);
-    Verify_In_Order(text, {"Device check", "/dev/ttyUSB1", "Stopped early: 2 of 4 devices answered",
+    Verify_In_Order(text, {"Device check", "/dev/ttyUSB1", "Stopped early: 2 of 4 devices answered, 2 not asked",
                            "Last device check", "Modbus RTU (serial port)", "/dev/ttyUSB1", "03 Read Holding Registers",
-                           "Stopped early: 2 of 4 devices answered", "Stopped", "Stopped", "Not checked"});
+                           "Stopped early: 2 of 4 devices answered, 2 not asked", "Not asked (stopped)",
+                           "Not asked (stopped)", "Not checked"});
 }
 
 void Test_Report::Damaged_Device_Check_Leaves_No_Section_data()
