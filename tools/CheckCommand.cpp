@@ -82,11 +82,10 @@ QString Parse_Options(const QStringList& arguments, Options& options, bool& help
     const auto value_option = [](const char* name, const char* value) {
         return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value));
     };
-    const Command_Line line(arguments,
-                            {value_option("tcp", "HOST[:PORT]"), value_option("serial", "PORT"),
-                             value_option("function", "3|4"), value_option("address", "N"), value_option("count", "N"),
-                             value_option("timeout", "MS"), QCommandLineOption(QStringLiteral("json")),
-                             QCommandLineOption(QStringLiteral("quiet"))});
+    const Command_Line line(
+        arguments, {value_option("tcp", "HOST[:PORT]"), value_option("serial", "PORT"), value_option("function", "3|4"),
+                    value_option("address", "N"), value_option("count", "N"), value_option("timeout", "MS"),
+                    QCommandLineOption(QStringLiteral("json")), QCommandLineOption(QStringLiteral("quiet"))});
     help = line.Wants_Help();
     if (help) {
         return QString();
@@ -255,8 +254,9 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
         settings.way = Check_Way::Tcp;
         const std::optional<Host_And_Port> address = Parse_Host_Port(*options.tcp, settings.tcp_port);
         if (!address.has_value()) {
-            Report_Error(streams, kName,
-                         QStringLiteral("--tcp expects HOST, HOST:PORT, IPV6 or [IPV6]:PORT, not '%1'").arg(*options.tcp));
+            Report_Error(
+                streams, kName,
+                QStringLiteral("--tcp expects HOST, HOST:PORT, IPV6 or [IPV6]:PORT, not '%1'").arg(*options.tcp));
             return Exit_Usage;
         }
         settings.host = address->host;

@@ -38,7 +38,9 @@ QString Exception_Name(int code, const TText_Table& texts)
 QString Bad_Answer_Reason(const Reply_Verdict& verdict, const TText_Table& texts)
 {
     // Function codes as the request list shows them: two digits.
-    const auto function = [](int code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); };
+    const auto function = [](int code) {
+        return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));
+    };
     switch (verdict.fault) {
     case Reply_Fault::None:
         break;

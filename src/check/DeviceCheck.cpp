@@ -154,8 +154,8 @@ void Device_Check::On_Answered(const Reply_Verdict& verdict)
     } else if (verdict.kind == Reply_Kind::Exception) {
         row.exception_code = verdict.exception_code;
         // A gateway answers 10 and 11 itself when the device behind it stays silent.
-        const bool gateway = row.exception_code == Gateway_Path_Unavailable
-                             || row.exception_code == Gateway_Target_Failed_To_Respond;
+        const bool gateway =
+            row.exception_code == Gateway_Path_Unavailable || row.exception_code == Gateway_Target_Failed_To_Respond;
         outcome = gateway ? Check_Outcome::Gateway_Exception : Check_Outcome::Exception;
     } else {
         row.detail = Bad_Answer_Reason(verdict, m_texts);

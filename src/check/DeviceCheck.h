@@ -25,7 +25,7 @@ enum class Check_Outcome
     No_Answer,         // nothing within the time-out
     Connection_Failed,
     Not_Checked, // the list entry is no device address
-    Stopped, // not asked: the check was stopped before
+    Stopped,     // not asked: the check was stopped before
 };
 
 struct Check_Row

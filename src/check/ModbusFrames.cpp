@@ -44,7 +44,9 @@ Reply_Verdict Bad(Reply_Fault fault, int expected, int found)
 // PDU's own byte count decided the frame's size.
 Reply_Verdict Judge_Pdu(const Modbus_Read& request, QByteArrayView pdu, int length_field)
 {
-    const auto fits = [&](int needed_pdu) { return length_field < 0 || length_field == needed_pdu + 1; };
+    const auto fits = [&](int needed_pdu) {
+        return length_field < 0 || length_field == needed_pdu + 1;
+    };
     const quint8 function = quint8(pdu[0]);
     if ((function & kExceptionBit) != 0) {
         if ((function & ~kExceptionBit) != request.function) {

@@ -258,16 +258,15 @@ void TFDevice_Check::Show_Summary()
     } else if (targets.isEmpty()) {
         L_Check_Summary->setText(texts[Check_Text::No_Devices]);
     } else if (Is_Running()) {
-        L_Check_Summary->setText(
-            texts[Check_Text::Checking] + u' '
-            + Longest_Check_Text(m_check->Settings(), Summarize(m_check->Rows()).checked, texts));
+        L_Check_Summary->setText(texts[Check_Text::Checking] + u' '
+                                 + Longest_Check_Text(m_check->Settings(), Summarize(m_check->Rows()).checked, texts));
     } else if (!m_last_rows.isEmpty()) {
         L_Check_Summary->setText(Summary_Line(m_last_rows, m_last_stopped, texts));
     } else {
         // Before it starts: how long the check can take at most, by the settings as typed.
         Check_Settings settings;
-        const auto devices = std::count_if(targets.cbegin(), targets.cend(),
-                                           [](const Check_Target& target) { return target.id >= 0; });
+        const auto devices =
+            std::count_if(targets.cbegin(), targets.cend(), [](const Check_Target& target) { return target.id >= 0; });
         L_Check_Summary->setText(Read_Settings(settings, false)
                                      ? Longest_Check_Text(settings, static_cast<int>(devices), texts)
                                      : QString());

@@ -6,11 +6,11 @@
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 
-#include <QModbusPdu>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QModbusPdu>
 #include <QModbusRtuSerialServer>
 #include <QProcess>
 #include <QSignalSpy>

@@ -7,10 +7,10 @@
 #include "language/ULanguage.h"
 #include "state/RunTexts.h"
 
-#include <QModbusPdu>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QModbusPdu>
 #include <QModbusRtuSerialServer>
 #include <QSignalSpy>
 #include <QTest>
@@ -290,8 +290,7 @@ private slots:
         QCOMPARE(rows[1].outcome, Check_Outcome::Answered);
         QCOMPARE(rows[1].values, (QList<quint16>{700, 701}));
         QCOMPARE(Summary_Text(rows, Text_Table()), QString("1 of 2 devices answered"));
-        const QJsonObject json =
-            QJsonDocument::fromJson(Check_Json(settings, rows, false, Text_Table())).object();
+        const QJsonObject json = QJsonDocument::fromJson(Check_Json(settings, rows, false, Text_Table())).object();
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("bad-answer"));
         QCOMPARE(json["devices"].toArray()[0].toObject()["answered"].toBool(), false);
         QCOMPARE(json["answered"].toInt(), 1);
@@ -310,9 +309,9 @@ private slots:
                                     << bad.arg("unit ID 6 instead of 5");
         QTest::newRow("more registers") << Fault::More_Registers << Check_Outcome::Bad_Answer
                                         << bad.arg("6 data bytes instead of 4");
-        QTest::newRow("exception for the other function") << Fault::Exception_Other_Function
-                                                          << Check_Outcome::Bad_Answer
-                                                          << bad.arg("exception for function 04 instead of 03");
+        QTest::newRow("exception for the other function")
+            << Fault::Exception_Other_Function << Check_Outcome::Bad_Answer
+            << bad.arg("exception for function 04 instead of 03");
         // Bytes that never make a frame with a good checksum: no answer, with a hint.
         QTest::newRow("checksum") << Fault::Bad_Crc << Check_Outcome::No_Answer << "No answer within the time-out";
         QTest::newRow("byte count off") << Fault::Byte_Count_Off << Check_Outcome::No_Answer
@@ -362,8 +361,9 @@ private slots:
         QCOMPARE(rows[0].exception_code, 138);
         QCOMPARE(rows[1].exception_code, 255);
         QCOMPARE(Result_Text(rows[0], Text_Table()), QString("Exception: Exception Code 138"));
-        const QJsonArray devices =
-            QJsonDocument::fromJson(Check_Json(Tcp_Settings(1), rows, false, Text_Table())).object()["devices"].toArray();
+        const QJsonArray devices = QJsonDocument::fromJson(Check_Json(Tcp_Settings(1), rows, false, Text_Table()))
+                                       .object()["devices"]
+                                       .toArray();
         QCOMPARE(devices[0]["exception"].toInt(), 138);
         QCOMPARE(devices[1]["exception"].toInt(), 255);
         QCOMPARE(Check_Csv(rows, Text_Table()).split('\n')[2], QByteArray("RS485 1,6,Exception: Exception Code 255,")
@@ -425,7 +425,8 @@ private slots:
         // The progress stays where the stop found it, and the summary says so.
         QCOMPARE(progress.last().at(0).toInt(), 1);
         QCOMPARE(progress.last().at(1).toInt(), 4);
-        QCOMPARE(Summary_Line(rows, true, Text_Table()), QString("Stopped early: 1 of 4 devices answered, 3 not asked"));
+        QCOMPARE(Summary_Line(rows, true, Text_Table()),
+                 QString("Stopped early: 1 of 4 devices answered, 3 not asked"));
         // Nothing more goes out after the stop, and Finished came only once.
         QTest::qWait(200);
         QCOMPARE(converter.requests.size(), 2);

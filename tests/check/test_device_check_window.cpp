@@ -15,13 +15,13 @@
 #include "support/Controls.h"
 #include "update/UBoot.h"
 
-#include <QModbusPdu>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QModbusPdu>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QTableWidget>

@@ -89,25 +89,25 @@ private slots:
                                     << Reply_Fault::Protocol << 1 << 0 << 13;
         QTest::newRow("another unit") << Hex("0007 0000 0007 06 03 04 0001 0002") << Reply_Kind::Bad
                                       << Reply_Fault::Unit << 6 << 5 << 13;
-        QTest::newRow("another function") << Hex("0007 0000 0007 05 04 04 0001 0002") << Reply_Kind::Bad
-                                          << Reply_Fault::Function << 4 << 3 << 13;
+        QTest::newRow("another function")
+            << Hex("0007 0000 0007 05 04 04 0001 0002") << Reply_Kind::Bad << Reply_Fault::Function << 4 << 3 << 13;
         QTest::newRow("exception for another function")
             << Hex("0007 0000 0003 05 84 02") << Reply_Kind::Bad << Reply_Fault::Exception_Kind << 4 << 3 << 9;
         QTest::newRow("one register more") << Hex("0007 0000 0009 05 03 06 0001 0002 0003") << Reply_Kind::Bad
                                            << Reply_Fault::Byte_Count << 6 << 4 << 15;
         QTest::newRow("one register less")
             << Hex("0007 0000 0005 05 03 02 0001") << Reply_Kind::Bad << Reply_Fault::Byte_Count << 2 << 4 << 11;
-        QTest::newRow("byte count beyond the data") << Hex("0007 0000 0007 05 03 05 0001 0002") << Reply_Kind::Bad
-                                                    << Reply_Fault::Byte_Count << 5 << 4 << 13;
+        QTest::newRow("byte count beyond the data")
+            << Hex("0007 0000 0007 05 03 05 0001 0002") << Reply_Kind::Bad << Reply_Fault::Byte_Count << 5 << 4 << 13;
         // The length field two short: the frame ends inside the data, the rest is out of step.
-        QTest::newRow("length field short") << Hex("0007 0000 0005 05 03 04 0001 0002") << Reply_Kind::Bad
-                                            << Reply_Fault::Length << 5 << 7 << 11;
+        QTest::newRow("length field short")
+            << Hex("0007 0000 0005 05 03 04 0001 0002") << Reply_Kind::Bad << Reply_Fault::Length << 5 << 7 << 11;
         QTest::newRow("length field long, data behind")
             << Hex("0007 0000 0009 05 03 04 0001 0002 0000") << Reply_Kind::Bad << Reply_Fault::Length << 9 << 7 << 15;
         QTest::newRow("exception with a byte too many")
             << Hex("0007 0000 0004 05 83 02 00") << Reply_Kind::Bad << Reply_Fault::Length << 4 << 3 << 10;
-        QTest::newRow("length field 1") << Hex("0007 0000 0001 05 0000") << Reply_Kind::Bad << Reply_Fault::Length
-                                        << 1 << 7 << 9;
+        QTest::newRow("length field 1") << Hex("0007 0000 0001 05 0000") << Reply_Kind::Bad << Reply_Fault::Length << 1
+                                        << 7 << 9;
         QTest::newRow("length field beyond Modbus")
             << Hex("0007 0000 FFFF 05 03") << Reply_Kind::Bad << Reply_Fault::Length << 0xFFFF << 7 << 8;
     }
@@ -128,8 +128,8 @@ private slots:
             QCOMPARE(verdict.found, found);
             QCOMPARE(verdict.expected, expected);
             // A reply that could belong to the request's frame keeps the stream in step.
-            const bool breaks = fault == Reply_Fault::Transaction || fault == Reply_Fault::Protocol
-                                || fault == Reply_Fault::Length;
+            const bool breaks =
+                fault == Reply_Fault::Transaction || fault == Reply_Fault::Protocol || fault == Reply_Fault::Length;
             QCOMPARE(verdict.Breaks_Framing(), breaks);
         }
         if (kind == Reply_Kind::Values) {
@@ -155,16 +155,14 @@ private slots:
         QTest::newRow("exception") << Rtu("05 83 02") << Reply_Kind::Exception << none << 0;
         QTest::newRow("exception code 255") << Rtu("05 83 FF") << Reply_Kind::Exception << none << 0;
         QTest::newRow("another unit") << Rtu("06 03 04 0001 0002") << Reply_Kind::Bad << Reply_Fault::Unit << 6;
-        QTest::newRow("another function") << Rtu("05 04 04 0001 0002") << Reply_Kind::Bad << Reply_Fault::Function
-                                          << 4;
+        QTest::newRow("another function") << Rtu("05 04 04 0001 0002") << Reply_Kind::Bad << Reply_Fault::Function << 4;
         QTest::newRow("exception for another function")
             << Rtu("05 84 02") << Reply_Kind::Bad << Reply_Fault::Exception_Kind << 4;
         QTest::newRow("one register more")
             << Rtu("05 03 06 0001 0002 0003") << Reply_Kind::Bad << Reply_Fault::Byte_Count << 6;
         QTest::newRow("one register less") << Rtu("05 03 02 0001") << Reply_Kind::Bad << Reply_Fault::Byte_Count << 2;
         // A function whose answer this check cannot size: its checksum tells where it ends.
-        QTest::newRow("unknown function") << Rtu("05 10 0000 0002") << Reply_Kind::Bad << Reply_Fault::Function
-                                          << 16;
+        QTest::newRow("unknown function") << Rtu("05 10 0000 0002") << Reply_Kind::Bad << Reply_Fault::Function << 16;
         QTest::newRow("unknown function, no checksum")
             << Hex("05 10 0000 0002 0000") << Reply_Kind::Incomplete << none << 0;
     }
