@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Cross-compiles the Windows build (64-bit, mingw-w64) against the prebuilt Qt in
 # ../shared/toolchains/qt6-mingw (or SW58302_MINGW_QT), lays out the Windows program folder and
-# zips it as build/windows/sw58302-<version>-windows-x64.zip. The test programs are built too;
-# scripts/test-windows.sh runs them under wine.
+# packs it twice: the installer build/windows/sw58302-<version>-windows-x64.msi
+# (scripts/make-msi.sh) and the zip build/windows/sw58302-<version>-windows-x64.zip. The test
+# programs are built too; scripts/test-windows.sh runs them under wine.
 #
 # Folder layout under WINDOWS_BUILD_DIR (default build/windows):
 #   toolchain/qt6-mingw/          the unpacked Qt (unpacked again only when the archive changes)
 #   build/                        the CMake build (Release, warnings are errors)
-#   sw58302-<version>-windows-x64/ and its zip: the program folder
+#   sw58302-<version>-windows-x64/ and its zip and msi: the program folder
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -48,7 +49,7 @@ cmake --build "$out/build"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/build/CMakeCache.txt")"
 name="sw58302-$version-windows-x64"
 folder="$out/$name"
-rm -rf "$folder" "$out/$name.zip"
+rm -rf "$folder" "$out/$name.zip" "$out/$name.msi"
 cmake --install "$out/build" --prefix "$folder" --component program >/dev/null
 
 # Plugins: the Windows platform, its style and the picture formats.
@@ -103,4 +104,6 @@ with zipfile.ZipFile(os.path.join(out, name + ".zip"), "w", zipfile.ZIP_DEFLATED
             path = os.path.join(folder, file)
             archive.write(path, os.path.relpath(path, out))
 EOF_ZIP
+scripts/make-msi.sh "$folder" "$version" "$out/$name.msi"
+echo "$out/$name.msi"
 echo "$out/$name.zip"

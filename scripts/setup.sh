@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running the configurator need.
 # Quick when everything is already installed. With --windows it also installs what the Windows
-# cross-build and its tests under wine need (scripts/build-windows.sh).
+# cross-build, its installer (wixl) and its tests under wine need (scripts/build-windows.sh).
 set -euo pipefail
 
 packages=(
@@ -23,6 +23,7 @@ if [ "${1:-}" = "--windows" ]; then
         wine wine64
         qt6-translations-l10n
         xz-utils python3
+        wixl
     )
 fi
 

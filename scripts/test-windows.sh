@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Windows zip (scripts/build-windows.sh) and runs the Windows test programs under wine
-# on the offscreen platform: the core and GUI tests, the tool's tests and the Windows-only tests.
-# The wine prefix lives in the build folder and is set up once. Extra arguments go to ctest
-# (e.g. -R test_report to run some of the programs).
+# Builds the Windows installer and zip (scripts/build-windows.sh) and runs the Windows test
+# programs under wine on the offscreen platform: the core and GUI tests, the tool's tests and the
+# Windows-only tests; then installs the installer into the wine prefix, uses the installed tool,
+# upgrades and uninstalls it (tests/windows/installer-test.sh). The wine prefix lives in the build
+# folder and is set up once. Extra arguments go to ctest (e.g. -R test_report to run some of the
+# programs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -51,3 +53,7 @@ wine cmd /c exit >/dev/null 2>&1 || true
 # hanging at its start (seen now and then right after the server started) gets a second run.
 ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)" -E '^(replay_|screenshots_)' \
     --repeat after-timeout:2 "$@"
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/build/CMakeCache.txt")"
+name="sw58302-$version-windows-x64"
+tests/windows/installer-test.sh "$out/$name.msi" "$out/$name" "$version"

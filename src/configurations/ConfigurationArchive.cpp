@@ -6,6 +6,8 @@
 #include <QSet>
 
 #ifdef SW58302_ARCHIVES
+#include "configurations/ArchiveEntryNames.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #endif
@@ -44,17 +46,6 @@ bool Is_Absolute(const QString& path)
     }
     // A drive letter: "C:" and everything after it.
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
-}
-
-QString Entry_Path(archive_entry* entry)
-{
-    if (const char* utf8 = archive_entry_pathname_utf8(entry)) {
-        return QString::fromUtf8(utf8);
-    }
-    if (const char* local = archive_entry_pathname(entry)) {
-        return QString::fromLocal8Bit(local);
-    }
-    return {};
 }
 
 // Checks one entry's name and kind; on success folder and relative hold its parts.
@@ -101,6 +92,7 @@ bool Configuration_Archives_Available()
 Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, Configuration_Content& content)
 {
     content = Configuration_Content{};
+    const Utf8_Archive_Names utf8_names;
     std::unique_ptr<archive, Read_Closer> reader(archive_read_new());
     if (!reader) {
         return Configuration_Failure(Import_Failed, Damaged_Archive, QStringLiteral("out of memory"));
@@ -172,12 +164,19 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
 Configuration_Result Configuration_Archive_Bytes(const Configuration_Content& content, QByteArray& bytes)
 {
     bytes.clear();
+    const Utf8_Archive_Names utf8_names;
     std::unique_ptr<archive, Write_Closer> writer(archive_write_new());
     std::unique_ptr<archive_entry, Entry_Closer> entry(archive_entry_new());
     if (!writer || !entry) {
         return Configuration_Failure(Export_Failed, Write_Failed, QStringLiteral("out of memory"));
     }
     archive_write_set_format_zip(writer.get());
+    // Names in UTF-8 and flagged so, on every system: without the option libarchive writes them in
+    // the system's code page (Windows) or the locale's character set, which another computer reads
+    // differently.
+    if (archive_write_set_format_option(writer.get(), "zip", "hdrcharset", "UTF-8") != ARCHIVE_OK) {
+        return Configuration_Failure(Export_Failed, Write_Failed, Archive_Error(writer.get()));
+    }
     const auto append = [](archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {
         static_cast<QByteArray*>(client)->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
         return static_cast<la_ssize_t>(length);
@@ -189,7 +188,7 @@ Configuration_Result Configuration_Archive_Bytes(const Configuration_Content& co
     }
     const auto write_entry = [&](const QString& path, bool folder, const QByteArray& data) -> bool {
         archive_entry_clear(entry.get());
-        archive_entry_set_pathname_utf8(entry.get(), path.toUtf8().constData());
+        Set_Entry_Path(entry.get(), path);
         archive_entry_set_filetype(entry.get(), folder ? AE_IFDIR : AE_IFREG);
         archive_entry_set_perm(entry.get(), folder ? 0755 : 0644);
         archive_entry_set_size(entry.get(), folder ? 0 : data.size());

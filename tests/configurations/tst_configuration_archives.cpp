@@ -187,17 +187,17 @@ private slots:
         const Configuration_Result too_big = Import_Configuration(projects.Path(), oversized, "Plant 2");
         QCOMPARE(too_big.message, Configuration_Texts::Import_Failed);
         QCOMPARE(too_big.reason, Configuration_Texts::Too_Big);
+        QVERIFY(!QFileInfo::exists(projects.File("Plant 2")));
 #ifdef Q_OS_UNIX
         const QString fifo = projects.Program() + "/fifo.zip";
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const Configuration_Result from_fifo = Import_Configuration(projects.Path(), fifo, "Plant 3");
         QCOMPARE(from_fifo.reason, Configuration_Texts::Read_Failed);
         QVERIFY2(from_fifo.detail.contains("not a regular file"), qPrintable(from_fifo.detail));
-
+        QVERIFY(!QFileInfo::exists(projects.File("Plant 3")));
 #else
-        QSKIP("FIFOs are a POSIX thing");
+        QSKIP("Windows has no FIFO files; its named pipes live outside the file system's folders");
 #endif
-        QVERIFY(!QFileInfo::exists(projects.File("Plant 2")));
     }
 
     void export_failures_leave_no_file()
