@@ -1,5 +1,7 @@
 #include "check/ModbusLink.h"
 
+#include "platform/SerialPorts.h"
+
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QTimer>
@@ -109,7 +111,7 @@ void Modbus_Tcp_Link::Close()
 Modbus_Rtu_Link::Modbus_Rtu_Link(const Check_Settings& settings)
     : m_port(new QSerialPort(this))
 {
-    m_port->setPortName(settings.serial_port);
+    m_port->setPortName(Serial_Port_Device(settings.serial_port));
     m_port->setBaudRate(settings.baud_rate);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(settings.parity);

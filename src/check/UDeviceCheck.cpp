@@ -57,15 +57,6 @@ constexpr int kPortColumnWidth = 80;
 constexpr int kIdColumnWidth = 50;
 constexpr int kTimeColumnWidth = 80;
 
-QString Serial_Port_Item(const QString& port)
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM") + port;
-#else
-    return Serial_Device_Path(port);
-#endif
-}
-
 QLineEdit* Make_Edit(QWidget* parent, const QString& name, int width)
 {
     auto* edit = new QLineEdit(parent);

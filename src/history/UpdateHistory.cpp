@@ -162,8 +162,9 @@ bool Parse_Int(const QString& text, qint64& value)
 
 bool Parse_Record(const QStringList& fields, Update_Record& record)
 {
-    const int columns = static_cast<int>(Update_History_Columns().size());
-    // Later versions may add columns at the end; the known ones must all be there.
+    // Later versions may add columns at the end; the known ones must all be there, the last
+    // (follows) only since it came.
+    const int columns = static_cast<int>(Update_History_Columns().size()) - 1;
     if (fields.size() < columns) {
         return false;
     }
@@ -208,6 +209,14 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
         }
     }
     record.Program_Version = fields[15];
+    // Written since the history learned of updaters that end after the time limit; older lines
+    // end before it.
+    if (fields.size() > 16 && !fields[16].isEmpty()) {
+        record.Follows = QDateTime::fromString(fields[16], Qt::ISODate);
+        if (!record.Follows.isValid()) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -226,7 +235,7 @@ const QStringList& Update_History_Columns()
         QStringLiteral("outcome"),         QStringLiteral("exit_code"),   QStringLiteral("reason"),
         QStringLiteral("bank_size"),       QStringLiteral("bank_sha256"), QStringLiteral("bankK1_size"),
         QStringLiteral("bankK1_sha256"),   QStringLiteral("bankK2_size"), QStringLiteral("bankK2_sha256"),
-        QStringLiteral("program_version"),
+        QStringLiteral("program_version"), QStringLiteral("follows"),
     };
     return columns;
 }
@@ -274,7 +283,9 @@ QByteArray Update_Record_Line(const Update_Record& record)
         fields << (image.Present ? QString::number(image.Size) : QString())
                << (image.Present ? QString::fromLatin1(image.Sha256) : QString());
     }
-    fields << record.Program_Version;
+    fields << record.Program_Version
+           << (record.Follows.isValid() ? record.Follows.toOffsetFromUtc(record.Follows.offsetFromUtc()).toString(Qt::ISODate)
+                                        : QString());
     QByteArray line;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) {
@@ -322,8 +333,9 @@ Update_History Parse_Update_History(const QByteArray& bytes)
     const QList<Csv_Record> records = Parse_Csv(bytes);
     for (int i = 0; i < records.size(); ++i) {
         const Csv_Record& csv = records[i];
-        if (csv.fields == Update_History_Columns()
-            || (csv.fields.size() == 1 && csv.fields.front().isEmpty() && csv.terminated)) {
+        // The header line, also as an older version wrote it (fewer columns).
+        const bool header = !csv.fields.isEmpty() && csv.fields.front() == Update_History_Columns().front();
+        if (header || (csv.fields.size() == 1 && csv.fields.front().isEmpty() && csv.terminated)) {
             continue;
         }
         Update_Record record;

@@ -64,6 +64,8 @@ struct Update_Record
     QString Reason;               // for Not_Started and Not_Run; a check's summary
     std::array<Image_Fingerprint, 3> Images;
     QString Program_Version;
+    // For the end of an updater that had been left running: the time of the record it follows.
+    QDateTime Follows;
 
     bool operator==(const Update_Record&) const = default;
 };

@@ -1,2 +1,3 @@
 list(APPEND SW58302_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateHistory.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateOutcome.cpp)

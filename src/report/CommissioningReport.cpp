@@ -4,6 +4,7 @@
 #include "check/DeviceCheckRecord.h"
 #include "common/ProductVersion.h"
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
 #include "language/texts/ReportTexts.h"
@@ -277,25 +278,8 @@ void Write_Device_Check(Html_Writer& out, const std::optional<Device_Check_Recor
 
 QString Updater_Outcome_Text(const Update_Record& record, const TText_Table& texts)
 {
-    using namespace Report_Text;
-    if (record.Mode == Update_Mode::Device_Check) {
-        return record.Reason; // the check's summary
-    }
-    switch (record.Outcome) {
-    case Recorded_Outcome::Finished:
-        // Entry 686 reads "finished, exit code "; without a known code only its first word is shown.
-        return record.Exit_Code ? texts[Outcome_Finished] + QString::number(*record.Exit_Code)
-                                : texts[Outcome_Finished_No_Code];
-    case Recorded_Outcome::Not_Started:
-        return texts[Outcome_Not_Started] + record.Reason;
-    case Recorded_Outcome::Still_Running:
-        return texts[Outcome_Still_Running];
-    case Recorded_Outcome::Refused:
-        return texts[Outcome_Refused];
-    case Recorded_Outcome::Not_Run:
-        return texts[Outcome_Not_Run] + record.Reason;
-    }
-    return {};
+    // In the words the update dialog showed when it happened.
+    return Update_Outcome_Line(record, texts);
 }
 
 QString Echo_Result_Text(const Update_Record& record, const TText_Table& texts)

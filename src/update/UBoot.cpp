@@ -13,6 +13,8 @@
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "history/UpdateOutcome.h"
+#include "language/texts/ReportTexts.h"
 #include "update/UHistory.h"
 #include "update/UpdateParameters.h"
 
@@ -38,7 +40,7 @@ constexpr int kIP_Address_Height = 49;
 constexpr int kSerial_Height = 51;
 constexpr int kOptions_Height = 72;
 constexpr int kEth_Search_Height = 184;
-constexpr int kStatus_Height = 38;
+constexpr int kStatus_Height = 42; // two lines of the status text
 
 // Inside every panel: a bold caption at the top left, its controls in a row below it.
 constexpr int kMargin = 16;
@@ -74,16 +76,6 @@ QWidget* Make_Panel(QWidget* parent, const QString& name, int height)
     return panel;
 }
 
-// The item that the port list shows for a port of Get_COM_Ports.
-QString COM_Port_Item_Text(const QString& port)
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM") + port;
-#else
-    return port;
-#endif
-}
-
 bool Can_Take_Focus(const QWidget* widget)
 {
     return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) != 0;
@@ -99,12 +91,6 @@ TFBoot::TFBoot(QWidget* parent)
     setObjectName(QStringLiteral("FBoot"));
     Create_Controls();
     Set_Echo_Test(std::make_unique<Icmp_Echo_Client>(), std::make_unique<System_Ping_Clock>());
-    connect(m_updater, &Updater_Run::Ended, this, &TFBoot::Updater_Ended);
-    connect(m_updater, &Updater_Run::Left_Running_Ended, this, [this] {
-        Show_Status(Text_Table()[Update_Text::Earlier_Updater_Ended] + QString::number(m_updater->Outcome().Exit_Code));
-    });
-    m_progress.setInterval(1000);
-    connect(&m_progress, &QTimer::timeout, this, &TFBoot::Show_Progress);
 }
 
 TFBoot::~TFBoot()
@@ -114,11 +100,19 @@ TFBoot::~TFBoot()
 
 void TFBoot::Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<Ping_Clock> clock)
 {
+    m_sequence.reset();
     m_echo_test.reset();
     m_echo_client = std::move(client);
     m_clock = std::move(clock);
     m_echo_test = std::make_unique<Echo_Test>(*m_echo_client, *m_clock);
-    connect(m_echo_test.get(), &Echo_Test::Finished, this, &TFBoot::Echo_Test_Finished);
+    m_sequence = std::make_unique<Update_Sequence>(*m_updater, *m_echo_test, Text_Table());
+    connect(m_sequence.get(), &Update_Sequence::Step_Progress, this, &TFBoot::Show_Step_Progress);
+    connect(m_sequence.get(), &Update_Sequence::Echo_Test_Passed, this, [this] {
+        App().Last_IP_Address = Typed_IP_Address();
+        Remember_Choices();
+    });
+    connect(m_sequence.get(), &Update_Sequence::Finished, this, &TFBoot::Update_Finished);
+    connect(m_sequence.get(), &Update_Sequence::Left_Running_Ended, this, &TFBoot::Left_Running_Ended);
 }
 
 int TFBoot::Show_For_Mode(int form_type, int dev_type)
@@ -170,6 +164,10 @@ void TFBoot::Create_Controls()
     CB_COM_Port = new QComboBox(P_Serial);
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
     CB_COM_Port->setGeometry(kPortListGeometry);
+    // A port the system does not list (a USB adapter's or a virtual port's path) can be typed.
+    CB_COM_Port->setEditable(true);
+    CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
+    connect(CB_COM_Port, &QComboBox::editTextChanged, this, &TFBoot::Show_Port_State);
     Btn_COM_List = new TLbButton(P_Serial, QStringLiteral("Btn_COM_List"), QStringLiteral("refresh"));
     Btn_COM_List->setGeometry(kPortRefreshGeometry);
     Btn_COM_List->setToolTip(QStringLiteral("Update COM Ports List"));
@@ -244,10 +242,12 @@ void TFBoot::FormShow()
     L_SW_Code->setText(App().SW_Code);
     L_SW_Code->adjustSize();
 
-    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
+    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
         panel->hide();
     }
-    L_Update_Status->clear();
+    // The status line keeps its room, so the buttons never move under the mouse.
+    P_Status->show();
+    Show_Status(QString());
     Btn_Update->setEnabled(true);
 
     if (Form_Type == 0) {
@@ -378,7 +378,7 @@ void TFBoot::update_ComPort()
 {
     CB_COM_Port->clear();
     for (const QString& port : Get_COM_Ports_Function()) {
-        CB_COM_Port->addItem(COM_Port_Item_Text(port), port);
+        CB_COM_Port->addItem(Serial_Port_Item(port), port);
     }
     CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
     Show_Port_State();
@@ -390,8 +390,8 @@ void TFBoot::Show_Port_State()
         return;
     }
     // Without a port the serial updater would be given a device path that names nothing.
-    const bool has_port = CB_COM_Port->count() > 0;
-    Btn_Update->setEnabled(has_port);
+    const bool has_port = !CB_COM_Port->currentText().trimmed().isEmpty();
+    Btn_Update->setEnabled(has_port && !m_busy);
     if (!has_port) {
         Show_Status(Text_Table()[Update_Text::No_Serial_Port]);
     } else if (L_Update_Status->text() == Text_Table()[Update_Text::No_Serial_Port]) {
@@ -416,38 +416,17 @@ QString TFBoot::Typed_IP_Address() const
 
 void TFBoot::Send_Ping()
 {
+    // The echo test alone, as the update runs it: its end sets ping_res.
     ping_res = Ping_No_Reply_Yet;
     Set_Busy(true);
-    Show_Status(Text_Table()[Update_Text::Testing_Device] + Typed_IP_Address());
+    connect(
+        m_echo_test.get(), &Echo_Test::Finished, this,
+        [this] {
+            ping_res = m_echo_test->Outcome().ping_res;
+            Set_Busy(false);
+        },
+        Qt::SingleShotConnection);
     m_echo_test->Start(Typed_IP_Address());
-}
-
-void TFBoot::Echo_Test_Finished()
-{
-    const Ping_Outcome& outcome = m_echo_test->Outcome();
-    ping_res = outcome.ping_res;
-    if (outcome.Ok) {
-        m_history_record.Echo = Echo_Outcome::Answered;
-        // Still busy: the updater follows without a gap in which input or a version check
-        // could slip in.
-        Continue_Ethernet_Update();
-        return;
-    }
-    Set_Busy(false);
-    Show_Status(QString());
-    m_history_record.Echo = Echo_Result_Of(false, ping_res, outcome.Unavailable);
-    // A machine that cannot ping at all says so, rather than blaming the address.
-    if (outcome.Unavailable) {
-        const QString problem = Text_Table()[Update_Text::Echo_Not_Possible] + outcome.Error_Text;
-        Record_Press(Recorded_Outcome::Not_Run, problem);
-        Message_Box::Error(this, problem);
-    } else if (ping_res == Ping_Reply_No_Data) {
-        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[Update_Text::Device_Not_Found]);
-        Message_Box::Warning(this, Text_Table()[Update_Text::Device_Not_Found]);
-    } else {
-        Record_Press(Recorded_Outcome::Not_Run, Text_Table()[Update_Text::Check_IP_Address]);
-        Message_Box::Error(this, Text_Table()[Update_Text::Check_IP_Address]);
-    }
 }
 
 Result TFBoot::Compile_XML_Parameter_New_Boot()
@@ -464,138 +443,104 @@ Result TFBoot::Compile_XML_Parameter_New_Boot()
 
 void TFBoot::Btn_UpdateClick()
 {
-    if (m_busy) {
+    if (m_busy || m_sequence->Is_Running()) {
         return;
     }
-    m_history_record = New_Update_Record(App().Conf_Path, Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet);
-    m_history_record.Option = CB_Update_Options->currentIndex();
-    m_history_record.Read_Back = CB_Update_Option_Read_Back->isChecked();
-    m_history_record.Target = Form_Type == 0 ? CB_COM_Port->currentText() : Typed_IP_Address();
-    if (m_updater->Is_Running()) {
-        // A second updater on the same device, or a rewritten parameter file under the first one,
-        // could spoil the update that still runs.
-        Show_Status(Text_Table()[Update_Text::Updater_Still_Running]);
-        Record_Press(Recorded_Outcome::Refused, Text_Table()[Update_Text::Updater_Still_Running]);
-        return;
-    }
+    Update_Order order;
+    order.Mode = Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet;
+    order.Conf_Path = App().Conf_Path;
+    order.Prog_Path = App().Prog_Path;
+    order.Master_Path = App().Master_Path;
+    order.Option = CB_Update_Options->currentIndex();
+    order.Read_Back = CB_Update_Option_Read_Back->isChecked();
+    order.DevType = DevType;
     if (Form_Type == 0) {
-        Serial_Update();
+        order.Serial_Port = CB_COM_Port->currentText().trimmed();
+        if (order.Serial_Port.isEmpty()) {
+            Show_Port_State();
+            return;
+        }
+        Remember_Choices();
     } else {
-        Ethernet_Update();
-    }
-}
-
-void TFBoot::Serial_Update()
-{
-    if (CB_COM_Port->currentIndex() < 0) {
-        Show_Port_State();
-        return;
-    }
-    Remember_Choices();
-    const QString port = CB_COM_Port->currentData().toString();
-    const QStringList arguments =
-        Serial_Update_Arguments(Serial_Device_Path(port), CB_Update_Options->currentIndex(),
-                                CB_Update_Option_Read_Back->isChecked(), App().Master_Path, App().Conf_Path);
-    Run_Updater(Serial_Updater_Path(App().Prog_Path), arguments);
-}
-
-void TFBoot::Ethernet_Update()
-{
-    Send_Ping();
-}
-
-void TFBoot::Continue_Ethernet_Update()
-{
-    App().Last_IP_Address = Typed_IP_Address();
-    Remember_Choices();
-    const Result written = Compile_XML_Parameter_New_Boot();
-    if (!written.ok()) {
-        Set_Busy(false);
-        Show_Status(QString());
-        Record_Press(Recorded_Outcome::Not_Run, written.error());
-        Show_Error_Report(this, written.error());
-        return;
-    }
-    Run_Updater(Ethernet_Updater_Path(App().Prog_Path), {});
-}
-
-void TFBoot::Run_Updater(const QString& program, const QStringList& arguments)
-{
-    if (!m_updater->Start(program, arguments, false)) {
-        Set_Busy(false);
-        Show_Status(Text_Table()[Update_Text::Updater_Still_Running]);
-        Record_Press(Recorded_Outcome::Refused, Text_Table()[Update_Text::Updater_Still_Running]);
-        return;
+        // Remembered once the device has answered.
+        order.IP_Address = Typed_IP_Address();
+        ping_res = Ping_No_Reply_Yet;
     }
     Set_Busy(true);
-    Show_Progress();
-    m_progress.start();
+    m_sequence->Start(order);
 }
 
-void TFBoot::Updater_Ended()
+void TFBoot::Show_Step_Progress(Update_Step step, int seconds, int limit_seconds)
 {
-    m_progress.stop();
+    const TText_Table& texts = Text_Table();
+    const QString what = step == Update_Step::Echo_Test
+                             ? texts[Update_Text::Testing_Device] + Typed_IP_Address()
+                             : texts[Update_Text::Updater_Running] + QFileInfo(m_updater->Outcome().Program).fileName();
+    Show_Status(what + texts[Update_Text::Seconds_Elapsed] + QString::number(seconds) + QStringLiteral(" / ")
+                + QString::number(limit_seconds));
+}
+
+void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
+{
     Set_Busy(false);
     const TText_Table& texts = Text_Table();
-    const Updater_Outcome& outcome = m_updater->Outcome();
-    switch (outcome.Result) {
-    case Updater_Outcome::Kind::Finished:
-        if (outcome.Crashed) {
-            Show_Status(texts[Update_Text::Updater_Crashed], true);
-        } else if (outcome.Exit_Code == 0) {
-            Show_Status(texts[Update_Text::Updater_Finished], true);
-        } else {
-            Show_Status(texts[Update_Text::Updater_Exit_Code] + QString::number(outcome.Exit_Code), true);
-        }
-        if (!outcome.Crashed) {
-            m_history_record.Exit_Code = outcome.Exit_Code;
-        }
-        Record_Press(Recorded_Outcome::Finished, outcome.Crashed ? texts[Update_Text::Updater_Crashed] : QString());
-        break;
-    case Updater_Outcome::Kind::Not_Started: {
-        const QString problem = texts[Update_Text::Updater_Not_Started] + QDir::toNativeSeparators(outcome.Program)
-                                + texts[Update_Text::Reason] + outcome.Error_Text;
-        Show_Status(problem, true);
-        Record_Press(Recorded_Outcome::Not_Started, problem);
-        break;
+    if (record.Mode == Update_Mode::Ethernet) {
+        ping_res = m_sequence->Echo_Outcome_Of_Last().ping_res;
     }
-    case Updater_Outcome::Kind::Still_Running:
+    if (record.Outcome == Recorded_Outcome::Still_Running) {
         Show_Status(texts[Update_Text::Updater_Left_Running] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000)
-                        + texts[Update_Text::Updater_Left_Running_End],
-                    true);
-        Record_Press(Recorded_Outcome::Still_Running);
+                    + texts[Update_Text::Updater_Left_Running_End]);
+    } else if (record.Outcome == Recorded_Outcome::Not_Run) {
+        Show_Status(record.Reason); // what stopped it, with the address or the file
+    } else {
+        // Only a successful update sends the technician on to the device check.
+        Show_Status(Update_Outcome_Line(record, texts), Update_Succeeded(record));
+    }
+    if (!history.ok()) {
+        Message_Box::Warning(this, texts[Report_Text::History_Not_Written] + history.error());
+    }
+    switch (m_sequence->Stopped_By()) {
+    case Update_Stop::None:
+    case Update_Stop::Refused:
+        break;
+    case Update_Stop::Firmware_Missing:
+        Message_Box::Error(this, record.Reason);
+        break;
+    case Update_Stop::Echo_Failed:
+        // The status line keeps the address and a hint; the box says what the test found.
+        if (m_sequence->Echo_Outcome_Of_Last().Unavailable) {
+            Message_Box::Error(this, record.Reason);
+        } else if (ping_res == Ping_Reply_No_Data) {
+            Message_Box::Warning(this, texts[Update_Text::Device_Not_Found]);
+        } else {
+            Message_Box::Error(this, texts[Update_Text::Check_IP_Address]);
+        }
+        break;
+    case Update_Stop::Parameter_File:
+        Show_Error_Report(this, record.Reason);
         break;
     }
 }
 
-void TFBoot::Record_Press(Recorded_Outcome outcome, const QString& reason)
+void TFBoot::Left_Running_Ended(const Update_Record& record, const Result& history)
 {
-    // Every press that reached the updater's side leaves one line in the configuration's history.
-    m_history_record.Outcome = outcome;
-    m_history_record.Reason = reason;
-    Record_Update(this, App().Conf_Path, m_history_record);
-}
-
-void TFBoot::Show_Progress()
-{
-    const TText_Table& texts = Text_Table();
-    Show_Status(texts[Update_Text::Updater_Running] + QFileInfo(m_updater->Outcome().Program).fileName()
-                + texts[Update_Text::Seconds_Elapsed] + QString::number(m_updater->Elapsed_Ms() / 1000)
-                + QStringLiteral(" / ") + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000));
+    if (!m_busy) {
+        Show_Status(Update_Outcome_Line(record, Text_Table()), Update_Succeeded(record));
+    }
+    if (!history.ok()) {
+        Message_Box::Warning(this, Text_Table()[Report_Text::History_Not_Written] + history.error());
+    }
 }
 
 void TFBoot::Show_Status(const QString& text, bool after_update)
 {
     L_Update_Status->setText(text);
-    const bool shown = !text.isEmpty();
-    const bool with_link = shown && after_update;
+    const bool with_link = !text.isEmpty() && after_update;
     LL_Device_Check->adjustSize();
     const int link_width = with_link ? LL_Device_Check->width() + kStatusLinkGap : 0;
-    // A long line in a wordy language wraps; the panel grows with it, so nothing is cut off.
+    // The room of two lines is always there; a longer text in a wordy language makes it grow.
     const int text_width = kClientWidth - 2 * kMargin - link_width;
-    const int height = shown
-                           ? std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + kStatusTextPadding)
-                           : kStatus_Height;
+    const int height = std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + kStatusTextPadding);
     const bool resized = height != P_Status->height();
     if (resized) {
         P_Status->setFixedHeight(height);
@@ -603,11 +548,8 @@ void TFBoot::Show_Status(const QString& text, bool after_update)
     L_Update_Status->setGeometry(kMargin, kStatusTextTop, text_width, height - 2 * kStatusTextTop);
     LL_Device_Check->move(kClientWidth - kMargin - LL_Device_Check->width(), (height - LL_Device_Check->height()) / 2);
     LL_Device_Check->setVisible(with_link);
-    if (shown != P_Status->isVisibleTo(this) || resized) {
-        P_Status->setVisible(shown);
-        if (!m_stacked.isEmpty()) {
-            Stack_Panels(m_stacked);
-        }
+    if (resized && !m_stacked.isEmpty()) {
+        Stack_Panels(m_stacked);
     }
 }
 
@@ -617,6 +559,15 @@ void TFBoot::Set_Busy(bool busy)
         return;
     }
     m_busy = busy;
+    // Input is dropped meanwhile; the controls also look it.
+    for (QWidget* control : std::initializer_list<QWidget*>{Btn_Update, Btn_Cancel, Btn_History, Btn_COM_List, CB_COM_Port,
+                                                            CB_Update_Options, CB_Update_Option_Read_Back, E_IP1, E_IP2,
+                                                            E_IP3, E_IP4}) {
+        control->setEnabled(!busy);
+    }
+    if (!busy) {
+        Show_Port_State();
+    }
     if (busy) {
         Busy_Work::Instance().Begin();
     } else {

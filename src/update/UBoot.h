@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "history/UpdateHistory.h"
 #include "update/EchoTest.h"
+#include "update/UpdateSequence.h"
 #include "update/UpdaterRun.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ public:
     void update_ComPort();
     void Btn_COM_ListClick();
     void Btn_UpdateClick();
-    // Starts the echo test of the address in E_IP1 .. E_IP4; Echo_Test_Finished sets ping_res.
+    // Starts the echo test of the address in E_IP1 .. E_IP4 alone; its end sets ping_res.
     void Send_Ping();
     // s_opt followed by the operation codes of the current option and read-back choice.
     QString Update_Options(const QString& s_opt) const;
@@ -109,26 +110,19 @@ private:
     void Restore_Remembered_Choices();
     void Remember_Choices();
     QString Typed_IP_Address() const;
-    void Serial_Update();
-    void Ethernet_Update();
-    void Echo_Test_Finished();
-    void Continue_Ethernet_Update();
-    void Run_Updater(const QString& program, const QStringList& arguments);
-    void Updater_Ended();
-    void Show_Progress();
+    void Show_Step_Progress(Update_Step step, int seconds, int limit_seconds);
+    void Update_Finished(const Update_Record& record, const Result& history);
+    void Left_Running_Ended(const Update_Record& record, const Result& history);
     // The status line; after_update adds the link to the device check beside an outcome.
     void Show_Status(const QString& text, bool after_update = false);
     void Set_Busy(bool busy);
     void Show_Port_State();
-    // Appends m_history_record, now complete, to the open configuration's history.
-    void Record_Press(Recorded_Outcome outcome, const QString& reason = QString());
 
     std::unique_ptr<Echo_Client> m_echo_client;
     std::unique_ptr<Ping_Clock> m_clock;
     std::unique_ptr<Echo_Test> m_echo_test;
     Updater_Run* m_updater = nullptr;
-    QTimer m_progress;
+    std::unique_ptr<Update_Sequence> m_sequence; // the update a press of Btn_Update runs
     QList<QWidget*> m_stacked; // the panels below the title, as the mode stacks them
     bool m_busy = false;
-    Update_Record m_history_record; // what the running press of Btn_Update did, for the history
 };

@@ -25,7 +25,8 @@ Updater_Run::~Updater_Run()
     }
 }
 
-bool Updater_Run::Start(const QString& program, const QStringList& arguments, bool hidden)
+bool Updater_Run::Start(const QString& program, const QStringList& arguments, bool hidden,
+                        const QString& working_folder)
 {
     if (m_process != nullptr) {
         return false;
@@ -35,6 +36,9 @@ bool Updater_Run::Start(const QString& program, const QStringList& arguments, bo
     m_process = new QProcess;
     m_process->setProgram(program);
     m_process->setArguments(arguments);
+    if (!working_folder.isEmpty()) {
+        m_process->setWorkingDirectory(working_folder);
+    }
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
 #ifdef Q_OS_WIN
     if (hidden) {

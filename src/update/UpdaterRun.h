@@ -41,8 +41,10 @@ public:
     int Wait_Limit_Ms = Start_Program_Wait_Limit_Ms;
 
     // False, and nothing started, while a program of an earlier start still runs. Ended follows
-    // once for every start that returned true, never from inside this call.
-    bool Start(const QString& program, const QStringList& arguments, bool hidden);
+    // once for every start that returned true, never from inside this call. The program runs in
+    // working_folder (the current folder when empty).
+    bool Start(const QString& program, const QStringList& arguments, bool hidden,
+               const QString& working_folder = QString());
     // Started and neither ended nor past the limit.
     bool Is_Waiting() const { return m_waiting; }
     // A program of ours still runs, waited for or left running after the limit.

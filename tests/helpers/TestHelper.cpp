@@ -1,14 +1,16 @@
 // Stand-in for the external programs the configurator starts (the updaters). Installed under an
 // updater's file name in a test's program folder, or started directly, it behaves as the test
 // sets through its environment:
-//   SW58302_HELPER_RECORD    writes its arguments there, one per line, and a copy of the
+//   SW58302_HELPER_RECORD    writes its arguments there, one per line, a copy of the
 //                            Ethernet_Update.xml lying beside it (when there is one) to that
-//                            name + ".xml", so a test sees what it was given when it started;
+//                            name + ".xml", and the folder it runs in to that name + ".cwd",
+//                            so a test sees what it was given when it started;
 //   SW58302_HELPER_LOG       appends one line per start, so a test counts the starts;
 //   SW58302_HELPER_SLEEP_MS  runs that long before it ends (0 when unset);
 //   SW58302_HELPER_EXIT      its exit code (0 when unset).
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -70,6 +72,9 @@ void Record(const char* record, int argc, char* argv[])
         std::ofstream copy(std::string(record) + ".xml", std::ios::binary | std::ios::trunc);
         copy << std::string(std::istreambuf_iterator<char>(parameters), std::istreambuf_iterator<char>());
     }
+    const std::u8string cwd = std::filesystem::current_path().u8string();
+    std::ofstream(std::string(record) + ".cwd", std::ios::binary | std::ios::trunc)
+        << std::string(cwd.begin(), cwd.end());
 }
 
 } // namespace

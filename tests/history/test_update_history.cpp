@@ -119,6 +119,11 @@ void Test_Update_History::init()
     app.Conf_Path = Conf();
     app.SW_Code = QStringLiteral("SW58302");
     QDir().mkpath(app.Master_Path);
+    // The firmware files the maker ships beside the program.
+    for (const char* firmware : {"sim58302.sim", "Sim58302K.sim"}) {
+        QFile file(QDir(app.Master_Path).filePath(QLatin1String(firmware)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("firmware") == 8);
+    }
     QDir().mkpath(Conf() + QStringLiteral("/bin"));
     Message_Box::Start_Recording();
 }
@@ -462,8 +467,8 @@ void Test_Update_History::History_Window_Shows_Newest_First()
         QVERIFY(window != nullptr);
         const QTableWidget* table = Control<QTableWidget>(window, "G_History");
         QCOMPARE(table->rowCount(), TFHistory::Shown_Records);
-        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("finished, exit code 24"));
-        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(), QStringLiteral("finished, exit code 5"));
+        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Update failed: the updater ended with exit code 24"));
+        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(), QStringLiteral("Update failed: the updater ended with exit code 5"));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2026-03-14 09:50:53"));
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ttyUSB0"));
         QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Configuration + Read back"));
@@ -498,7 +503,7 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
         QCOMPARE(table->item(0, column)->text(), newest[column]);
     }
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Ethernet"));
-    QCOMPARE(table->item(1, 5)->text(), QStringLiteral("finished, exit code 0"));
+    QCOMPARE(table->item(1, 5)->text(), QStringLiteral("Update finished successfully"));
 
     Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"));
     window.Set_Lang();

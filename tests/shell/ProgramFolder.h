@@ -47,6 +47,13 @@ public:
 
     void Start() const { Create_Forms(); }
 
+    // The firmware files the maker ships in MASTER, which an update that sends firmware needs.
+    void Put_Firmware() const
+    {
+        Write(QStringLiteral("MASTER/sim58302.sim"), "firmware");
+        Write(QStringLiteral("MASTER/Sim58302K.sim"), "firmware");
+    }
+
     // The texts of the message boxes shown so far.
     static QStringList Recorded_Texts()
     {

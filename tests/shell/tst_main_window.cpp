@@ -257,6 +257,7 @@ private slots:
     {
         Program_Folder folder;
         folder.Start();
+        folder.Put_Firmware();
         Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.105"));
         QVERIFY(server.Listen());
         FSoftOptions->Version_Server = server.Url();
@@ -313,6 +314,7 @@ private slots:
         QFETCH(int, limit_ms);
         Program_Folder folder;
         folder.Start();
+        folder.Put_Firmware();
         const QString updater = folder.Path("Ser_58302_Update.exe");
         QVERIFY(QFile::copy(Helper_Program(), updater));
         QVERIFY(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -325,6 +327,8 @@ private slots:
         FBoot->Form_Type = 0;
         FBoot->show();
         QTest::mouseClick(FBoot->findChild<QPushButton*>("Btn_Update"), Qt::LeftButton);
+        // The updater starts from the event loop and takes its environment then.
+        QTRY_VERIFY(FBoot->Updater().Is_Running());
         qunsetenv("SW58302_HELPER_SLEEP_MS");
 
         if (FBoot->Is_Busy()) {

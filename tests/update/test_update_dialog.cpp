@@ -2,6 +2,8 @@
 // address fields, the port list, and whole updates against fake updater programs installed under
 // the updaters' names in a temporary program folder.
 #include "common/MessageBox.h"
+#include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
@@ -24,6 +26,9 @@
 #include <QTimer>
 
 namespace {
+
+// The status line below the options keeps its room: two lines of text.
+constexpr int kStatusHeight = 42;
 
 QByteArray Read_File(const QString& path)
 {
@@ -108,6 +113,11 @@ void Test_Update_Dialog::init()
     app.Last_Read_Back = true;
     app.Last_IP_Address = QStringLiteral("192.168.2.205");
     QDir().mkpath(app.Master_Path);
+    // The firmware files the maker ships beside the program.
+    for (const char* firmware : {"sim58302.sim", "Sim58302K.sim"}) {
+        QFile file(QDir(app.Master_Path).filePath(QLatin1String(firmware)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("firmware") == 8);
+    }
     QDir().mkpath(app.Conf_Path + QStringLiteral("/bin"));
     qputenv("SW58302_HELPER_RECORD", Record_Path().toLocal8Bit());
     qputenv("SW58302_HELPER_LOG", Log_Path().toLocal8Bit());
@@ -163,11 +173,12 @@ void Test_Update_Dialog::Layout_Per_Mode_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("serial") << 0 << QStringList{"P_Title", "P_Serial", "P_Options", "P_Button"} << 232
-                            << "Update Device by Serial"
+    // The specified panels, and below them the status line, whose room is always kept.
+    QTest::newRow("serial") << 0 << QStringList{"P_Title", "P_Serial", "P_Options", "P_Status", "P_Button"}
+                            << 232 + kStatusHeight << "Update Device by Serial"
                             << "Update Device Using the Serial Port";
-    QTest::newRow("Ethernet") << 1 << QStringList{"P_Title", "P_IP_Address", "P_Options", "P_Button"} << 230
-                              << "Update Device by Ethernet (UDP)"
+    QTest::newRow("Ethernet") << 1 << QStringList{"P_Title", "P_IP_Address", "P_Options", "P_Status", "P_Button"}
+                              << 230 + kStatusHeight << "Update Device by Ethernet (UDP)"
                               << "Update Device Using the Ethernet Port";
 }
 
@@ -222,7 +233,7 @@ void Test_Update_Dialog::Second_Showing_Shows_Only_Its_Mode()
     QVERIFY(!Control<QWidget>(dialog, "P_IP_Address")->isVisible());
     QVERIFY(Control<QWidget>(dialog, "P_Serial")->isVisible());
     QCOMPARE(Control<QWidget>(dialog, "P_Serial")->y(), 69);
-    QCOMPARE(dialog->height(), 232);
+    QCOMPARE(dialog->height(), 232 + kStatusHeight);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Update Device by Serial"));
 }
 
@@ -277,15 +288,24 @@ void Test_Update_Dialog::Port_List()
     auto* update = Control<QPushButton>(dialog, "Btn_Update");
     QVERIFY(!update->isEnabled());
     QCOMPARE(Status(), QStringLiteral("No serial port was found. Connect the device and press the refresh button."));
-    QVERIFY(Control<QWidget>(dialog, "P_Status")->isVisible());
-    QCOMPARE(dialog->height(), 232 + Control<QWidget>(dialog, "P_Status")->height());
+    // The message takes the status line's room: nothing moves.
+    QCOMPARE(dialog->height(), 232 + kStatusHeight);
+    const QPoint update_place = update->mapTo(dialog, QPoint());
+
+    // A port the system does not list can be typed.
+    ports->setEditText(QStringLiteral("/dev/ttyACM7"));
+    QVERIFY(update->isEnabled());
+    QCOMPARE(Status(), QString());
+    ports->setEditText(QString());
+    QVERIFY(!update->isEnabled());
 
     // The refresh button reads the ports again; the first is selected.
     m_ports = {QStringLiteral("3"), QStringLiteral("12")};
     QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_COM_List"), Qt::LeftButton);
     QVERIFY(update->isEnabled());
-    QVERIFY(!Control<QWidget>(dialog, "P_Status")->isVisible());
-    QCOMPARE(dialog->height(), 232);
+    QCOMPARE(Status(), QString());
+    QCOMPARE(dialog->height(), 232 + kStatusHeight);
+    QCOMPARE(update->mapTo(dialog, QPoint()), update_place);
     QCOMPARE(ports->count(), 2);
     QCOMPARE(ports->currentIndex(), 0);
     QCOMPARE(ports->currentData().toString(), QStringLiteral("3"));
@@ -357,9 +377,25 @@ void Test_Update_Dialog::Serial_Update_Arguments_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QStringList>("codes");
 
-    QTest::newRow("firmware, COM4") << 1 << false << "4" << QStringList{"FW", "NO", "NO", "NO"};
-    QTest::newRow("configuration, read back") << 2 << true << "3" << QStringList{"NO", "NO", "PW", "PR"};
-    QTest::newRow("both, read back") << 0 << true << "3" << QStringList{"FW", "FR", "PW", "PR"};
+    QTest::addColumn<QString>("typed"); // typed into the port list instead of choosing port
+    QTest::addColumn<QString>("device");
+    QTest::newRow("firmware, COM4") << 1 << false << "4" << QStringList{"FW", "NO", "NO", "NO"} << ""
+                                    << Serial_Device_Path("4");
+    QTest::newRow("configuration, read back")
+        << 2 << true << "3" << QStringList{"NO", "NO", "PW", "PR"} << "" << Serial_Device_Path("3");
+    QTest::newRow("both, read back") << 0 << true << "3" << QStringList{"FW", "FR", "PW", "PR"} << ""
+                                     << Serial_Device_Path("3");
+#ifdef Q_OS_WIN
+    QTest::newRow("typed port name") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"} << "COM17"
+                                     << R"(\\.\COM17)";
+    QTest::newRow("typed device path") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"} << R"(\\.\COM21)"
+                                       << R"(\\.\COM21)";
+#else
+    QTest::newRow("typed port name") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"} << "ttyACM0"
+                                     << "/dev/ttyACM0";
+    QTest::newRow("typed device path") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"}
+                                       << "/dev/serial/by-id/usb-adapter" << "/dev/serial/by-id/usb-adapter";
+#endif
 }
 
 void Test_Update_Dialog::Serial_Update_Arguments()
@@ -368,6 +404,8 @@ void Test_Update_Dialog::Serial_Update_Arguments()
     QFETCH(bool, read_back);
     QFETCH(QString, port);
     QFETCH(QStringList, codes);
+    QFETCH(QString, typed);
+    QFETCH(QString, device);
 
     Install_Updater(Serial_Updater_Name);
     m_ports = {QStringLiteral("1"), port};
@@ -375,12 +413,15 @@ void Test_Update_Dialog::Serial_Update_Arguments()
     dialog->Form_Type = 0;
     dialog->show();
     Control<QComboBox>(dialog, "CB_COM_Port")->setCurrentIndex(1);
+    if (!typed.isEmpty()) {
+        Control<QComboBox>(dialog, "CB_COM_Port")->setEditText(typed);
+    }
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(read_back);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
 
-    QStringList expected{Serial_Device_Path(port)};
+    QStringList expected{device};
     expected += codes;
     expected << QDir::toNativeSeparators(App().Master_Path + QStringLiteral("/sim58302.sim"))
              << QDir::toNativeSeparators(App().Conf_Path + QStringLiteral("/bin/bank.bin"));
@@ -546,13 +587,12 @@ void Test_Update_Dialog::Missing_Updater_Is_Reported()
     dialog->show();
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
-    // Told in the dialog, with the path and the system's reason, without a box to click away.
-    const QString prefix = QStringLiteral("The updater program cannot be started: ")
-                           + QDir::toNativeSeparators(m_program->filePath(updater)) + QStringLiteral(" - reason: ");
-    QVERIFY2(Status().startsWith(prefix), qPrintable(Status()));
-    QVERIFY(Status().size() > prefix.size());
-    QVERIFY(Control<QWidget>(dialog, "P_Status")->isVisible());
+    // Told in the dialog, in words and with the path, without a box to click away; no way to
+    // the device check after a failure.
+    const QString path = QDir::toNativeSeparators(m_program->filePath(updater));
+    QCOMPARE(Status(), QStringLiteral("The updater could not be started: file not found: ") + path);
     QVERIFY(Message_Box::Recorded().isEmpty());
+    QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
 
     // A file that is there but cannot be run is reported the same way.
     QFile not_a_program(m_program->filePath(updater));
@@ -562,7 +602,14 @@ void Test_Update_Dialog::Missing_Updater_Is_Reported()
     Control<QLabel>(dialog, "L_Update_Status")->clear();
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
-    QVERIFY2(Status().startsWith(prefix), qPrintable(Status()));
+#ifdef Q_OS_WIN
+    // Windows runs any file named .exe, and says what was wrong with it.
+    QVERIFY2(Status().startsWith(QStringLiteral("The updater could not be started: ")), qPrintable(Status()));
+    QVERIFY2(Status().endsWith(path), qPrintable(Status()));
+#else
+    QCOMPARE(Status(), QStringLiteral("The updater could not be started: the file cannot be run: ") + path);
+#endif
+    QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
 }
 
 void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
@@ -609,12 +656,21 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     dialog->Form_Type = 0;
     dialog->show();
     auto* update = Control<QPushButton>(dialog, "Btn_Update");
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QPoint update_place = update->mapTo(dialog, QPoint());
     QTest::mouseClick(update, Qt::LeftButton);
     QVERIFY(dialog->Is_Busy());
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    QCOMPARE(Status(),
-             QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 0 / 150"));
+    QTRY_COMPARE(Status(),
+                 QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 0 / 150"));
+    QTRY_COMPARE(Status(),
+                 QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 1 / 150"));
+    // The buttons look as they act meanwhile, and stay where they were.
+    for (const char* name : {"Btn_Update", "Btn_Cancel", "Btn_History"}) {
+        QVERIFY2(!Control<QPushButton>(dialog, name)->isEnabled(), name);
+    }
+    QCOMPARE(update->mapTo(dialog, QPoint()), update_place);
     // The way to the device check appears beside an outcome, not during the run.
     QLabel* check_link = Control<QLabel>(dialog, "LL_Device_Check");
     QVERIFY(!check_link->isVisible());
@@ -632,7 +688,9 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     QTest::qWait(300);
     QCOMPARE(Starts(), 1);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(Status(), QStringLiteral("The updater has finished."));
+    QCOMPARE(Status(), QStringLiteral("Update finished successfully"));
+    QVERIFY(update->isEnabled());
+    QCOMPARE(update->mapTo(dialog, QPoint()), update_place);
     QVERIFY(check_link->isVisible());
     QVERIFY(check_link->geometry().left() >= Control<QLabel>(dialog, "L_Update_Status")->geometry().right());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -646,15 +704,19 @@ void Test_Update_Dialog::Outcome_Lines_data()
 {
     QTest::addColumn<int>("exit_code");
     QTest::addColumn<QString>("line");
-    QTest::newRow("finished") << 0 << "The updater has finished.";
-    QTest::newRow("exit code") << 3 << "The updater has ended with exit code 3";
-    QTest::newRow("high exit code") << 255 << "The updater has ended with exit code 255";
+    QTest::addColumn<QString>("german");
+    QTest::newRow("finished") << 0 << "Update finished successfully" << "Update erfolgreich abgeschlossen";
+    QTest::newRow("exit code") << 3 << "Update failed: the updater ended with exit code 3"
+                               << "Update fehlgeschlagen: der Updater endete mit Exitcode 3";
+    QTest::newRow("high exit code") << 255 << "Update failed: the updater ended with exit code 255"
+                                    << "Update fehlgeschlagen: der Updater endete mit Exitcode 255";
 }
 
 void Test_Update_Dialog::Outcome_Lines()
 {
     QFETCH(int, exit_code);
     QFETCH(QString, line);
+    QFETCH(QString, german);
     Install_Updater(Ethernet_Updater_Name);
     qputenv("SW58302_HELPER_EXIT", QByteArray::number(exit_code));
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
@@ -665,14 +727,22 @@ void Test_Update_Dialog::Outcome_Lines()
     QCOMPARE(Status(), line);
     QCOMPARE(Starts(), 1);
     QVERIFY(Message_Box::Recorded().isEmpty());
+    // The way on to the device check only after a success.
+    QCOMPARE(Control<QLabel>(dialog, "LL_Device_Check")->isVisible(), exit_code == 0);
+    // The history says it in the same words.
+    const Update_History history = Read_Update_History(App().Conf_Path);
+    QCOMPARE(history.Records.size(), 1);
+    QCOMPARE(Update_Outcome_Line(history.Records[0], Text_Table()), line);
+
+    // The updater runs in the program folder, whatever folder the configurator started in.
+    QCOMPARE(QDir(QString::fromUtf8(Read_File(Record_Path() + QStringLiteral(".cwd")))).canonicalPath(),
+             QDir(App().Prog_Path).canonicalPath());
 
     // The line is in the dialog's language.
-    Text_Table().Replace(1043, QStringLiteral("Fertig."));
-    Text_Table().Replace(1044, QStringLiteral("Code "));
+    QVERIFY(Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"), Text_Table()).ok());
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
-    QCOMPARE(Status(),
-             exit_code == 0 ? QStringLiteral("Fertig.") : QStringLiteral("Code ") + QString::number(exit_code));
+    QCOMPARE(Status(), german);
 }
 
 void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
@@ -692,19 +762,31 @@ void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
     // A second click does not start a second updater on the same port; it says why.
     qunsetenv("SW58302_HELPER_SLEEP_MS");
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
-    QVERIFY(!dialog->Is_Busy());
+    QVERIFY(Wait_Idle(dialog));
+    QVERIFY(dialog->Updater_Still_Running());
     QCOMPARE(Status(), QStringLiteral("An updater started earlier is still running. Wait until it ends before you "
                                       "start another update."));
     QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
     QCOMPARE(Starts(), 1);
 
-    // Its end is told, and the next update may start.
+    // Its end is told, and recorded in a line of its own that follows the first; the next
+    // update may start.
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
-    QCOMPARE(Status(), QStringLiteral("The updater started earlier has ended with exit code 0"));
+    QCOMPARE(Status(), QStringLiteral("Update finished successfully (the updater had been left running after the "
+                                      "time limit)"));
+    QVERIFY(Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
+    const Update_History history = Read_Update_History(App().Conf_Path);
+    QCOMPARE(history.Records.size(), 3);
+    QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Still_Running);
+    QCOMPARE(history.Records[1].Outcome, Recorded_Outcome::Refused);
+    QCOMPARE(history.Records[2].Outcome, Recorded_Outcome::Finished);
+    QCOMPARE(history.Records[2].Exit_Code, 0);
+    QCOMPARE(history.Records[2].Follows, history.Records[0].When);
+    QCOMPARE(history.Records[2].Target, history.Records[0].Target);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Starts(), 2);
-    QCOMPARE(Status(), QStringLiteral("The updater has finished."));
+    QCOMPARE(Status(), QStringLiteral("Update finished successfully"));
 }
 
 void Test_Update_Dialog::Ethernet_Mode_Ignores_Ports()
@@ -719,8 +801,8 @@ void Test_Update_Dialog::Ethernet_Mode_Ignores_Ports()
     dialog->Form_Type = 1;
     dialog->show();
     QVERIFY(Control<QPushButton>(dialog, "Btn_Update")->isEnabled());
-    QVERIFY(!Control<QWidget>(dialog, "P_Status")->isVisible());
-    QCOMPARE(dialog->height(), 230);
+    QCOMPARE(Status(), QString());
+    QCOMPARE(dialog->height(), 230 + kStatusHeight);
 }
 
 QTEST_MAIN(Test_Update_Dialog)

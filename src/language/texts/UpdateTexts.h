@@ -39,19 +39,25 @@ enum : int
     Check_IP_Address = 1037,
     Updater_Running = 1040, // followed by the program, Seconds_Elapsed and the seconds
     Seconds_Elapsed = 1041,
-    Testing_Device = 1042, // followed by the address
-    Updater_Finished = 1043,
-    Updater_Exit_Code = 1044,   // followed by the code
-    Updater_Not_Started = 1045, // followed by the program, Reason and the reason
-    Reason = 1046,
+    Testing_Device = 1042,       // followed by the address
     Updater_Left_Running = 1047, // followed by the seconds and Updater_Left_Running_End
     Updater_Left_Running_End = 1048,
     Updater_Still_Running = 1049,
     No_Serial_Port = 1050,
     Echo_Not_Possible = 1051, // followed by the reason
     Close_While_Running = 1052,
-    Updater_Crashed = 1053,
-    Earlier_Updater_Ended = 1054, // followed by the exit code
+    // How an update came out; %1 as each says.
+    Outcome_Succeeded = 1055,
+    Outcome_Exit_Code = 1056,   // %1 the exit code
+    Outcome_Crashed = 1057,
+    Outcome_Not_Started = 1058, // %1 the reason
+    File_Not_Found = 1059,      // %1 the file
+    File_Not_Runnable = 1060,   // %1 the file
+    Outcome_Later = 1061,       // %1 the outcome of an updater that had been left running
+    Outcome_Left_Running = 1062,
+    Echo_No_Answer_Line = 1063, // %1 the address
+    Echo_Address_Line = 1064,   // %1 the address
+    Firmware_Missing = 1065,    // %1 the file
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -83,7 +89,9 @@ inline constexpr Entry_Range Run_Time[] = {
     {Column_IP_Address, Column_MAC_Address},
     {Option_Firmware_Configuration, Option_Configuration},
     {Device_Not_Found, Check_IP_Address},
-    {Updater_Running, Earlier_Updater_Ended},
+    {Updater_Running, Testing_Device},
+    {Updater_Left_Running, Close_While_Running},
+    {Outcome_Succeeded, Firmware_Missing},
 };
 
 inline constexpr Window_Entries Texts{"FBoot", Set_Lang_Table, Run_Time};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "history/UpdateHistory.h"
+
+#include <QString>
+
+class TText_Table;
+
+// How an update came out, in the words the update dialog, the history window and the report all
+// use: "Update finished successfully", "Update failed: the updater ended with exit code 3", "The
+// updater could not be started: file not found: PATH". A device check's line is its summary.
+QString Update_Outcome_Line(const Update_Record& record, const TText_Table& texts);
+
+// True for an update whose updater ended with exit code 0.
+bool Update_Succeeded(const Update_Record& record);

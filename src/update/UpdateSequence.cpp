@@ -1,0 +1,207 @@
+#include "update/UpdateSequence.h"
+
+#include "language/texts/UpdateTexts.h"
+#include "platform/SerialPorts.h"
+#include "update/UpdateParameters.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kTickMs = 1000;
+
+int Seconds_Of(int ms)
+{
+    return (ms + 999) / 1000;
+}
+
+} // namespace
+
+QString Needed_Firmware_File(const Update_Order& order)
+{
+    if (order.Option != Update_Firmware_And_Configuration && order.Option != Update_Firmware) {
+        return QString();
+    }
+    const QString name = order.Mode == Update_Mode::Serial ? Serial_Firmware_Name : Ethernet_Firmware_Name;
+    return QDir::toNativeSeparators(QDir(order.Master_Path).filePath(name));
+}
+
+Update_Sequence::Update_Sequence(Updater_Run& updater, Echo_Test& echo, const TText_Table& texts, QObject* parent)
+    : QObject(parent)
+    , m_updater(updater)
+    , m_echo(echo)
+    , m_texts(texts)
+{
+    m_ticker.setInterval(kTickMs);
+    connect(&m_ticker, &QTimer::timeout, this, &Update_Sequence::Tick);
+    connect(&m_echo, &Echo_Test::Finished, this, &Update_Sequence::Echo_Finished);
+    connect(&m_updater, &Updater_Run::Ended, this, &Update_Sequence::Updater_Ended);
+    connect(&m_updater, &Updater_Run::Left_Running_Ended, this, &Update_Sequence::Updater_Ended_Later);
+}
+
+void Update_Sequence::Start(const Update_Order& order)
+{
+    m_order = order;
+    m_record = New_Update_Record(order.Conf_Path, order.Mode);
+    m_record.Option = order.Option;
+    m_record.Read_Back = order.Read_Back;
+    m_record.Target = order.Mode == Update_Mode::Serial ? order.Serial_Port : order.IP_Address;
+    m_running = true;
+    m_stop = Update_Stop::None;
+    // The caller hears of every step through signals, never from inside Start.
+    QTimer::singleShot(0, this, &Update_Sequence::Begin);
+}
+
+void Update_Sequence::Begin()
+{
+    if (m_updater.Is_Running()) {
+        // A second updater on the same device, or a rewritten parameter file under the first one,
+        // could spoil the update that still runs.
+        End(Recorded_Outcome::Refused, QString(), Update_Stop::Refused);
+        return;
+    }
+    // Told before anything starts, rather than by the updater half-way through.
+    const QString firmware = Needed_Firmware_File(m_order);
+    if (!firmware.isEmpty() && !QFileInfo(firmware).isFile()) {
+        End(Recorded_Outcome::Not_Run, m_texts[Update_Text::Firmware_Missing].arg(firmware), Update_Stop::Firmware_Missing);
+        return;
+    }
+    if (m_order.Mode == Update_Mode::Serial) {
+        Run_Updater(Serial_Updater_Path(m_order.Prog_Path),
+                    Serial_Update_Arguments(Serial_Port_Device(m_order.Serial_Port), m_order.Option,
+                                            m_order.Read_Back, m_order.Master_Path, m_order.Conf_Path));
+        return;
+    }
+    m_step = Update_Step::Echo_Test;
+    m_seconds = 0;
+    emit Step_Progress(m_step, 0, Seconds_Of(Echo_Test_Limit_Ms));
+    m_ticker.start();
+    m_echo.Start(m_order.IP_Address);
+}
+
+void Update_Sequence::Echo_Finished()
+{
+    if (!m_running || m_step != Update_Step::Echo_Test) {
+        return;
+    }
+    m_ticker.stop();
+    const Ping_Outcome& outcome = m_echo.Outcome();
+    if (!outcome.Ok) {
+        m_record.Echo = Echo_Result_Of(false, outcome.ping_res, outcome.Unavailable);
+        // A machine that cannot ping at all says so, rather than blaming the address.
+        QString reason;
+        if (outcome.Unavailable) {
+            reason = m_texts[Update_Text::Echo_Not_Possible] + outcome.Error_Text;
+        } else if (outcome.ping_res == Ping_Reply_No_Data) {
+            reason = m_texts[Update_Text::Echo_No_Answer_Line].arg(m_order.IP_Address);
+        } else {
+            reason = m_texts[Update_Text::Echo_Address_Line].arg(m_order.IP_Address);
+        }
+        End(Recorded_Outcome::Not_Run, reason, Update_Stop::Echo_Failed);
+        return;
+    }
+    m_record.Echo = Echo_Outcome::Answered;
+    emit Echo_Test_Passed();
+    Ethernet_Update_Parameters parameters;
+    parameters.IP_Address = m_order.IP_Address;
+    parameters.Option = m_order.Option;
+    parameters.Read_Back = m_order.Read_Back;
+    parameters.DevType = m_order.DevType;
+    parameters.Master_Path = m_order.Master_Path;
+    parameters.Conf_Path = m_order.Conf_Path;
+    const Result written =
+        Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path), parameters);
+    if (!written.ok()) {
+        End(Recorded_Outcome::Not_Run, written.error(), Update_Stop::Parameter_File);
+        return;
+    }
+    Run_Updater(Ethernet_Updater_Path(m_order.Prog_Path), {});
+}
+
+void Update_Sequence::Run_Updater(const QString& program, const QStringList& arguments)
+{
+    // The system's own words for a missing program read "execvp: No such file or directory":
+    // the technician is told which file is missing instead.
+    const QFileInfo file(program);
+    if (!file.exists()) {
+        End(Recorded_Outcome::Not_Started, m_texts[Update_Text::File_Not_Found].arg(QDir::toNativeSeparators(program)));
+        return;
+    }
+    if (!file.isFile() || !file.isExecutable()) {
+        End(Recorded_Outcome::Not_Started,
+            m_texts[Update_Text::File_Not_Runnable].arg(QDir::toNativeSeparators(program)));
+        return;
+    }
+    if (!m_updater.Start(program, arguments, false, m_order.Prog_Path)) {
+        End(Recorded_Outcome::Refused, QString(), Update_Stop::Refused);
+        return;
+    }
+    m_step = Update_Step::Updater;
+    emit Step_Progress(m_step, 0, Seconds_Of(m_updater.Wait_Limit_Ms));
+    m_ticker.start();
+}
+
+void Update_Sequence::Tick()
+{
+    if (m_step == Update_Step::Echo_Test) {
+        ++m_seconds;
+        emit Step_Progress(m_step, m_seconds, Seconds_Of(Echo_Test_Limit_Ms));
+    } else {
+        // Rounded: the tick may come a moment before the full second.
+        emit Step_Progress(m_step, static_cast<int>((m_updater.Elapsed_Ms() + 500) / 1000),
+                           Seconds_Of(m_updater.Wait_Limit_Ms));
+    }
+}
+
+void Update_Sequence::Updater_Ended()
+{
+    if (!m_running || m_step != Update_Step::Updater) {
+        return;
+    }
+    m_ticker.stop();
+    const Updater_Outcome& outcome = m_updater.Outcome();
+    switch (outcome.Result) {
+    case Updater_Outcome::Kind::Finished:
+        // A crash tells no exit code.
+        if (!outcome.Crashed) {
+            m_record.Exit_Code = outcome.Exit_Code;
+        }
+        End(Recorded_Outcome::Finished);
+        break;
+    case Updater_Outcome::Kind::Not_Started:
+        End(Recorded_Outcome::Not_Started, outcome.Error_Text + QStringLiteral(": ")
+                                               + QDir::toNativeSeparators(outcome.Program));
+        break;
+    case Updater_Outcome::Kind::Still_Running:
+        m_left_running = m_record;
+        m_left_running_conf = m_order.Conf_Path;
+        End(Recorded_Outcome::Still_Running);
+        break;
+    }
+}
+
+void Update_Sequence::Updater_Ended_Later()
+{
+    const Updater_Outcome& outcome = m_updater.Outcome();
+    Update_Record record = m_left_running;
+    record.Follows = m_left_running.When;
+    record.When = QDateTime::currentDateTime();
+    record.Outcome = Recorded_Outcome::Finished;
+    record.Exit_Code = outcome.Crashed ? std::nullopt : std::optional<int>(outcome.Exit_Code);
+    record.Reason.clear();
+    const Result history = Append_Update_Record(m_left_running_conf, record);
+    emit Left_Running_Ended(record, history);
+}
+
+void Update_Sequence::End(Recorded_Outcome outcome, const QString& reason, Update_Stop stop)
+{
+    m_ticker.stop();
+    m_stop = stop;
+    m_running = false;
+    m_record.Outcome = outcome;
+    m_record.Reason = reason;
+    // Every press leaves one line in the configuration's history.
+    const Result history = Append_Update_Record(m_order.Conf_Path, m_record);
+    emit Finished(m_record, history);
+}
