@@ -76,7 +76,7 @@ void Device_Check_Entry::Open(QWidget* from)
 {
     QWidget* host = from->window();
     if (App().Conf_Path.isEmpty()) {
-        Message_Box::Error(host, Text_Table()[Main_Window_Text::Project_Not_Valid]);
+        Message_Box::Information(host, Text_Table()[Main_Window_Text::Open_Configuration_First]);
         return;
     }
     QPointer<TFDevice_Check>& check = m_window;

@@ -20,8 +20,7 @@ public:
     explicit Device_Check_Entry(QWidget* main_window);
 
     // Opens the check of the open configuration on top of from's window; with no configuration
-    // open it shows the main window's "not valid" message instead. A check under way is only
-    // raised.
+    // open it says to open or create one first. A check under way is only raised.
     void Open(QWidget* from);
 
     // Appends the entry that opens the check to a context menu of the main window (the

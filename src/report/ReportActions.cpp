@@ -2,6 +2,7 @@
 
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
+#include "language/texts/MainWindowTexts.h"
 #include "language/texts/ReportTexts.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
@@ -37,6 +38,7 @@ Ask_File_Name_Type& Ask_Pdf_File_Name()
 QString Report_Or_Message(QWidget* parent, const QString& conf_path)
 {
     if (conf_path.isEmpty()) {
+        Message_Box::Information(parent, Text_Table()[Main_Window_Text::Open_Configuration_First]);
         return {};
     }
     const Report_Html report = Commissioning_Report_Html(conf_path, Text_Table(), QDateTime::currentDateTime());

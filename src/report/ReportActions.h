@@ -8,7 +8,8 @@ class QMenu;
 class QWidget;
 
 // The commissioning report in the windows: preview, print with the system's printers, save as
-// PDF. Each works on the configuration folder named when the action is chosen.
+// PDF. Each works on the configuration folder named when the action is chosen; with none (no
+// configuration open) it says to open or create one first.
 namespace Report_Actions {
 
 // Appends the three report actions for the configuration in conf_path to menu (a context menu,

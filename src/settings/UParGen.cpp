@@ -7,6 +7,7 @@
 #include "language/ULanguage.h"
 #include "language/texts/SettingsTexts.h"
 #include "settings/ParGenLayout.h"
+#include "settings/ParGenPlausibility.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
@@ -599,7 +600,13 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati()) {
         return;
     }
-    const Result written = Write_ParGen_File(App().ParGen_File, Values());
+    const TParGen_Values values = Values();
+    // Settings that keep every rule may still be useless on site; the user decides, No by default.
+    if (const QList<Plausibility_Finding> findings = Plausibility_Findings(values);
+        !findings.isEmpty() && !Message_Box::Confirm(this, Plausibility_Question(findings, Text_Table()))) {
+        return;
+    }
+    const Result written = Write_ParGen_File(App().ParGen_File, values);
     if (!written.ok()) {
         Show_Error_Report(this, written.error());
         return;

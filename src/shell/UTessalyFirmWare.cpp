@@ -303,13 +303,8 @@ void TFTessalyFirmWare::Create_Controls()
     }
     Shortcut_Report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
-    connect(Shortcut_Report, &QShortcut::activated, this, [this] {
-        if (App().Conf_Path.isEmpty()) {
-            Message_Box::Error(this, Text_Table()[Main_Window_Text::Project_Not_Valid]);
-            return;
-        }
-        Report_Actions::Preview(this, App().Conf_Path);
-    });
+    // With no configuration open the report action says what to do first.
+    connect(Shortcut_Report, &QShortcut::activated, this, [this] { Report_Actions::Preview(this, App().Conf_Path); });
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -539,17 +534,19 @@ void TFTessalyFirmWare::Busy_Work_Ended()
 
 void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 {
+    // The entries stay enabled with no configuration open: each then says what to do first.
     m_device_check->Add_Action(menu);
     menu->addSeparator();
     Report_Actions::Add_To_Menu(menu, this, App().Conf_Path);
-    const bool open = !App().Conf_Path.isEmpty();
-    for (QAction* action : menu->actions()) {
-        action->setEnabled(open);
-    }
 }
 
 void TFTessalyFirmWare::Update_Device()
 {
+    // Without ParGen.xml the images hold the builder's defaults, which fit no real plant.
+    if (!QFileInfo::exists(App().ParGen_File)
+        && !Message_Box::Confirm(this, Text_Table()[Main_Window_Text::Send_Default_Settings])) {
+        return;
+    }
     // Stale images must never reach a device: a build or write that failed ends Step 3 here.
     const Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
     if (!built.ok()) {

@@ -391,7 +391,7 @@ private slots:
         folder.Start();
         QVERIFY(Open_By_Shortcut() == nullptr);
         QCOMPARE(Message_Box::Recorded().size(), 1);
-        QCOMPARE(Message_Box::Recorded()[0].text, QString("Error! Project not Valid"));
+        QCOMPARE(Message_Box::Recorded()[0].text, QString("Open or create a configuration first"));
     }
 
     void configuration_box_context_menu()

@@ -147,8 +147,8 @@ private slots:
     void entries_read_by_windows_are_the_known_list()
     {
         const QList<QPair<int, int>> known = {
-            {0, 20},      {22, 24},     {26, 26},     {60, 61},     {100, 110},   {200, 229},   {300, 321},
-            {400, 472},   {474, 509},   {516, 525},   {600, 614},   {630, 697},   {700, 771},   {1000, 1003},
+            {0, 20},      {22, 24},     {26, 26},     {60, 63},     {100, 110},   {200, 229},   {300, 321},
+            {400, 472},   {474, 509},   {516, 540},   {600, 614},   {630, 697},   {700, 771},   {1000, 1003},
             {1006, 1006}, {1009, 1024}, {1029, 1037}, {1040, 1042}, {1047, 1052}, {1055, 1065},
             {1070, 1083}, {1199, 1199},
         };
@@ -158,7 +158,7 @@ private slots:
                 expected.append(index);
             }
         }
-        QCOMPARE(expected.size(), 429);
+        QCOMPARE(expected.size(), 446);
         QCOMPARE(Entries_Read_By_Windows(), expected);
     }
 
@@ -411,6 +411,10 @@ private slots:
             // (A translation may add one, as the French " ?" does.)
             QVERIFY2(!english.startsWith(' ') || text.startsWith(' '), qPrintable(QString::number(entry.index)));
             QVERIFY2(!english.endsWith(' ') || text.endsWith(' '), qPrintable(QString::number(entry.index)));
+            // Values go where the English has its numbered places; a translation keeps each one.
+            for (const QLatin1String place : {QLatin1String("%1"), QLatin1String("%2")}) {
+                QVERIFY2(text.count(place) == english.count(place), qPrintable(QString::number(entry.index)));
+            }
         }
         QCOMPARE(Text_Table()[518].count("%s"), 1);
         QCOMPARE(Text_Table()[521].count("%s"), 1);

@@ -611,7 +611,8 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     folder.Start();
     TFTessalyFirmWare* window = FTessalyFirmWare;
 
-    // Without an open configuration the actions are there but disabled.
+    // Without an open configuration the actions are there too; each then says to open one first
+    // (the main window's tests trigger them).
     {
         QMenu menu;
         window->Fill_Configuration_Box_Menu(&menu);
@@ -620,7 +621,6 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
             if (!action->isSeparator()) {
                 names << action->objectName();
             }
-            QVERIFY(!action->isEnabled());
         }
         QCOMPARE(names, (QStringList{"A_Device_Check", "Act_Report_Preview", "Act_Report_Print", "Act_Report_Pdf"}));
     }

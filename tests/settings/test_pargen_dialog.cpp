@@ -7,6 +7,7 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
+#include "support/ModalDriver.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -87,6 +89,7 @@ private:
     {
         TParGen_Values values = ParGen_Defaults_For_Missing_Elements();
         values.Device_Type_Type = device_type;
+        values.Port_1_Devices = {QStringLiteral("1")}; // nothing to ask about before saving
         QVERIFY(Write_File(m_file, ParGen_Xml_Bytes(values)));
     }
 
@@ -250,11 +253,16 @@ private slots:
             QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), QStringLiteral("0500"));
             Control<QLineEdit>(&dialog, "E_Ethernet_IP1")->clear();
             Control<QLineEdit>(&dialog, "E_Ethernet_IP1")->setFocus();
-            // "192.168" typed as the user would: the dot moves on to the next octet.
+            // "10.1.2" typed as the user would: the dot moves on to the next octet.
             for (const QChar c : QStringLiteral("10.1.2")) {
                 QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
             }
             Control<QCheckBox>(&dialog, "CB_Ethernet_En_GAT")->click();
+            Control<QLineEdit>(&dialog, "E_Ethernet_GAT1")->clear();
+            Control<QLineEdit>(&dialog, "E_Ethernet_GAT1")->setFocus();
+            for (const QChar c : QStringLiteral("10.1.2")) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            }
             Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(1);
             Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->selectAll();
             QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev"), QStringLiteral("0.07"));
@@ -269,6 +277,7 @@ private slots:
         expected.Port_Master_TO = QStringLiteral("0500");
         expected.Ethernet_IP = {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")};
         expected.Ethernet_EN_GAT = true;
+        expected.Ethernet_GAT = {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")};
         expected.Port_1_Par = 1;
         expected.Port_0_Devices = {QStringLiteral("007"), QStringLiteral("250")};
         QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(expected));
@@ -308,9 +317,12 @@ private slots:
             QVERIFY(Write_File(m_file, stored));
         }
         TFParGen dialog;
+        // The defaults have no device ID: saved once the user says so.
+        Message_Box::Queue_Answer(true);
         Confirm_When_Shown(dialog);
         QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
-        QVERIFY(Message_Box::Recorded().isEmpty());
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded().at(0).kind, Message_Box::Kind::Confirm);
         QCOMPARE(Read_File(m_file), written);
     }
 
@@ -386,6 +398,92 @@ private slots:
         QVERIFY(!QFile::exists(m_file));
     }
 
+    void questionable_settings_are_saved_only_on_yes_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes saves") << true;
+        QTest::newRow("No keeps the dialog open") << false;
+    }
+
+    // Settings that keep every rule but look wrong: one question lists every finding.
+    void questionable_settings_are_saved_only_on_yes()
+    {
+        QFETCH(bool, yes);
+        Write_Type(1); // 192.168.0.10/24, device ID 1 on slave port 1
+        const QByteArray before = Read_File(m_file);
+        TFParGen dialog;
+        bool stayed_open = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            Control<QLineEdit>(&dialog, "E_Ethernet_IP4")->setText(QStringLiteral("255"));
+            Control<QCheckBox>(&dialog, "CB_Ethernet_En_GAT")->click();
+            Control<QLineEdit>(&dialog, "E_Ethernet_GAT1")->setText(QStringLiteral("10"));
+            Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("1"));
+            Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
+            Message_Box::Queue_Answer(yes);
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
+            stayed_open = dialog.isVisible();
+            if (stayed_open) {
+                Control<QPushButton>(&dialog, "Btn_Cancel")->click();
+            }
+        });
+        QCOMPARE(dialog.Execute(), int(yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(stayed_open, !yes);
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).kind, Message_Box::Kind::Confirm);
+        QCOMPARE(shown.at(0).text,
+                 QStringLiteral("These settings are accepted, but they look wrong:\n\n"
+                                "\u2022 The IP address 192.168.0.255 is the broadcast address of its subnet "
+                                "192.168.0.0/24.\n"
+                                "\u2022 The gateway 10.168.0.1 lies outside the device's subnet 192.168.0.0/24.\n"
+                                "\u2022 These device IDs are in the lists of both slave ports: 1.\n\n"
+                                "Save anyway?"));
+        if (!yes) {
+            QCOMPARE(Read_File(m_file), before);
+            return;
+        }
+        TParGen_Values expected;
+        QVERIFY(Read_ParGen_File(m_file, expected).ok());
+        QCOMPARE(expected.Ethernet_IP[3], QStringLiteral("255"));
+        QCOMPARE(expected.Ethernet_GAT[0], QStringLiteral("10"));
+        QVERIFY(expected.Ethernet_EN_GAT);
+        QCOMPARE(expected.Port_0_Devices, QStringList{QStringLiteral("1")});
+    }
+
+    // The real box, in a shipped translation: No is its default button, so Enter saves nothing.
+    void the_question_defaults_to_no()
+    {
+        Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
+        Write_Type(2);
+        const QByteArray before = Read_File(m_file);
+        Message_Box::Stop_Recording();
+        TFParGen dialog;
+        QString text;
+        bool no_is_default = false;
+        bool stayed_open = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            Control<QLineEdit>(&dialog, "E_Ethernet_IP1")->setText(QStringLiteral("127"));
+            When_Modal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                text = box->text();
+                no_is_default = box->defaultButton() == box->button(QMessageBox::No);
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
+            stayed_open = dialog.isVisible();
+            dialog.reject();
+        });
+        dialog.Execute();
+        QVERIFY(no_is_default);
+        QVERIFY(stayed_open);
+        QCOMPARE(text, QString::fromUtf8("Diese Einstellungen sind zulässig, sehen aber falsch aus:\n\n"
+                                         "\u2022 Die IP-Adresse 127.168.0.10 ist eine Loopback-Adresse: Das Gerät "
+                                         "würde nur sich selbst erreichen.\n\n"
+                                         "Trotzdem speichern?"));
+        QCOMPARE(Read_File(m_file), before);
+    }
+
     void cancel_writes_nothing_and_the_next_showing_reloads()
     {
         Write_Type(2);
@@ -430,6 +528,7 @@ private slots:
         stored.Port_1_Baud = 9;
         stored.Port_0_Par = -1;
         stored.Port_Master_Serial = 3;
+        stored.Port_1_Devices = {QStringLiteral("1")};
         const QByteArray before = ParGen_Xml_Bytes(stored);
         QVERIFY(Write_File(m_file, before));
 

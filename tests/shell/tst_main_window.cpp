@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
 #include "options/LocalHttpServer.h"
 
@@ -15,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -229,6 +231,63 @@ private slots:
             QCOMPARE(shown[0].text, QString("Error! Project not Valid"));
             QVERIFY(!QApplication::activeModalWidget());
         }
+    }
+
+    void actions_that_need_a_configuration_say_so_data()
+    {
+        QTest::addColumn<QString>("action"); // a key sequence, or a context menu entry's name
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        const QString english = "Open or create a configuration first";
+        QTest::newRow("Ctrl+D") << "Ctrl+D"
+                                << "English" << english;
+        QTest::newRow("Ctrl+R") << "Ctrl+R"
+                                << "English" << english;
+        QTest::newRow("menu: check devices") << "A_Device_Check"
+                                             << "English" << english;
+        QTest::newRow("menu: report preview") << "Act_Report_Preview"
+                                              << "English" << english;
+        QTest::newRow("menu: print report") << "Act_Report_Print"
+                                            << "English" << english;
+        QTest::newRow("menu: report as PDF") << "Act_Report_Pdf"
+                                             << "English" << english;
+        const QString german = QString::fromUtf8("Öffnen oder erstellen Sie zuerst eine Konfiguration");
+        QTest::newRow("Ctrl+D, Deutsch") << "Ctrl+D"
+                                         << "Deutsch" << german;
+        QTest::newRow("Ctrl+R, Deutsch") << "Ctrl+R"
+                                         << "Deutsch" << german;
+    }
+
+    // Unlike the Step 2 and Step 3 buttons, these tell the user what to do.
+    void actions_that_need_a_configuration_say_so()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Program_Folder folder;
+        folder.Start();
+        Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/") + language + ".lng");
+        FTessalyFirmWare->show();
+        FTessalyFirmWare->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FTessalyFirmWare));
+        if (action.startsWith("Ctrl+")) {
+            QTest::keySequence(FTessalyFirmWare, QKeySequence(action));
+        } else {
+            auto* box = Control<QLabel>(FTessalyFirmWare, "L_Name_Conf_L2");
+            emit box->customContextMenuRequested(QPoint(2, 2));
+            auto* menu = Control<QMenu>(box, "M_Configuration_Box");
+            QAction* entry = menu->findChild<QAction*>(action);
+            QVERIFY(entry);
+            QVERIFY(entry->isEnabled());
+            entry->trigger();
+            menu->close();
+        }
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Message_Box::Kind::Information);
+        QCOMPARE(shown[0].text, message);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(FTessalyFirmWare->Device_Check().Window() == nullptr);
     }
 
     void language_file_of_the_settings_is_applied_at_start()

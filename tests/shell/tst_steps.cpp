@@ -87,6 +87,8 @@ private slots:
             folder.Write("PROJECTS/Line1/ParGen.xml", pargen);
         }
         FTessalyFirmWare->show();
+        // Without ParGen.xml the defaults go to the device once the user says so.
+        Message_Box::Queue_Answer(true);
 
         QWidget* shown = nullptr;
         bool serial_panel = false;
@@ -101,7 +103,47 @@ private slots:
         for (const char* image : {"bank.bin", "bankK1.bin", "bankK2.bin"}) {
             QVERIFY2(QFileInfo(folder.Path(QString("PROJECTS/Line1/bin/") + image)).size() > 0, image);
         }
-        QVERIFY(Message_Box::Recorded().isEmpty());
+        QCOMPARE(folder.Recorded_Texts(), pargen.isEmpty() ? QStringList{Text_Table()[63]} : QStringList());
+    }
+
+    void step_3_without_settings_asks_first_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("English") << "English"
+                                 << "This configuration has no communication settings yet: the device would get the "
+                                    "default settings. Send the defaults anyway?";
+        QTest::newRow("Italiano") << "Italiano"
+                                  << "Questa configurazione non ha ancora impostazioni di comunicazione: il "
+                                     "dispositivo riceverebbe le impostazioni predefinite. Inviare comunque le "
+                                     "impostazioni predefinite?";
+    }
+
+    // No, the default answer, builds nothing and opens nothing.
+    void step_3_without_settings_asks_first()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        Program_Folder folder;
+        folder.Start();
+        Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/") + language + ".lng");
+        Open_Configuration(folder, "Line1");
+        FTessalyFirmWare->show();
+        // An update dialog that comes up all the same is closed again, so the test fails, not hangs.
+        bool update_dialog_shown = false;
+        QTimer::singleShot(0, FBoot, [&update_dialog_shown] {
+            update_dialog_shown = FBoot->isVisible();
+            FBoot->reject();
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!update_dialog_shown);
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Message_Box::Kind::Confirm);
+        QCOMPARE(shown[0].text, question);
+        QVERIFY(QDir(folder.Path("PROJECTS/Line1/bin")).isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/ParGen.xml")));
     }
 
     void a_failed_build_stops_before_the_update_dialog_data()
@@ -120,6 +162,7 @@ private slots:
         if (malformed) {
             folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>2</Par_Gen>");
         } else {
+            folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
             QDir(folder.Path("PROJECTS/Line1/bin")).removeRecursively();
             folder.Write("PROJECTS/Line1/bin", "not a folder");
         }

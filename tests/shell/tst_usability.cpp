@@ -247,6 +247,7 @@ private slots:
         // An opened list leaves its popup window among the panel's children.
         QTest::failOnWarning(QRegularExpression("setTabOrder"));
         for (int showing = 0; showing < 2; ++showing) {
+            Message_Box::Queue_Answer(true); // send the defaults: the configuration has no settings
             When_Modal([](QWidget* dialog) {
                 auto* options = dialog->findChild<QComboBox*>("CB_Update_Options");
                 options->showPopup();

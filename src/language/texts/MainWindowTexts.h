@@ -27,6 +27,8 @@ enum : int
     Btn_CreateBin_Hint = 26,
     Settings_Kept_Aside = 60, // followed by the file kept aside
     Settings_Not_Read = 61,   // followed by the reason
+    Open_Configuration_First = 62,
+    Send_Default_Settings = 63, // Step 3 on a configuration without ParGen.xml
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -52,13 +54,14 @@ inline constexpr Text_Assignment Set_Lang_Table[] = {
     {Btn_CreateBin_Hint, "Btn_CreateBin", Text_Property::Hint},
 };
 
-// The configuration box, the update link and the messages. The main window also shows entries of
+// The configuration box, the update link and the messages (entry 62 is also shown by the device
+// check and the report actions). The main window also shows entries of
 // other windows' blocks (a damaged settings file, an updater still running at closing); those
 // windows list them.
 inline constexpr Entry_Range Run_Time[] = {
     {No_Configuration_Open, Opened_Configuration},
     {Project_Not_Valid, New_Version_Link},
-    {Settings_Kept_Aside, Settings_Not_Read},
+    {Settings_Kept_Aside, Send_Default_Settings},
 };
 
 inline constexpr Window_Entries Texts{"FTessalyFirmWare", Set_Lang_Table, Run_Time};

@@ -117,6 +117,23 @@ enum : int
     Slave0_Panel_Type_2 = 523,
     Slave1_Panel_Type_2 = 524,
     Settings_Damaged = 525, // followed by the parser's detail
+    // The question before saving settings that look wrong: a heading, one line per finding (%1 an
+    // address, a mask, a gateway or the IDs; %2 the subnet), then "save anyway?".
+    Plausible_Heading = 526,
+    Plausible_Address_Unspecified = 527,
+    Plausible_Address_Broadcast = 528,
+    Plausible_Address_Loopback = 529,
+    Plausible_Address_Multicast = 530,
+    Plausible_Address_Reserved = 531,
+    Plausible_Mask_Not_Contiguous = 532,
+    Plausible_Mask_Zero = 533,
+    Plausible_Address_Is_Network = 534,
+    Plausible_Address_Is_Broadcast = 535,
+    Plausible_Gateway_Outside = 536,
+    Plausible_Gateway_Is_Address = 537,
+    Plausible_No_Device_Ids = 538,
+    Plausible_Ids_In_Both_Lists = 539,
+    Plausible_Save_Anyway = 540,
 };
 
 // Where Set_Lang puts each text; the panel captions are not here, the dialog sets them with their
@@ -211,12 +228,16 @@ inline constexpr Text_Assignment Set_Lang_Table[] = {
 };
 
 // The panel captions (by device type), the messages of the confirmation rules and of the device
-// ID lists, and the damaged-file message (also shown by the main window's Step 3).
+// ID lists, the damaged-file message (also shown by the main window's Step 3) and the question
+// about settings that look wrong.
 inline constexpr Entry_Range Run_Time[] = {
-    {Slave1_Panel, Slave1_Panel},           {Slave0_Panel, Slave0_Panel},
-    {Master_Panel, Master_Panel},           {Ethernet_Panel, Ethernet_Panel},
-    {Device_Type_Panel, Device_Type_Panel}, {Slave1_Two_Stop_Bits, Ethernet_GAT_Range + 3},
-    {Slave1_Id_Range, Settings_Damaged},
+    {Slave1_Panel, Slave1_Panel},
+    {Slave0_Panel, Slave0_Panel},
+    {Master_Panel, Master_Panel},
+    {Ethernet_Panel, Ethernet_Panel},
+    {Device_Type_Panel, Device_Type_Panel},
+    {Slave1_Two_Stop_Bits, Ethernet_GAT_Range + 3},
+    {Slave1_Id_Range, Plausible_Save_Anyway},
 };
 
 inline constexpr Window_Entries Texts{"FParGen", Set_Lang_Table, Run_Time};
