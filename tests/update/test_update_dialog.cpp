@@ -64,6 +64,8 @@ private slots:
     void Failed_Echo_Test_Writes_And_Starts_Nothing();
     void Missing_Updater_Is_Reported_data();
     void Missing_Updater_Is_Reported();
+    void Missing_Firmware_Is_Named_Before_Anything_Starts_data();
+    void Missing_Firmware_Is_Named_Before_Anything_Starts();
     void Unwritable_Parameter_File_Is_Reported();
     void Modal_Serial_Update_End_To_End();
     void Input_During_A_Run_Is_Dropped();
@@ -520,15 +522,22 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status_line"); // stays after the box: what failed, where, what to do
 
     QTest::newRow("device silent") << int(Echo_Status::No_Reply) << int(Message_Box::Kind::Warning)
-                                   << "Device Not Found!";
+                                   << "Device Not Found!"
+                                   << "Device Not Found! No answer from no.such.host.name: check the cable, that "
+                                      "this computer is in the converter's subnet, and the address set in the "
+                                      "converter.";
     QTest::newRow("unresolvable") << int(Echo_Status::Error) << int(Message_Box::Kind::Error)
-                                  << "Error!!! Check the Ip Address";
+                                  << "Error!!! Check the Ip Address"
+                                  << "Error!!! no.such.host.name cannot be reached from this computer: check the "
+                                     "address.";
     // The real cause, not a wrong address, when this machine cannot ping at all.
-    QTest::newRow("no echo for this user") << int(Echo_Status::Unavailable) << int(Message_Box::Kind::Error)
-                                           << "Echo requests (ping) cannot be sent from this computer: "
-                                              "This user may not send echo requests (ping)";
+    QTest::newRow("no echo for this user")
+        << int(Echo_Status::Unavailable) << int(Message_Box::Kind::Error)
+        << "Echo requests (ping) cannot be sent from this computer: This user may not send echo requests (ping)"
+        << "Echo requests (ping) cannot be sent from this computer: This user may not send echo requests (ping)";
 }
 
 void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
@@ -536,6 +545,7 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     QFETCH(int, status);
     QFETCH(int, kind);
     QFETCH(QString, message);
+    QFETCH(QString, status_line);
 
     Install_Updater(Ethernet_Updater_Name);
     const QString parameter_file = Ethernet_Parameter_File_Path(App().Prog_Path);
@@ -554,8 +564,12 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    // The echo test shows its seconds as the updater does.
+    QTRY_COMPARE(Status(), QStringLiteral("Testing whether the device answers at no.such.host.name - seconds elapsed: 0 / 5"));
     QVERIFY(Wait_Idle(dialog));
 
+    QCOMPARE(Status(), status_line);
+    QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
     QCOMPARE(m_echo_host, QStringLiteral("no.such.host.name"));
     QCOMPARE(Message_Box::Recorded().size(), 1);
     QCOMPARE(int(Message_Box::Recorded().first().kind), kind);
@@ -610,6 +624,52 @@ void Test_Update_Dialog::Missing_Updater_Is_Reported()
     QCOMPARE(Status(), QStringLiteral("The updater could not be started: the file cannot be run: ") + path);
 #endif
     QVERIFY(!Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
+}
+
+void Test_Update_Dialog::Missing_Firmware_Is_Named_Before_Anything_Starts_data()
+{
+    QTest::addColumn<int>("form_type");
+    QTest::addColumn<QString>("updater");
+    QTest::addColumn<QString>("firmware");
+    QTest::newRow("serial") << 0 << Serial_Updater_Name << Serial_Firmware_Name;
+    QTest::newRow("Ethernet") << 1 << Ethernet_Updater_Name << Ethernet_Firmware_Name;
+}
+
+void Test_Update_Dialog::Missing_Firmware_Is_Named_Before_Anything_Starts()
+{
+    QFETCH(int, form_type);
+    QFETCH(QString, updater);
+    QFETCH(QString, firmware);
+    Install_Updater(updater);
+    const QString path = QDir(App().Master_Path).filePath(firmware);
+    QVERIFY(QFile::remove(path));
+    TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
+    dialog->Form_Type = form_type;
+    dialog->show();
+    const QString missing = QStringLiteral("The firmware file is missing: ") + QDir::toNativeSeparators(path);
+    for (const int option : {0, 1}) {
+        Message_Box::Start_Recording();
+        Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(option);
+        QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+        QVERIFY(Wait_Idle(dialog));
+        QCOMPARE(Status(), missing);
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        QCOMPARE(Message_Box::Recorded().first().text, missing);
+        // Nothing was tested, written or started.
+        QCOMPARE(m_echo_calls, 0);
+        QCOMPARE(Starts(), 0);
+        QVERIFY(!QFile::exists(Ethernet_Parameter_File_Path(App().Prog_Path)));
+    }
+    const Update_History history = Read_Update_History(App().Conf_Path);
+    QCOMPARE(history.Records.size(), 2);
+    QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Not_Run);
+    QCOMPARE(history.Records[0].Reason, missing);
+    // The configuration alone needs no firmware.
+    Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QCOMPARE(Starts(), 1);
+    QCOMPARE(Status(), QStringLiteral("Update finished successfully"));
 }
 
 void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
