@@ -284,8 +284,9 @@ QByteArray Update_Record_Line(const Update_Record& record)
                << (image.Present ? QString::fromLatin1(image.Sha256) : QString());
     }
     fields << record.Program_Version
-           << (record.Follows.isValid() ? record.Follows.toOffsetFromUtc(record.Follows.offsetFromUtc()).toString(Qt::ISODate)
-                                        : QString());
+           << (record.Follows.isValid()
+                   ? record.Follows.toOffsetFromUtc(record.Follows.offsetFromUtc()).toString(Qt::ISODate)
+                   : QString());
     QByteArray line;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) {

@@ -426,7 +426,8 @@ constexpr Default_Text kDefaultTexts[] = {
     {764, "exception for function %1 instead of %2"},
     {765, "%1 data bytes instead of %2"},
     {766, "the answer ended after %1 of %2 bytes"},
-    {767, "Bytes came back that form no valid answer: check the line settings (baud rate, parity, stop bits) and the wiring"},
+    {767, "Bytes came back that form no valid answer: check the line settings (baud rate, parity, stop bits) and the "
+          "wiring"},
     {768, "%2 devices: the check takes at most %1"},
     {769, ", %1 not asked"},
     {770, "%1 min %2 s"},
@@ -486,7 +487,8 @@ constexpr Default_Text kDefaultTexts[] = {
     {1060, "the file cannot be run: %1"},
     {1061, "%1 (the updater had been left running after the time limit)"},
     {1062, "The updater was still running after the time limit and has been left running"},
-    {1063, "Device Not Found! No answer from %1: check the cable, that this computer is in the converter's subnet, and the address set in the converter."},
+    {1063, "Device Not Found! No answer from %1: check the cable, that this computer is in the converter's subnet, and "
+           "the address set in the converter."},
     {1064, "Error!!! %1 cannot be reached from this computer: check the address."},
     {1065, "The firmware file is missing: %1"},
     {1070, "History"},

@@ -6,15 +6,15 @@
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "common/TextApplier.h"
+#include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
+#include "language/texts/ReportTexts.h"
 #include "language/texts/UpdateTexts.h"
 #include "platform/IcmpEchoClient.h"
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
-#include "history/UpdateOutcome.h"
-#include "language/texts/ReportTexts.h"
 #include "update/UHistory.h"
 #include "update/UpdateParameters.h"
 
@@ -560,9 +560,9 @@ void TFBoot::Set_Busy(bool busy)
     }
     m_busy = busy;
     // Input is dropped meanwhile; the controls also look it.
-    for (QWidget* control : std::initializer_list<QWidget*>{Btn_Update, Btn_Cancel, Btn_History, Btn_COM_List, CB_COM_Port,
-                                                            CB_Update_Options, CB_Update_Option_Read_Back, E_IP1, E_IP2,
-                                                            E_IP3, E_IP4}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Btn_Update, Btn_Cancel, Btn_History, Btn_COM_List, CB_COM_Port,
+                                         CB_Update_Options, CB_Update_Option_Read_Back, E_IP1, E_IP2, E_IP3, E_IP4}) {
         control->setEnabled(!busy);
     }
     if (!busy) {

@@ -123,6 +123,6 @@ private:
     std::unique_ptr<Echo_Test> m_echo_test;
     Updater_Run* m_updater = nullptr;
     std::unique_ptr<Update_Sequence> m_sequence; // the update a press of Btn_Update runs
-    QList<QWidget*> m_stacked; // the panels below the title, as the mode stacks them
+    QList<QWidget*> m_stacked;                   // the panels below the title, as the mode stacks them
     bool m_busy = false;
 };

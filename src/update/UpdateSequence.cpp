@@ -64,13 +64,14 @@ void Update_Sequence::Begin()
     // Told before anything starts, rather than by the updater half-way through.
     const QString firmware = Needed_Firmware_File(m_order);
     if (!firmware.isEmpty() && !QFileInfo(firmware).isFile()) {
-        End(Recorded_Outcome::Not_Run, m_texts[Update_Text::Firmware_Missing].arg(firmware), Update_Stop::Firmware_Missing);
+        End(Recorded_Outcome::Not_Run, m_texts[Update_Text::Firmware_Missing].arg(firmware),
+            Update_Stop::Firmware_Missing);
         return;
     }
     if (m_order.Mode == Update_Mode::Serial) {
         Run_Updater(Serial_Updater_Path(m_order.Prog_Path),
-                    Serial_Update_Arguments(Serial_Port_Device(m_order.Serial_Port), m_order.Option,
-                                            m_order.Read_Back, m_order.Master_Path, m_order.Conf_Path));
+                    Serial_Update_Arguments(Serial_Port_Device(m_order.Serial_Port), m_order.Option, m_order.Read_Back,
+                                            m_order.Master_Path, m_order.Conf_Path));
         return;
     }
     m_step = Update_Step::Echo_Test;
@@ -110,8 +111,7 @@ void Update_Sequence::Echo_Finished()
     parameters.DevType = m_order.DevType;
     parameters.Master_Path = m_order.Master_Path;
     parameters.Conf_Path = m_order.Conf_Path;
-    const Result written =
-        Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path), parameters);
+    const Result written = Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path), parameters);
     if (!written.ok()) {
         End(Recorded_Outcome::Not_Run, written.error(), Update_Stop::Parameter_File);
         return;
@@ -170,8 +170,8 @@ void Update_Sequence::Updater_Ended()
         End(Recorded_Outcome::Finished);
         break;
     case Updater_Outcome::Kind::Not_Started:
-        End(Recorded_Outcome::Not_Started, outcome.Error_Text + QStringLiteral(": ")
-                                               + QDir::toNativeSeparators(outcome.Program));
+        End(Recorded_Outcome::Not_Started,
+            outcome.Error_Text + QStringLiteral(": ") + QDir::toNativeSeparators(outcome.Program));
         break;
     case Updater_Outcome::Kind::Still_Running:
         m_left_running = m_record;

@@ -468,7 +468,8 @@ void Test_Update_History::History_Window_Shows_Newest_First()
         const QTableWidget* table = Control<QTableWidget>(window, "G_History");
         QCOMPARE(table->rowCount(), TFHistory::Shown_Records);
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Update failed: the updater ended with exit code 24"));
-        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(), QStringLiteral("Update failed: the updater ended with exit code 5"));
+        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(),
+                 QStringLiteral("Update failed: the updater ended with exit code 5"));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2026-03-14 09:50:53"));
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ttyUSB0"));
         QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Configuration + Read back"));

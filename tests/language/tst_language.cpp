@@ -70,7 +70,7 @@ private slots:
         // history and the report (696-697, 758, 1082-1083).
         QCOMPARE(with_text, 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 20 + 12 + 1 + 5);
         // Blocks between the windows hold a single blank.
-        for (const int blank : {64,  99,  111, 199, 230,  299,  322,  399,  541,  599,  615, 629,
+        for (const int blank : {64,  99,  111, 199,  230,  299,  322,  399,  541,  599,  615,  629,
                                 698, 772, 999, 1038, 1043, 1053, 1066, 1069, 1084, 1099, 1106, 1198}) {
             QCOMPARE(table[blank], QString(" "));
         }

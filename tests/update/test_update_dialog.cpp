@@ -396,7 +396,8 @@ void Test_Update_Dialog::Serial_Update_Arguments_data()
     QTest::newRow("typed port name") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"} << "ttyACM0"
                                      << "/dev/ttyACM0";
     QTest::newRow("typed device path") << 1 << false << "3" << QStringList{"FW", "NO", "NO", "NO"}
-                                       << "/dev/serial/by-id/usb-adapter" << "/dev/serial/by-id/usb-adapter";
+                                       << "/dev/serial/by-id/usb-adapter"
+                                       << "/dev/serial/by-id/usb-adapter";
 #endif
 }
 
@@ -565,7 +566,8 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     // The echo test shows its seconds as the updater does.
-    QTRY_COMPARE(Status(), QStringLiteral("Testing whether the device answers at no.such.host.name - seconds elapsed: 0 / 5"));
+    QTRY_COMPARE(Status(),
+                 QStringLiteral("Testing whether the device answers at no.such.host.name - seconds elapsed: 0 / 5"));
     QVERIFY(Wait_Idle(dialog));
 
     QCOMPARE(Status(), status_line);
@@ -722,10 +724,10 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     QVERIFY(dialog->Is_Busy());
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    QTRY_COMPARE(Status(),
-                 QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 0 / 150"));
-    QTRY_COMPARE(Status(),
-                 QStringLiteral("Updater running: ") + Serial_Updater_Name + QStringLiteral(" - seconds elapsed: 1 / 150"));
+    QTRY_COMPARE(Status(), QStringLiteral("Updater running: ") + Serial_Updater_Name
+                               + QStringLiteral(" - seconds elapsed: 0 / 150"));
+    QTRY_COMPARE(Status(), QStringLiteral("Updater running: ") + Serial_Updater_Name
+                               + QStringLiteral(" - seconds elapsed: 1 / 150"));
     // The buttons look as they act meanwhile, and stay where they were.
     for (const char* name : {"Btn_Update", "Btn_Cancel", "Btn_History"}) {
         QVERIFY2(!Control<QPushButton>(dialog, name)->isEnabled(), name);
@@ -765,7 +767,8 @@ void Test_Update_Dialog::Outcome_Lines_data()
     QTest::addColumn<int>("exit_code");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("german");
-    QTest::newRow("finished") << 0 << "Update finished successfully" << "Update erfolgreich abgeschlossen";
+    QTest::newRow("finished") << 0 << "Update finished successfully"
+                              << "Update erfolgreich abgeschlossen";
     QTest::newRow("exit code") << 3 << "Update failed: the updater ended with exit code 3"
                                << "Update fehlgeschlagen: der Updater endete mit Exitcode 3";
     QTest::newRow("high exit code") << 255 << "Update failed: the updater ended with exit code 255"

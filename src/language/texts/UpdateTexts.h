@@ -48,7 +48,7 @@ enum : int
     Close_While_Running = 1052,
     // How an update came out; %1 as each says.
     Outcome_Succeeded = 1055,
-    Outcome_Exit_Code = 1056,   // %1 the exit code
+    Outcome_Exit_Code = 1056, // %1 the exit code
     Outcome_Crashed = 1057,
     Outcome_Not_Started = 1058, // %1 the reason
     File_Not_Found = 1059,      // %1 the file
