@@ -34,7 +34,8 @@ QString Update_Outcome_Line(const Update_Record& record, const TText_Table& text
         line = texts[Outcome_Left_Running];
         break;
     case Recorded_Outcome::Refused:
-        line = texts[Updater_Still_Running];
+        // Another process's update names itself; our own earlier one needs no name.
+        line = record.Reason.isEmpty() ? texts[Updater_Still_Running] : record.Reason;
         break;
     case Recorded_Outcome::Not_Run:
         line = texts[Report_Text::Outcome_Not_Run] + record.Reason;

@@ -491,6 +491,7 @@ constexpr Default_Text kDefaultTexts[] = {
            "the address set in the converter."},
     {1064, "Error!!! %1 cannot be reached from this computer: check the address."},
     {1065, "The firmware file is missing: %1"},
+    {1066, "An update from this program folder is already running (%1). Wait until it ends before you start another update."},
     {1070, "History"},
     {1071, "Show the last updates of this configuration"},
     {1072, "Update History"},

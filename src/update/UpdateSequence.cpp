@@ -133,7 +133,22 @@ void Update_Sequence::Run_Updater(const QString& program, const QStringList& arg
             m_texts[Update_Text::File_Not_Runnable].arg(QDir::toNativeSeparators(program)));
         return;
     }
+    // Never two updaters on one program folder, also not from two processes.
+    if (m_lock == nullptr || !m_lock->Held()) {
+        m_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
+    }
+    const QString what_runs = QStringLiteral("%1, %2 %3, %4")
+                                  .arg(QDir(m_order.Conf_Path).dirName(), Update_Mode_Word(m_order.Mode),
+                                       m_record.Target, m_record.When.toString(Qt::ISODate));
+    if (!m_lock->Take(what_runs)) {
+        const QString holder = m_lock->Holder();
+        End(Recorded_Outcome::Refused,
+            m_texts[Update_Text::Another_Update_Running].arg(holder.isEmpty() ? QStringLiteral("?") : holder),
+            Update_Stop::Refused);
+        return;
+    }
     if (!m_updater.Start(program, arguments, false, m_order.Prog_Path)) {
+        m_lock->Release();
         End(Recorded_Outcome::Refused, QString(), Update_Stop::Refused);
         return;
     }
@@ -161,6 +176,9 @@ void Update_Sequence::Updater_Ended()
     }
     m_ticker.stop();
     const Updater_Outcome& outcome = m_updater.Outcome();
+    if (outcome.Result != Updater_Outcome::Kind::Still_Running) {
+        m_lock->Release();
+    }
     switch (outcome.Result) {
     case Updater_Outcome::Kind::Finished:
         // A crash tells no exit code.
@@ -183,6 +201,9 @@ void Update_Sequence::Updater_Ended()
 
 void Update_Sequence::Updater_Ended_Later()
 {
+    if (m_lock != nullptr) {
+        m_lock->Release();
+    }
     const Updater_Outcome& outcome = m_updater.Outcome();
     Update_Record record = m_left_running;
     record.Follows = m_left_running.When;

@@ -4,10 +4,13 @@
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "update/EchoTest.h"
+#include "update/UpdateLock.h"
 #include "update/UpdaterRun.h"
 
 #include <QObject>
 #include <QTimer>
+
+#include <memory>
 
 // One update of a converter from start to end: the firmware check, the echo test and the
 // parameter file of an Ethernet update, the updater run in the program folder, the outcome and
@@ -87,6 +90,7 @@ private:
     Update_Record m_record;
     Update_Record m_left_running; // the press whose updater was left running
     QString m_left_running_conf;
+    std::unique_ptr<Update_Lock> m_lock; // of the program folder, while our updater runs
     QTimer m_ticker;
     Update_Step m_step = Update_Step::Updater;
     int m_seconds = 0;

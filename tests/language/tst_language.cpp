@@ -63,15 +63,15 @@ private slots:
         // 525), 15 of the settings dialog's question before saving (526-540), 20 + 15 of the
         // configuration actions (210-229, 600-614),
         // 66 of the commissioning report (630-695), 58 of the device check (700-757) and 13 of its
-        // reasons for a bad answer, its longest time and its stopped summary (759-771), 20 of the
-        // update dialog's progress and outcome lines (1040-1042, 1047-1052, 1055-1065; 1043-1046
+        // reasons for a bad answer, its longest time and its stopped summary (759-771), 21 of the
+        // update dialog's progress and outcome lines (1040-1042, 1047-1052, 1055-1066; 1043-1046
         // and 1053-1054 are retired: their joins changed), 12 of the update history
         // (1070-1081), the language code (1199), and 5 of the device check's records in the
         // history and the report (696-697, 758, 1082-1083).
-        QCOMPARE(with_text, 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 20 + 12 + 1 + 5);
+        QCOMPARE(with_text, 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 21 + 12 + 1 + 5);
         // Blocks between the windows hold a single blank.
         for (const int blank : {64,  99,  111, 199,  230,  299,  322,  399,  541,  599,  615,  629,
-                                698, 772, 999, 1038, 1043, 1053, 1066, 1069, 1084, 1099, 1106, 1198}) {
+                                698, 772, 999, 1038, 1043, 1053, 1067, 1069, 1084, 1099, 1106, 1198}) {
             QCOMPARE(table[blank], QString(" "));
         }
     }

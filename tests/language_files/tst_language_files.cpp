@@ -150,7 +150,7 @@ private slots:
             {0, 20},      {22, 24},     {26, 26},     {60, 63},     {100, 110},   {200, 229},
             {300, 321},   {400, 472},   {474, 509},   {516, 540},   {600, 614},   {630, 697},
             {700, 771},   {1000, 1003}, {1006, 1006}, {1009, 1024}, {1029, 1037}, {1040, 1042},
-            {1047, 1052}, {1055, 1065}, {1070, 1083}, {1199, 1199},
+            {1047, 1052}, {1055, 1066}, {1070, 1083}, {1199, 1199},
         };
         QList<int> expected;
         for (const auto& [first, last] : known) {
@@ -158,7 +158,7 @@ private slots:
                 expected.append(index);
             }
         }
-        QCOMPARE(expected.size(), 446);
+        QCOMPARE(expected.size(), 447);
         QCOMPARE(Entries_Read_By_Windows(), expected);
     }
 

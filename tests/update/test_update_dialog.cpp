@@ -11,6 +11,7 @@
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "update/UBoot.h"
+#include "update/UpdateLock.h"
 #include "update/UpdateParameters.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +68,8 @@ private slots:
     void Missing_Updater_Is_Reported();
     void Missing_Firmware_Is_Named_Before_Anything_Starts_data();
     void Missing_Firmware_Is_Named_Before_Anything_Starts();
+    void Update_Of_Another_Process_Blocks_This_One();
+    void Lock_Of_An_Ended_Process_Is_Taken_Over();
     void Unwritable_Parameter_File_Is_Reported();
     void Modal_Serial_Update_End_To_End();
     void Input_During_A_Run_Is_Dropped();
@@ -672,6 +676,56 @@ void Test_Update_Dialog::Missing_Firmware_Is_Named_Before_Anything_Starts()
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Starts(), 1);
     QCOMPARE(Status(), QStringLiteral("Update finished successfully"));
+}
+
+// Another process (a second configurator, a sw58302-tool run) updating from the same program
+// folder holds its lock: the press is refused with the name of that update, and nothing starts.
+void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
+{
+    Install_Updater(Serial_Updater_Name);
+    Update_Lock other(App().Prog_Path);
+    QVERIFY(other.Take(QStringLiteral("Plant South, serial COM9, 2026-12-13T10:00:00")));
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    const QString refused = QStringLiteral("An update from this program folder is already running (Plant South, serial "
+                                           "COM9, 2026-12-13T10:00:00). Wait until it ends before you start another "
+                                           "update.");
+    QCOMPARE(Status(), refused);
+    QCOMPARE(Starts(), 0);
+    const Update_History history = Read_Update_History(App().Conf_Path);
+    QCOMPARE(history.Records.size(), 1);
+    QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Refused);
+    QCOMPARE(Update_Outcome_Line(history.Records[0], Text_Table()), refused);
+
+    // Once it has ended, this one runs, and holds the folder while its updater runs.
+    other.Release();
+    qputenv("SW58302_HELPER_SLEEP_MS", "800");
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QTRY_VERIFY(dialog->Updater().Is_Running());
+    Update_Lock second(App().Prog_Path);
+    QVERIFY(!second.Take(QStringLiteral("second")));
+    QVERIFY2(second.Holder().startsWith(QDir(App().Conf_Path).dirName() + QStringLiteral(", serial ")),
+             qPrintable(second.Holder()));
+    QVERIFY(Wait_Idle(dialog));
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
+    QCOMPARE(Starts(), 1);
+    QVERIFY(second.Take(QStringLiteral("second")));
+}
+
+// A lock whose process has ended does not block the folder for ever.
+void Test_Update_Dialog::Lock_Of_An_Ended_Process_Is_Taken_Over()
+{
+    QFile stale(QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name()));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    // As a lock file holds it: the process (long gone), the program, the machine.
+    stale.write("2147483000\nsw58302-tool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    Update_Lock lock(App().Prog_Path);
+    QVERIFY(lock.Take(QStringLiteral("now")));
+    QCOMPARE(lock.Holder(), QStringLiteral("now"));
 }
 
 void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()

@@ -58,6 +58,7 @@ enum : int
     Echo_No_Answer_Line = 1063, // %1 the address
     Echo_Address_Line = 1064,   // %1 the address
     Firmware_Missing = 1065,    // %1 the file
+    Another_Update_Running = 1066, // %1 the configuration, mode, target and start of that update
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -91,7 +92,7 @@ inline constexpr Entry_Range Run_Time[] = {
     {Device_Not_Found, Check_IP_Address},
     {Updater_Running, Testing_Device},
     {Updater_Left_Running, Close_While_Running},
-    {Outcome_Succeeded, Firmware_Missing},
+    {Outcome_Succeeded, Another_Update_Running},
 };
 
 inline constexpr Window_Entries Texts{"FBoot", Set_Lang_Table, Run_Time};
