@@ -54,3 +54,4 @@ int Run_Export(const QStringList& arguments, Tool_Streams& streams);
 int Run_Import(const QStringList& arguments, Tool_Streams& streams);
 int Run_Report(const QStringList& arguments, Tool_Streams& streams);
 int Run_History(const QStringList& arguments, Tool_Streams& streams);
+int Run_Update(const QStringList& arguments, Tool_Streams& streams);

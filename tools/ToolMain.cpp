@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<Tool_Command, 15> kCommands{{
+constexpr std::array<Tool_Command, 16> kCommands{{
     {"build-images", "DIR", "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
      &Run_Build_Images},
     {"check", "CONF_DIR", "ask every listed device through the converter (--tcp or --serial)", &Run_Check},
@@ -25,6 +25,8 @@ constexpr std::array<Tool_Command, 15> kCommands{{
     {"import", "PROGRAM_DIR FILE [NAME]", "create a configuration from a zip archive", &Run_Import},
     {"report", "DIR --html|--pdf FILE", "write the commissioning report of a configuration folder", &Run_Report},
     {"history", "DIR [--json]", "print the update history of a configuration folder", &Run_History},
+    {"update", "CONF_DIR... (--serial PORT | --ethernet)", "send firmware and configuration, as Step 3 does",
+     &Run_Update},
 }};
 
 // The tool's own line: [-h|--help] COMMAND [ARGUMENTS]. The first positional argument is the

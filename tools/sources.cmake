@@ -12,6 +12,7 @@ add_executable(sw58302-tool
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HistoryCommand.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/HistoryCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateCommand.cpp)
 # Qt Gui (not Widgets) for the report's PDF.
 target_link_libraries(sw58302-tool PRIVATE sw58302_core sw58302_state sw58302_report sw58302_warnings)

@@ -7,7 +7,10 @@
 //                            so a test sees what it was given when it started;
 //   SW58302_HELPER_LOG       appends one line per start, so a test counts the starts;
 //   SW58302_HELPER_SLEEP_MS  runs that long before it ends (0 when unset);
-//   SW58302_HELPER_EXIT      its exit code (0 when unset).
+//   SW58302_HELPER_EXIT      its exit code (0 when unset);
+//   SW58302_HELPER_EXITS     exit codes by start, comma-separated ("0,3": the first start ends
+//                            with 0, the second with 3); counted by the lines of the log.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +92,17 @@ int main(int argc, char* argv[])
     }
     if (const char* sleep_ms = Setting("SW58302_HELPER_SLEEP_MS")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep_ms)));
+    }
+    if (const char* exits = Setting("SW58302_HELPER_EXITS"); exits != nullptr && Setting("SW58302_HELPER_LOG")) {
+        std::ifstream log(Setting("SW58302_HELPER_LOG"), std::ios::binary);
+        const std::string lines((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        long start = static_cast<long>(std::count(lines.begin(), lines.end(), '\n')); // this start is the last
+        std::string list = exits;
+        for (std::string::size_type at = 0; start > 1; --start) {
+            at = list.find(',');
+            list = at == std::string::npos ? std::string() : list.substr(at + 1);
+        }
+        return std::atoi(list.c_str());
     }
     const char* exit_code = Setting("SW58302_HELPER_EXIT");
     return exit_code != nullptr ? std::atoi(exit_code) : 0;
