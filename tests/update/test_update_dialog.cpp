@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSysInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -718,10 +718,24 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
 // A lock whose process has ended does not block the folder for ever.
 void Test_Update_Dialog::Lock_Of_An_Ended_Process_Is_Taken_Over()
 {
-    QFile stale(QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name()));
+    // A lock file as this platform's Qt writes it, then handed to a process that has ended.
+    const QString path = QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name());
+    QByteArray content;
+    {
+        QLockFile real(path);
+        QVERIFY(real.tryLock(0));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+        file.close();
+        real.unlock();
+    }
+    QList<QByteArray> lines = content.split('\n');
+    QVERIFY(lines.size() >= 3);
+    lines[0] = "2147483000"; // no such process
+    QFile stale(path);
     QVERIFY(stale.open(QIODevice::WriteOnly));
-    // As a lock file holds it: the process (long gone), the program, the machine.
-    stale.write("2147483000\nsw58302-tool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.write(lines.join('\n'));
     stale.close();
     Update_Lock lock(App().Prog_Path);
     QVERIFY(lock.Take(QStringLiteral("now")));
