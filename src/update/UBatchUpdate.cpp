@@ -148,7 +148,7 @@ void TFBatch_Update::Set_Lang()
     G_Batch->setHorizontalHeaderLabels({texts[Batch_Text::Column_Configuration], texts[Batch_Text::Column_Address],
                                         texts[Report_Text::Echo_Test], texts[Batch_Text::Column_Update],
                                         texts[Batch_Text::Column_Check]});
-    L_Batch_Left_Out->setText(texts[Open_Conf_Text::Left_Out].arg(Left_Out_List(m_selection.Left_Out, texts)));
+    Show_Left_Out();
     const QList<Batch_Row>& rows = m_batch->Rows();
     for (int row = 0; row < rows.size() && row < G_Batch->rowCount(); ++row) {
         Show_Row(row, rows.at(row));
@@ -161,9 +161,7 @@ void TFBatch_Update::Set_Configurations(const Batch_Selection& selection)
         return;
     }
     m_selection = selection;
-    const TText_Table& texts = Text_Table();
-    L_Batch_Left_Out->setText(texts[Open_Conf_Text::Left_Out].arg(Left_Out_List(selection.Left_Out, texts)));
-    L_Batch_Left_Out->setVisible(!selection.Left_Out.isEmpty());
+    Show_Left_Out();
     G_Batch->setRowCount(0);
     G_Batch->setRowCount(static_cast<int>(selection.Converters.size()));
     for (int row = 0; row < selection.Converters.size(); ++row) {
@@ -178,6 +176,16 @@ void TFBatch_Update::Set_Configurations(const Batch_Selection& selection)
     CB_Update_Option_Read_Back->setChecked(App().Last_Read_Back);
     L_Batch_Summary->clear();
     Show_Running(false);
+}
+
+void TFBatch_Update::Show_Left_Out()
+{
+    const QList<Left_Out_Configuration>& left_out = m_selection.Left_Out;
+    L_Batch_Left_Out->setVisible(!left_out.isEmpty());
+    if (!left_out.isEmpty()) {
+        const TText_Table& texts = Text_Table();
+        L_Batch_Left_Out->setText(texts[Open_Conf_Text::Left_Out].arg(Left_Out_List(left_out, texts)));
+    }
 }
 
 void TFBatch_Update::Btn_Batch_StartClick()

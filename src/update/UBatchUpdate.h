@@ -66,6 +66,7 @@ private:
     TLbButton* Btn_Batch_Close = nullptr;
 
     void Create_Controls();
+    void Show_Left_Out();
     void Show_Row(int row, const Batch_Row& shown);
     void Row_Changed(int row);
     void Batch_Finished();
