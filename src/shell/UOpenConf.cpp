@@ -222,6 +222,5 @@ void TFOpenConf::Update_Selected(const QStringList& names)
     }
     // Modal to this dialog alone, without a nested event loop: the list stays as it was chosen.
     m_batch_update->open();
-    m_batch_update->raise();
     m_batch_update->activateWindow();
 }
