@@ -1,5 +1,6 @@
 #include "language/WindowEntries.h"
 
+#include "language/texts/BatchTexts.h"
 #include "language/texts/CheckTexts.h"
 #include "language/texts/ConfigurationTexts.h"
 #include "language/texts/LanguageTexts.h"
@@ -27,6 +28,7 @@ constexpr const Window_Entries* kWindows[] = {
     &Report_Text::Report_Texts,
     &Check_Text::Texts,
     &Update_Text::Texts,
+    &Batch_Text::Texts,
     &Report_Text::History_Texts,
     &Language_Text::Texts,
 };

@@ -76,6 +76,7 @@ TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
     A_Delete = Make_Action(dialog, list, "A_Delete", QKeySequence(QKeySequence::Delete));
     A_Export = Make_Action(dialog, list, "A_Export", {});
     A_Import = Make_Action(dialog, list, "A_Import", {});
+    A_Update_Selected = Make_Action(dialog, list, "A_Update_Selected", QKeySequence(Qt::CTRL | Qt::Key_U));
     // A build without archives has nothing to offer here.
     A_Export->setVisible(Configuration_Archives_Available());
     A_Import->setVisible(Configuration_Archives_Available());
@@ -84,7 +85,9 @@ TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
     connect(A_Delete, &QAction::triggered, this, &TConfiguration_Menu::Delete_Click);
     connect(A_Export, &QAction::triggered, this, &TConfiguration_Menu::Export_Click);
     connect(A_Import, &QAction::triggered, this, &TConfiguration_Menu::Import_Click);
+    connect(A_Update_Selected, &QAction::triggered, this, &TConfiguration_Menu::Update_Selected_Click);
     connect(list, &QListWidget::currentRowChanged, this, &TConfiguration_Menu::Update_Enabled);
+    connect(list, &QListWidget::itemSelectionChanged, this, &TConfiguration_Menu::Update_Enabled);
     Update_Enabled();
 }
 
@@ -112,6 +115,7 @@ void TConfiguration_Menu::Update_Enabled()
     A_Rename->setEnabled(selected);
     A_Delete->setEnabled(selected);
     A_Export->setEnabled(selected);
+    A_Update_Selected->setEnabled(!m_list->selectedItems().isEmpty());
 }
 
 QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& name,
@@ -235,5 +239,19 @@ void TConfiguration_Menu::Import_Click()
         Ask_Name(Open_Conf_Text::Import_Title, Open_Conf_Text::Imported_Name, content.folder, install);
     if (!imported.isEmpty()) {
         emit Configurations_Changed(imported);
+    }
+}
+
+void TConfiguration_Menu::Update_Selected_Click()
+{
+    // In the order the list shows them, whatever order they were clicked in.
+    QStringList names;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isSelected()) {
+            names << m_list->item(row)->text();
+        }
+    }
+    if (!names.isEmpty()) {
+        emit Update_Selected_Requested(names);
     }
 }

@@ -16,8 +16,9 @@ using Archive_File_Chooser = std::function<QString(QWidget* parent, bool for_exp
 void Set_Archive_File_Chooser(Archive_File_Chooser chooser);
 
 // The context menu and keys of the open dialog's list: duplicate, rename, delete, export and
-// import the selected configuration. It tells the owner by signals when the open configuration
-// was renamed or deleted and when the list must be read again.
+// import the current configuration, and update the selected ones. It tells the owner by signals
+// when the open configuration was renamed or deleted, when the list must be read again and which
+// configurations to update.
 class TConfiguration_Menu : public QObject
 {
     Q_OBJECT
@@ -32,12 +33,15 @@ public:
     void Delete_Click();
     void Export_Click();
     void Import_Click();
+    void Update_Selected_Click();
 
 signals:
     void Open_Configuration_Renamed(const QString& new_name);
     void Open_Configuration_Deleted();
     // The configurations changed; select names this one when it is not empty.
     void Configurations_Changed(const QString& select);
+    // The selected configurations, in list order, to be updated one after another.
+    void Update_Selected_Requested(const QStringList& names);
 
 private:
     QAction* A_Duplicate = nullptr;
@@ -45,6 +49,7 @@ private:
     QAction* A_Delete = nullptr;
     QAction* A_Export = nullptr;
     QAction* A_Import = nullptr;
+    QAction* A_Update_Selected = nullptr;
 
     QString Selected() const;
     // Asks a name until operation accepts it (its refusals are shown); empty when cancelled.

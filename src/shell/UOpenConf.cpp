@@ -1,6 +1,7 @@
 #include "shell/UOpenConf.h"
 
 #include "common/Look.h"
+#include "common/MessageBox.h"
 #include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
@@ -9,6 +10,8 @@
 #include "shell/ConfigurationMenu.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "update/BatchSelection.h"
+#include "update/UBatchUpdate.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -62,6 +65,8 @@ void TFOpenConf::FormCreate()
     body->addWidget(Label1);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    // Several configurations can be chosen for an update; OK opens the current one.
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     body->addWidget(ListBox1, 1);
     layout->addLayout(body, 1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
@@ -88,6 +93,7 @@ void TFOpenConf::FormCreate()
     connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this,
             &TFOpenConf::Open_Configuration_Deleted);
     connect(Configuration_Menu, &TConfiguration_Menu::Configurations_Changed, this, &TFOpenConf::Refresh_List);
+    connect(Configuration_Menu, &TConfiguration_Menu::Update_Selected_Requested, this, &TFOpenConf::Update_Selected);
 
     // One context menu: the list's own actions, then the report of the configuration under the
     // mouse (without opening it).
@@ -116,6 +122,9 @@ void TFOpenConf::Set_Lang()
     L_No_Configuration->setText(texts[Open_Conf_Text::No_Configuration] + QLatin1Char('\n')
                                 + texts[Open_Conf_Text::No_Configuration_L2]);
     Configuration_Menu->Set_Lang();
+    if (m_batch_update != nullptr) {
+        m_batch_update->Set_Lang();
+    }
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -194,4 +203,24 @@ void TFOpenConf::Refresh_List(const QString& select)
         }
     }
     ListBox1->setFocus();
+}
+
+void TFOpenConf::Update_Selected(const QStringList& names)
+{
+    const Batch_Selection selection = Select_Ethernet_Converters(App().Projects_Path, names);
+    const TText_Table& texts = Text_Table();
+    if (selection.Converters.isEmpty()) {
+        Message_Box::Error(this, texts[Open_Conf_Text::None_To_Update].arg(Left_Out_List(selection.Left_Out, texts)));
+        return;
+    }
+    if (m_batch_update == nullptr) {
+        m_batch_update = new TFBatch_Update(this);
+    }
+    // A run under way keeps its list; the window is only brought up again.
+    if (!m_batch_update->Is_Running()) {
+        m_batch_update->Set_Configurations(selection);
+    }
+    // Modal to this dialog alone, without a nested event loop: the list stays as it was chosen.
+    m_batch_update->open();
+    m_batch_update->activateWindow();
 }

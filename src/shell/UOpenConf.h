@@ -7,6 +7,7 @@ class QLabel;
 class QListWidget;
 class TLbButton;
 class TConfiguration_Menu;
+class TFBatch_Update;
 
 // Lists the configurations under PROJECTS and answers with the chosen one.
 class TFOpenConf : public QDialog
@@ -27,6 +28,12 @@ public:
     // Reads the list again, then selects select when the list holds it.
     void Refresh_List(const QString& select);
 
+    // Opens the batch update window for the Ethernet configurations among names; the others are
+    // named there, and when none is left the technician is told so instead.
+    void Update_Selected(const QStringList& names);
+    // The batch update window, once it has been opened.
+    TFBatch_Update* Batch_Update_Window() const { return m_batch_update; }
+
 signals:
     void Open_Configuration_Renamed(const QString& new_name);
     void Open_Configuration_Deleted();
@@ -45,6 +52,7 @@ private:
     TLbButton* Btn_Cancel = nullptr;
     // The list's context menu and keys (duplicate, rename, delete, export, import).
     TConfiguration_Menu* Configuration_Menu = nullptr;
+    TFBatch_Update* m_batch_update = nullptr; // created on first use
 
     void FormCreate();
     void FormShow();

@@ -95,10 +95,12 @@ private slots:
             expected << "Export"
                      << "Import";
         }
+        expected << "Update selected...";
         QCOMPARE(texts, expected);
         QCOMPARE(FOpenConf->findChild<QAction*>("A_Duplicate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
         QCOMPARE(FOpenConf->findChild<QAction*>("A_Rename")->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(FOpenConf->findChild<QAction*>("A_Delete")->shortcut(), QKeySequence(QKeySequence::Delete));
+        QCOMPARE(FOpenConf->findChild<QAction*>("A_Update_Selected")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     }
 
     void duplicate_asks_a_name_and_copies_the_settings()

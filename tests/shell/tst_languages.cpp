@@ -18,6 +18,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
+#include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 #include "update/UHistory.h"
 
@@ -314,11 +315,13 @@ private slots:
         folder.Start();
         Mark_Every_Entry();
         QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
+        TFBatch_Update batch;
 
         const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
-        for (QWidget* window : {static_cast<QWidget*>(FTessalyFirmWare), static_cast<QWidget*>(FNew_Project),
-                                static_cast<QWidget*>(FOpenConf), static_cast<QWidget*>(FSoftOptions),
-                                static_cast<QWidget*>(FParGen), static_cast<QWidget*>(FBoot)}) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(FTessalyFirmWare), static_cast<QWidget*>(FNew_Project),
+              static_cast<QWidget*>(FOpenConf), static_cast<QWidget*>(FSoftOptions), static_cast<QWidget*>(FParGen),
+              static_cast<QWidget*>(FBoot), static_cast<QWidget*>(&batch)}) {
             QSet<int> shown;
             for (const QString& text : Shown_Texts(window)) {
                 for (const QRegularExpressionMatch& match : marker.globalMatch(text)) {
@@ -343,10 +346,12 @@ private slots:
         Mark_Every_Entry();
         TFHistory history;
         TFDevice_Check check;
+        TFBatch_Update batch;
         TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
         QHash<QString, QWidget*> windows;
-        for (QWidget* window : std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions,
-                                                               FParGen, FBoot, &history, &check, &name_dialog}) {
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions, FParGen, FBoot,
+                                             &history, &check, &batch, &name_dialog}) {
             windows.insert(window->objectName(), window);
         }
 

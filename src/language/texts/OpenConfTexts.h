@@ -33,6 +33,14 @@ enum : int
     Import_Title = 226,
     Duplicate_Title = 228,
     Rename_Title = 229,
+
+    // Updating several converters from the list.
+    A_Update_Selected = 231,
+    None_To_Update = 232,       // %1 the configurations left out
+    Left_Out = 233,             // %1 the configurations left out
+    Left_Out_No_Ethernet = 234, // %1 the name, and so on for the reasons below
+    Left_Out_No_Settings = 235,
+    Left_Out_Damaged = 236,
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -55,15 +63,19 @@ inline constexpr Window_Entries Texts{"FOpenConf", Set_Lang_Table, Run_Time};
 // The configuration actions: actions of the open dialog, with their questions, file choosers and
 // name dialogs.
 inline constexpr Text_Assignment Menu_Set_Lang_Table[] = {
-    {A_Duplicate, "A_Duplicate", Text_Property::Caption}, {A_Rename, "A_Rename", Text_Property::Caption},
-    {A_Delete, "A_Delete", Text_Property::Caption},       {A_Export, "A_Export", Text_Property::Caption},
+    {A_Duplicate, "A_Duplicate", Text_Property::Caption},
+    {A_Rename, "A_Rename", Text_Property::Caption},
+    {A_Delete, "A_Delete", Text_Property::Caption},
+    {A_Export, "A_Export", Text_Property::Caption},
     {A_Import, "A_Import", Text_Property::Caption},
+    {A_Update_Selected, "A_Update_Selected", Text_Property::Caption},
 };
 
 inline constexpr Entry_Range Menu_Run_Time[] = {
     {Copy_Name, Delete_Question},
     {Archive_Files, Import_Title},
     {Duplicate_Title, Rename_Title},
+    {None_To_Update, Left_Out_Damaged},
 };
 
 inline constexpr Window_Entries Menu_Texts{"FOpenConf", Menu_Set_Lang_Table, Menu_Run_Time};
