@@ -55,9 +55,9 @@ enum : int
     File_Not_Runnable = 1060,   // %1 the file
     Outcome_Later = 1061,       // %1 the outcome of an updater that had been left running
     Outcome_Left_Running = 1062,
-    Echo_No_Answer_Line = 1063, // %1 the address
-    Echo_Address_Line = 1064,   // %1 the address
-    Firmware_Missing = 1065,    // %1 the file
+    Echo_No_Answer_Line = 1063,    // %1 the address
+    Echo_Address_Line = 1064,      // %1 the address
+    Firmware_Missing = 1065,       // %1 the file
     Another_Update_Running = 1066, // %1 the configuration, mode, target and start of that update
 };
 
