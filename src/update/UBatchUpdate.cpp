@@ -32,14 +32,14 @@ enum Column
 };
 
 // The size it opens with; the user may resize it.
-constexpr int kClientWidth = 760;
+constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 420;
 constexpr QMargins kBodyMargins(16, 4, 16, 8);
 constexpr int kBodySpacing = 6;
 constexpr int kNameColumnWidth = 150;
 constexpr int kAddressColumnWidth = 110;
 constexpr int kEchoColumnWidth = 120;
-constexpr int kUpdateColumnWidth = 220;
+constexpr int kCheckColumnWidth = 190;
 
 } // namespace
 
@@ -94,12 +94,14 @@ void TFBatch_Update::Create_Controls()
     G_Batch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     G_Batch->setSelectionMode(QAbstractItemView::NoSelection);
     G_Batch->verticalHeader()->hide();
-    G_Batch->horizontalHeader()->setStretchLastSection(true);
+    // The outcome is the longest text: its column takes the room the window has.
+    G_Batch->horizontalHeader()->setStretchLastSection(false);
+    G_Batch->horizontalHeader()->setSectionResizeMode(Column_Update, QHeaderView::Stretch);
     G_Batch->setWordWrap(false);
     G_Batch->setColumnWidth(Column_Name, kNameColumnWidth);
     G_Batch->setColumnWidth(Column_Address, kAddressColumnWidth);
     G_Batch->setColumnWidth(Column_Echo, kEchoColumnWidth);
-    G_Batch->setColumnWidth(Column_Update, kUpdateColumnWidth);
+    G_Batch->setColumnWidth(Column_Check, kCheckColumnWidth);
     body->addWidget(G_Batch, 1);
 
     auto* options = new QHBoxLayout;

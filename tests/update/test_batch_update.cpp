@@ -369,6 +369,11 @@ void Test_Batch_Update::Whole_Run()
     // The next update dialog offers the choices of this run.
     QCOMPARE(App().Last_Update_Option, 2);
     QCOMPARE(App().Last_Read_Back, false);
+
+    if (language.isEmpty() && qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
+        Control<QTableWidget>(window, "G_Batch")->setCurrentItem(nullptr);
+        window->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/batch-update.png");
+    }
 }
 
 void Test_Batch_Update::Stop_Takes_Effect_Between_Converters()
