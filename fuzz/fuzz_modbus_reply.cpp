@@ -222,7 +222,7 @@ void Check_Rtu(const Modbus_Read& request, QByteArrayView reply)
         Check_Answers_Request(request, reply, 0, verdict);
         FUZZ_CHECK(frame_size == (verdict.kind == Reply_Kind::Values ? 5 + 2 * request.count : 5));
     }
-    // A serial frame has no transaction, protocol or length field, and is never cut short by a time-out.
+    // A serial frame has no transaction or protocol, and no time-out cuts it short.
     FUZZ_CHECK(verdict.fault != Reply_Fault::Transaction && verdict.fault != Reply_Fault::Protocol
                && verdict.fault != Reply_Fault::Truncated);
 
