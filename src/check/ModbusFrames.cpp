@@ -40,12 +40,12 @@ Reply_Verdict Bad(Reply_Fault fault, int expected, int found)
 }
 
 // The PDU of a frame already matched to the request by transaction and unit. length_field is the
-// TCP length (unit + PDU) that must fit what the PDU holds, or -1 over a serial line, where the
-// PDU's own byte count decided the frame's size.
+// size of unit + PDU that must fit what the PDU holds: the TCP length, or over a serial line the
+// frame without its CRC, which a checksum alone sizes for a function the check does not know.
 Reply_Verdict Judge_Pdu(const Modbus_Read& request, QByteArrayView pdu, int length_field)
 {
     const auto fits = [&](int needed_pdu) {
-        return length_field < 0 || length_field == needed_pdu + 1;
+        return length_field == needed_pdu + 1;
     };
     const quint8 function = quint8(pdu[0]);
     if ((function & kExceptionBit) != 0) {
@@ -196,7 +196,7 @@ Reply_Verdict Judge_Rtu_Reply(const Modbus_Read& request, QByteArrayView bytes)
     } else if (quint8(frame[0]) != request.unit) {
         verdict = Bad(Reply_Fault::Unit, request.unit, quint8(frame[0]));
     } else {
-        verdict = Judge_Pdu(request, frame.sliced(1, frame_size - 3), -1);
+        verdict = Judge_Pdu(request, frame.sliced(1, frame_size - 3), static_cast<int>(frame_size - 2));
     }
     verdict.consumed = frame_size;
     return verdict;

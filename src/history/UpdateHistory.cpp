@@ -147,7 +147,8 @@ QByteArray Repair_Before_Append(const QByteArray& existing)
     if (quoted) {
         return QByteArray(1, kTorn_Mark) + "\"\n";
     }
-    if (!existing.isEmpty() && !existing.endsWith('\n')) {
+    // A lone CR ends a line for the reader as LF and CR LF do.
+    if (!existing.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r')) {
         return QByteArray(1, kTorn_Mark) + '\n';
     }
     return {};
