@@ -25,6 +25,7 @@
 #include "shell/UOpenConf.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
+#include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
 
@@ -574,8 +575,11 @@ void TFTessalyFirmWare::FormClose()
 
 void TFTessalyFirmWare::closeEvent(QCloseEvent* event)
 {
-    if (m_boot != nullptr && m_boot->Updater_Still_Running()
-        && !Message_Box::Confirm(this, Text_Table()[Update_Text::Close_While_Running])) {
+    // An updater of the update dialog or of the several-converters window, left running.
+    TFBatch_Update* batch = m_open_conf != nullptr ? m_open_conf->Batch_Update_Window() : nullptr;
+    const bool updater_running =
+        (m_boot != nullptr && m_boot->Updater_Still_Running()) || (batch != nullptr && batch->Updater().Is_Running());
+    if (updater_running && !Message_Box::Confirm(this, Text_Table()[Update_Text::Close_While_Running])) {
         event->ignore();
         return;
     }

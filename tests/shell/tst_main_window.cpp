@@ -7,15 +7,19 @@
 
 #include "language/ULanguage.h"
 #include "options/USoftOptions.h"
+#include "settings/ParGenModel.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/EnvGuard.h"
+#include "support/FakeEcho.h"
+#include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QThread>
@@ -359,6 +363,44 @@ private slots:
         QCOMPARE(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->interval(), 7200000);
         QVERIFY(Control<QTimer>(FTessalyFirmWare, "Timer_Update")->isActive());
         FBoot->hide();
+    }
+
+    // The several-converters window's updater, left running after the limit, is asked about too.
+    void closing_while_a_batch_updater_runs()
+    {
+        Program_Folder folder;
+        folder.Start();
+        folder.Put_Firmware();
+        const QString updater = folder.Path("Ethernet_Update.exe");
+        QVERIFY(QFile::copy(Helper_Program(), updater));
+        QVERIFY(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        TParGen_Values values = ParGen_Defaults_Without_File();
+        values.Device_Type_Type = 1;
+        values.Ethernet_IP = {"127", "0", "0", "1"};
+        QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Hall")));
+        QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Hall/ParGen.xml"), values).ok());
+        FTessalyFirmWare->show();
+        FOpenConf->show();
+        auto* list = Control<QListWidget>(FOpenConf, "ListBox1");
+        QTRY_COMPARE(list->count(), 1);
+        list->item(0)->setSelected(true);
+        Control<QAction>(FOpenConf, "A_Update_Selected")->trigger();
+        TFBatch_Update* batch = FOpenConf->Batch_Update_Window();
+        QVERIFY(batch != nullptr);
+        int echo_calls = 0;
+        batch->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(Echo_Status::Reply, &echo_calls),
+                             std::make_unique<Fake_Clock>());
+        batch->Updater().Wait_Limit_Ms = 200;
+        const Env_Guard sleep("SW58302_HELPER_SLEEP_MS", "2000");
+        QTest::mouseClick(Control<QPushButton>(batch, "Btn_Batch_Start"), Qt::LeftButton);
+        QTRY_VERIFY(batch->Updater().Is_Running());
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Is_Running(), 10000);
+        QVERIFY(batch->Updater().Is_Running());
+        Message_Box::Queue_Answer(false);
+        QVERIFY(!FTessalyFirmWare->close());
+        QCOMPARE(folder.Recorded_Texts().last(), QStringLiteral("An updater is still running. It goes on after the "
+                                                                "configurator closes. Close the configurator?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!batch->Updater().Is_Running(), 10000);
     }
 
     void closing_while_an_updater_runs_data()
