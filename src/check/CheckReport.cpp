@@ -128,8 +128,9 @@ QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts)
                              texts[Check_Text::Column_Result], texts[Check_Text::Column_Time]}
                      .join(u','));
     for (const Check_Row& row : rows) {
-        lines.append(Csv_Field(row.target.port) + u',' + Csv_Field(row.target.id_text) + u','
-                     + Csv_Field(Result_Text(row, texts)) + u',' + Round_Trip_Text(row));
+        // A list entry edited by hand ("=cmd") stays text in a spreadsheet.
+        lines.append(Csv_Field(Csv_Guarded(row.target.port)) + u',' + Csv_Field(Csv_Guarded(row.target.id_text)) + u','
+                     + Csv_Field(Csv_Guarded(Result_Text(row, texts))) + u',' + Round_Trip_Text(row));
     }
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }

@@ -74,7 +74,7 @@ constexpr char kTorn_Mark = '\x18';
 QByteArray History_Field(QString text)
 {
     text.remove(QLatin1Char(kTorn_Mark));
-    return Csv_Field(text).toUtf8();
+    return Csv_Field(Csv_Guarded(text)).toUtf8();
 }
 
 struct Csv_Record
@@ -342,7 +342,11 @@ Update_History Parse_Update_History(const QByteArray& bytes)
         }
         Update_Record record;
         const bool torn = !csv.terminated || csv.fields.join(QString()).contains(QLatin1Char(kTorn_Mark));
-        if (torn || !Parse_Record(csv.fields, record)) {
+        QStringList fields;
+        for (const QString& field : csv.fields) {
+            fields.append(Csv_Text_Of(field));
+        }
+        if (torn || !Parse_Record(fields, record)) {
             ++history.Skipped;
             continue;
         }

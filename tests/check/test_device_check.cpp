@@ -539,14 +539,14 @@ private slots:
         rows[1].outcome = Check_Outcome::Exception;
         rows[1].exception_code = 99;
         rows[1].round_trip_ms = 3;
-        rows[2].target = {QStringLiteral("RS232"), QStringLiteral("x\"y"), -1};
+        rows[2].target = {QStringLiteral("RS232"), QStringLiteral("=x\"y"), -1};
         rows[2].outcome = Check_Outcome::Not_Checked;
         rows[3].target = {QStringLiteral("RS232"), QStringLiteral("9"), 9};
         rows[3].outcome = Check_Outcome::No_Answer;
         QCOMPARE(Check_Csv(rows, Text_Table()), QByteArray("Port,ID,Result,Time (ms)\r\n"
                                                            "RS485 1,5,\"Answered: 1, 2\",12\r\n"
                                                            "RS485 1,8,Exception: Exception Code 99,3\r\n"
-                                                           "RS232,\"x\"\"y\",Not checked: not a device ID,\r\n"
+                                                           "RS232,\"'=x\"\"y\",Not checked: not a device ID,\r\n"
                                                            "RS232,9,No answer within the time-out,\r\n"));
 
         const QJsonObject json =

@@ -92,6 +92,7 @@ private slots:
     void Unwritable_History();
     void Image_Fingerprints_Of_Bin_Folder();
     void Lines_Of_Other_Versions();
+    void No_Field_Reads_As_A_Formula();
 
     void Dialog_Records_Each_Press_data();
     void Dialog_Records_Each_Press();
@@ -303,6 +304,62 @@ TFBoot* Test_Update_History::Make_Dialog(Echo_Status echo)
     };
     m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo), std::make_unique<Fake_Clock>());
     return m_dialog.get();
+}
+
+// A spreadsheet opening history.csv must not take a port name or a reason for a formula; the
+// program reads every text back as it was.
+void Test_Update_History::No_Field_Reads_As_A_Formula()
+{
+    const QStringList texts = {"=HYPERLINK(\"http://127.0.0.1/\",\"x\")",
+                               "+1+1",
+                               "-2+3",
+                               "@SUM(A1)",
+                               "\tTAB",
+                               "\rCR",
+                               "'=already quoted",
+                               "''+twice",
+                               "'plain",
+                               "plain",
+                               "a=b"};
+    for (const QString& text : texts) {
+        Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Not_Started);
+        record.Target = text;
+        record.Reason = text;
+        QVERIFY(Append_Update_Record(Conf(), record).ok());
+    }
+    QFile file(Update_History_Path(Conf()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Every field as a spreadsheet splits it: none starts with what starts a formula.
+    for (const QByteArray& line : bytes.split('\n')) {
+        bool quoted = false;
+        QByteArray field;
+        const auto check = [&field] {
+            QByteArray bare = field;
+            if (bare.startsWith('"')) {
+                bare = bare.mid(1);
+            }
+            QVERIFY2(bare.isEmpty() || !QByteArray("=+-@\t\r").contains(bare.at(0)), bare.constData());
+        };
+        for (const char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            }
+            if (c == ',' && !quoted) {
+                check();
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        check();
+    }
+    const Update_History history = Read_Update_History(Conf());
+    QCOMPARE(history.Records.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(history.Records[i].Target, texts[i]);
+        QCOMPARE(history.Records[i].Reason, texts[i]);
+    }
 }
 
 void Test_Update_History::Lines_Of_Other_Versions()
