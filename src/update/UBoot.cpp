@@ -429,23 +429,8 @@ void TFBoot::Send_Ping()
     m_echo_test->Start(Typed_IP_Address());
 }
 
-Result TFBoot::Compile_XML_Parameter_New_Boot()
+Update_Order TFBoot::Current_Order() const
 {
-    Ethernet_Update_Parameters parameters;
-    parameters.IP_Address = Typed_IP_Address();
-    parameters.Option = CB_Update_Options->currentIndex();
-    parameters.Read_Back = CB_Update_Option_Read_Back->isChecked();
-    parameters.DevType = DevType;
-    parameters.Master_Path = App().Master_Path;
-    parameters.Conf_Path = App().Conf_Path;
-    return ::Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(App().Prog_Path), parameters);
-}
-
-void TFBoot::Btn_UpdateClick()
-{
-    if (m_busy || m_sequence->Is_Running()) {
-        return;
-    }
     Update_Order order;
     order.Mode = Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet;
     order.Conf_Path = App().Conf_Path;
@@ -456,14 +441,32 @@ void TFBoot::Btn_UpdateClick()
     order.DevType = DevType;
     if (Form_Type == 0) {
         order.Serial_Port = CB_COM_Port->currentText().trimmed();
+    } else {
+        order.IP_Address = Typed_IP_Address();
+    }
+    return order;
+}
+
+Result TFBoot::Compile_XML_Parameter_New_Boot()
+{
+    return ::Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(App().Prog_Path),
+                                            Ethernet_Parameters_Of(Current_Order()));
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (m_busy || m_sequence->Is_Running()) {
+        return;
+    }
+    const Update_Order order = Current_Order();
+    if (Form_Type == 0) {
         if (order.Serial_Port.isEmpty()) {
             Show_Port_State();
             return;
         }
         Remember_Choices();
     } else {
-        // Remembered once the device has answered.
-        order.IP_Address = Typed_IP_Address();
+        // The address is remembered once the device has answered.
         ping_res = Ping_No_Reply_Yet;
     }
     Set_Busy(true);

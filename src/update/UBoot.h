@@ -110,6 +110,8 @@ private:
     void Restore_Remembered_Choices();
     void Remember_Choices();
     QString Typed_IP_Address() const;
+    // The update the controls describe now.
+    Update_Order Current_Order() const;
     void Show_Step_Progress(Update_Step step, int seconds, int limit_seconds);
     void Update_Finished(const Update_Record& record, const Result& history);
     void Left_Running_Ended(const Update_Record& record, const Result& history);

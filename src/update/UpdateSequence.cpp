@@ -18,6 +18,18 @@ int Seconds_Of(int ms)
 
 } // namespace
 
+Ethernet_Update_Parameters Ethernet_Parameters_Of(const Update_Order& order)
+{
+    Ethernet_Update_Parameters parameters;
+    parameters.IP_Address = order.IP_Address;
+    parameters.Option = order.Option;
+    parameters.Read_Back = order.Read_Back;
+    parameters.DevType = order.DevType;
+    parameters.Master_Path = order.Master_Path;
+    parameters.Conf_Path = order.Conf_Path;
+    return parameters;
+}
+
 QString Needed_Firmware_File(const Update_Order& order)
 {
     if (order.Option != Update_Firmware_And_Configuration && order.Option != Update_Firmware) {
@@ -104,14 +116,8 @@ void Update_Sequence::Echo_Finished()
     }
     m_record.Echo = Echo_Outcome::Answered;
     emit Echo_Test_Passed();
-    Ethernet_Update_Parameters parameters;
-    parameters.IP_Address = m_order.IP_Address;
-    parameters.Option = m_order.Option;
-    parameters.Read_Back = m_order.Read_Back;
-    parameters.DevType = m_order.DevType;
-    parameters.Master_Path = m_order.Master_Path;
-    parameters.Conf_Path = m_order.Conf_Path;
-    const Result written = Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path), parameters);
+    const Result written = Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path),
+                                                          Ethernet_Parameters_Of(m_order));
     if (!written.ok()) {
         End(Recorded_Outcome::Not_Run, written.error(), Update_Stop::Parameter_File);
         return;

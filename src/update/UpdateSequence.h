@@ -5,6 +5,7 @@
 #include "language/ULanguage.h"
 #include "update/EchoTest.h"
 #include "update/UpdateLock.h"
+#include "update/UpdateParameters.h"
 #include "update/UpdaterRun.h"
 
 #include <QObject>
@@ -97,6 +98,9 @@ private:
     bool m_running = false;
     Update_Stop m_stop = Update_Stop::None;
 };
+
+// What Ethernet_Update.xml holds for the order.
+Ethernet_Update_Parameters Ethernet_Parameters_Of(const Update_Order& order);
 
 // The firmware file that the order's mode and option need, or empty when it needs none.
 QString Needed_Firmware_File(const Update_Order& order);
