@@ -57,6 +57,7 @@ private slots:
     void init();
     void cleanup();
     void Report_Writes_Html_And_Pdf();
+    void Language_Beside_The_Tool_From_Another_Folder();
     void Report_Statuses_data();
     void Report_Statuses();
     void History_Lines_And_Json();
@@ -103,6 +104,47 @@ void Test_Tool_Report::Report_Writes_Html_And_Pdf()
         QVERIFY(text.contains(QString::fromLatin1(image.Sha256)));
     }
     QVERIFY(Read_File(pdf).startsWith("%PDF-"));
+}
+
+// The tool reads Tessaly.xml and LANGUAGE/ beside itself, whatever folder it is started in; a
+// working folder with files of the same names does not count.
+void Test_Tool_Report::Language_Beside_The_Tool_From_Another_Folder()
+{
+    const QString program = m_dir->filePath(QStringLiteral("program"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/LANGUAGE")));
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/LANGUAGE")));
+#ifdef Q_OS_WIN
+    const QString tool = program + QStringLiteral("/sw58302-tool.exe");
+#else
+    const QString tool = program + QStringLiteral("/sw58302-tool");
+#endif
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_TOOL), tool));
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"),
+                        program + QStringLiteral("/LANGUAGE/Deutsch.lng")));
+    Write_File(program + QStringLiteral("/Tessaly.xml"),
+               "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    // Decoys in the working folder: another language named there, and a Deutsch.lng that is not German.
+    QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Fran\u00e7ais.lng"),
+                        elsewhere + QStringLiteral("/LANGUAGE/Deutsch.lng")));
+    QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Italiano.lng"),
+                        elsewhere + QStringLiteral("/LANGUAGE/Italiano.lng")));
+    Write_File(elsewhere + QStringLiteral("/Tessaly.xml"),
+               "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+
+    for (const QStringList& language :
+         {QStringList{}, QStringList{QStringLiteral("--language"), QStringLiteral("Deutsch")}}) {
+        const QString html = m_dir->filePath(QStringLiteral("report.html"));
+        QFile::remove(html);
+        QProcess process;
+        process.setWorkingDirectory(elsewhere);
+        process.start(tool, QStringList{QStringLiteral("report"), m_conf, QStringLiteral("--html"), html} + language);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(Tool_Text(process.readAllStandardError()), QByteArray());
+        QVERIFY2(QString::fromUtf8(Read_File(html)).contains(QStringLiteral("Inbetriebnahmeprotokoll")),
+                 qPrintable(language.join(u' ')));
+    }
 }
 
 void Test_Tool_Report::Report_Statuses_data()
