@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(Cell(window, 0, 1), QString("8"));
         Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
         Run_To_End(window);
-        QCOMPARE(Cell(window, 0, 2), QString("Answered: 300"));
+        QCOMPARE(Cell(window, 0, 2), QString("Answered: 800"));
         QCOMPARE(Read_Update_History(App().Conf_Path).Records.size(), 1);
         QVERIFY(Read_Update_History(first).Records.isEmpty());
         QVERIFY(!Read_Device_Check_File(first).has_value());

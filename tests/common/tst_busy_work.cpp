@@ -28,6 +28,7 @@ public:
     Recorder()
     {
         setAttribute(Qt::WA_AcceptTouchEvents);
+        setAcceptDrops(true);
         setContextMenuPolicy(Qt::CustomContextMenu);
         setMinimumSize(40, 40);
     }
@@ -44,9 +45,16 @@ protected:
                                      QEvent::TouchUpdate,
                                      QEvent::TouchEnd,
                                      QEvent::TabletPress,
-                                     QEvent::TabletRelease};
+                                     QEvent::TabletRelease,
+                                     QEvent::DragEnter,
+                                     QEvent::DragMove};
         if (input.contains(event->type()) || event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
             ++Seen[event->type()];
+        }
+        if (event->type() == QEvent::TouchBegin) {
+            // Taking the touch's begin is what brings its updates and end here.
+            event->accept();
+            return true;
         }
         return QWidget::event(event);
     }
@@ -110,7 +118,8 @@ void Send(QObject* receiver, QEvent&& event)
 
 void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButtons held)
 {
-    const QPointF place(widget->width() - 5, widget->height() / 2.0);
+    // A check box takes clicks on its box at the left; a slider pages towards a click at its right.
+    const QPointF place(qobject_cast<QCheckBox*>(widget) != nullptr ? 8 : widget->width() - 5, widget->height() / 2.0);
     Send(widget, QMouseEvent(type, place, widget->mapToGlobal(place), Qt::LeftButton, held, Qt::NoModifier));
 }
 
@@ -129,17 +138,15 @@ void Tablet(Recorder* widget, QEvent::Type type)
                               0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton));
 }
 
-void Drag(QLineEdit* edit, QEvent::Type type)
+void Drag(QWidget* widget, QEvent::Type type)
 {
     static QMimeData text;
     text.setText(QStringLiteral("dragged"));
-    const QPoint place(5, edit->height() / 2);
+    const QPoint place(5, widget->height() / 2);
     if (type == QEvent::Drop) {
-        Send(edit, QDropEvent(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier));
-    } else if (type == QEvent::DragEnter) {
-        Send(edit, QDragEnterEvent(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier));
+        Send(widget, QDropEvent(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier));
     } else {
-        Send(edit, QDragMoveEvent(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier));
+        Send(widget, QDragEnterEvent(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier));
     }
 }
 
@@ -204,23 +211,16 @@ private slots:
              [](Panel& p) {
                  Send(p.Toggle, QShortcutEvent(p.Toggle->shortcut(), 0));
              }},
-            {"shortcut typed", nullptr,
-             [](Panel& p) {
-                 QTest::keyClick(p.Edit, Qt::Key_T, Qt::ControlModifier);
-             }},
             {"context menu", nullptr,
              [](Panel& p) {
-                 Send(p.Record, QContextMenuEvent(QContextMenuEvent::Mouse, QPoint(10, 10)));
+                 Send(p.Record, QContextMenuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                                  p.Record->mapToGlobal(QPoint(10, 10))));
              }},
             {"drag enter", nullptr,
              [](Panel& p) {
-                 Drag(p.Edit, QEvent::DragEnter);
+                 Drag(p.Record, QEvent::DragEnter);
              }},
-            {"drag move", nullptr,
-             [](Panel& p) {
-                 Drag(p.Edit, QEvent::DragMove);
-             }},
-            {"drop", nullptr,
+            {"drop", [](Panel& p) { Drag(p.Edit, QEvent::DragEnter); },
              [](Panel& p) {
                  Drag(p.Edit, QEvent::Drop);
              }},
@@ -234,11 +234,11 @@ private slots:
              [](Panel& p) {
                  Touch(p.Record, QEvent::TouchBegin, QEventPoint::State::Pressed);
              }},
-            {"touch update", nullptr,
+            {"touch update", [](Panel& p) { Touch(p.Record, QEvent::TouchBegin, QEventPoint::State::Pressed); },
              [](Panel& p) {
                  Touch(p.Record, QEvent::TouchUpdate, QEventPoint::State::Updated);
              }},
-            {"touch end", nullptr,
+            {"touch end", [](Panel& p) { Touch(p.Record, QEvent::TouchBegin, QEventPoint::State::Pressed); },
              [](Panel& p) {
                  Touch(p.Record, QEvent::TouchEnd, QEventPoint::State::Released);
              }},

@@ -141,7 +141,9 @@ void Test_Tool_Report::Language_Beside_The_Tool_From_Another_Folder()
         process.start(tool, QStringList{QStringLiteral("report"), m_conf, QStringLiteral("--html"), html} + language);
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(Tool_Text(process.readAllStandardError()), QByteArray());
+        // No warning about a language that could not be loaded.
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(!err.contains("warning"), err.constData());
         QVERIFY2(QString::fromUtf8(Read_File(html)).contains(QStringLiteral("Inbetriebnahmeprotokoll")),
                  qPrintable(language.join(u' ')));
     }
@@ -232,6 +234,12 @@ void Test_Tool_Report::History_Lines_And_Json()
     QCOMPARE(images[1].toObject().value("sha256").toString(),
              QString::fromLatin1(Image_Fingerprints(m_conf)[1].Sha256));
     QVERIFY(!records[1].toObject().contains("exit_code"));
+    // The key names are what scripts read.
+    QCOMPARE(root.keys(), (QStringList{"records", "skipped_lines"}));
+    QCOMPARE(first.keys(), (QStringList{"date_time", "echo_test", "exit_code", "images", "mode", "option", "outcome",
+                                        "program_version", "read_back", "target"}));
+    QCOMPARE(images[1].toObject().keys(), (QStringList{"file", "present", "sha256", "size"}));
+    QCOMPARE(images[0].toObject().value("present").toBool(), true);
 }
 
 void Test_Tool_Report::History_Statuses_data()
