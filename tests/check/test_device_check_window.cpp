@@ -100,6 +100,11 @@ private slots:
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Address")->text(), QString("0"));
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Count")->text(), QString("1"));
         QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 4);
+        QStringList headings;
+        for (int column = 0; column < 4; ++column) {
+            headings << Control<QTableWidget>(window, "G_Check_Results")->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headings, (QStringList{"Port", "ID", "Result", "Time (ms)"}));
         QCOMPARE(Cell(window, 0, 0), QString("RS485 0"));
         QCOMPARE(Cell(window, 3, 1), QString("9"));
         QVERIFY(!Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());

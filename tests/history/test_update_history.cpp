@@ -579,11 +579,26 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
     }
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Ethernet"));
     QCOMPARE(table->item(1, 5)->text(), QStringLiteral("Update finished successfully"));
+    // Each heading above its own column.
+    const auto headings = [table] {
+        QStringList shown;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            shown << table->horizontalHeaderItem(column)->text();
+        }
+        return shown;
+    };
+    QCOMPARE(headings(), (QStringList{"Date and time", "Mode", "Target", "Update option", "Echo test", "Result"}));
 
     Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"));
     window.Set_Lang();
     window.Fill(Conf());
     QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Geräteprüfung"));
+    QStringList german;
+    for (const int entry : {671, 672, 673, 674, 676, 677}) {
+        german << Text_Table()[entry];
+    }
+    QCOMPARE(headings(), german);
+    QVERIFY(german.first() != QStringLiteral("Date and time"));
     Load_Default_Texts();
 }
 
