@@ -292,14 +292,18 @@ private slots:
         When_Dialog("FOpenConf", [&](QWidget* dialog) {
             auto* list = dialog->findChild<QListWidget*>("ListBox1");
             Select(list, "Line3");
-            // A name question would be a fault here: answer it so the test ends, and note it.
-            QTimer::singleShot(3000, [&asked] {
+            // A name question would be a fault here: answer it so the test ends, and note it. The
+            // watch ends with the import.
+            QTimer watch;
+            watch.setSingleShot(true);
+            connect(&watch, &QTimer::timeout, [&asked] {
                 QWidget* modal = QApplication::activeModalWidget();
                 if (modal != nullptr && modal->objectName() == QLatin1String("FConfiguration_Name")) {
                     asked = true;
                     Answer_Name(modal, "Line2 asked");
                 }
             });
+            watch.start(3000);
             dialog->findChild<QAction*>("A_Import")->trigger();
             listed = Items(list);
             for (const QListWidgetItem* item : list->selectedItems()) {
