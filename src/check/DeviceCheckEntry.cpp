@@ -113,6 +113,22 @@ TFDevice_Check* Device_Check_Entry::Window() const
     return m_window;
 }
 
+void Device_Check_Entry::Configuration_Changed()
+{
+    if (m_window == nullptr || m_window->isHidden() || m_window->Is_Running()
+        || m_window->Conf_Path() == App().Conf_Path) {
+        return;
+    }
+    if (App().Conf_Path.isEmpty()) {
+        m_window->hide();
+        return;
+    }
+    if (const Result loaded = m_window->Load_Configuration(App().Conf_Path); !loaded.ok()) {
+        m_window->hide();
+        Show_Error_Report(m_main_window, loaded.error());
+    }
+}
+
 void Device_Check_Entry::Set_Lang()
 {
     if (m_window != nullptr) {

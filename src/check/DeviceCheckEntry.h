@@ -33,6 +33,11 @@ public:
     // Re-applies the texts after a language change.
     void Set_Lang();
 
+    // Step 1 opened another configuration (or none): a window left open shows the new one, so a
+    // check started from it asks that one's devices and goes into that one's records. A check
+    // under way ends on the configuration it was started for.
+    void Configuration_Changed();
+
 private:
     QWidget* m_main_window;
     QPointer<TFDevice_Check> m_window;

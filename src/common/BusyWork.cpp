@@ -49,6 +49,11 @@ bool Busy_Work::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
+    // A text dragged onto an edit, or typed through an input method, changes it as keys do.
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
         return true;
     case QEvent::Close:
         // The close box and Alt+F4 arrive here: a close event that is swallowed but still

@@ -3,8 +3,9 @@
 #include <QObject>
 
 // Work that must not be disturbed by the user: an echo test or an updater run. While any such
-// work is in progress, clicks, keys and close requests on every window are dropped (not held
-// back for later) and the cursor shows that the program is busy. The windows keep painting.
+// work is in progress, clicks, keys, the wheel, drops, touch and close requests on every window
+// are dropped (not held back for later) and the cursor shows that the program is busy. The windows
+// keep painting.
 class Busy_Work : public QObject
 {
     Q_OBJECT

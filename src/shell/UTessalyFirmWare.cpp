@@ -401,6 +401,7 @@ void TFTessalyFirmWare::Set_Files()
 {
     Set_Conf_Files(App());
     Show_Configuration_Box();
+    m_device_check->Configuration_Changed();
 }
 
 void TFTessalyFirmWare::Btn_Click(QObject* sender)

@@ -98,6 +98,49 @@ private slots:
         QCOMPARE(targets[1].id_text, QString("003"));
     }
 
+    // The ends of what the lists may hold: the lowest and highest device IDs, the IDs just past
+    // them, empty lists, and both lists at their longest (every ID from 0 to 250).
+    void targets_at_the_ends_of_the_lists_data()
+    {
+        QTest::addColumn<QStringList>("port0");
+        QTest::addColumn<QStringList>("port1");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("both empty") << QStringList{} << QStringList{} << QList<int>{};
+        QTest::newRow("only the second") << QStringList{} << QStringList{"7"} << QList<int>{7};
+        QTest::newRow("only the first") << QStringList{"7"} << QStringList{} << QList<int>{7};
+        QTest::newRow("lowest and highest")
+            << QStringList{"1", "250"} << QStringList{"250", "1"} << QList<int>{1, 250, 250, 1};
+        QTest::newRow("just past them") << QStringList{"0", "251"} << QStringList{"-1", "255", "65536"}
+                                        << QList<int>{-1, -1, -1, -1, -1};
+        QTest::newRow("with leading zeros")
+            << QStringList{"001", "0250"} << QStringList{"000"} << QList<int>{1, 250, -1};
+        QStringList longest;
+        QList<int> ids;
+        for (int id = 0; id <= 250; ++id) {
+            longest << QString::number(id);
+            ids << (id == 0 ? -1 : id);
+        }
+        QTest::newRow("both at their longest") << longest << longest << ids + ids;
+    }
+
+    void targets_at_the_ends_of_the_lists()
+    {
+        QFETCH(QStringList, port0);
+        QFETCH(QStringList, port1);
+        QFETCH(QList<int>, ids);
+        TParGen_Values values;
+        values.Device_Type_Type = 2;
+        values.Port_0_Devices = port0;
+        values.Port_1_Devices = port1;
+        const QList<Check_Target> targets = Check_Targets(values);
+        QCOMPARE(targets.size(), ids.size());
+        for (int i = 0; i < targets.size(); ++i) {
+            QCOMPARE(targets[i].id, ids[i]);
+            QCOMPARE(targets[i].port, i < port0.size() ? QString("RS485 1") : QString("RS485 2"));
+            QCOMPARE(targets[i].id_text, i < port0.size() ? port0[i] : port1[i - port0.size()]);
+        }
+    }
+
     void settings_from_the_configuration_data()
     {
         QTest::addColumn<int>("device_type");
@@ -565,6 +608,24 @@ private slots:
         QVERIFY(devices[2]["id"].isNull());
         QCOMPARE(devices[3]["result"].toString(), QString("no-answer"));
         QVERIFY(devices[3]["time_ms"].isNull());
+
+        // The key names are what scripts read: every one of them, over TCP and over RTU.
+        QCOMPARE(json.keys(), (QStringList{"address", "answered", "checked", "count", "devices", "function", "host",
+                                           "port", "stopped", "timeout_ms", "way"}));
+        QCOMPARE(devices[0].toObject().keys(),
+                 (QStringList{"answered", "entry", "id", "port", "result", "text", "time_ms", "values"}));
+        QCOMPARE(devices[1].toObject().keys(),
+                 (QStringList{"answered", "entry", "exception", "id", "port", "result", "text", "time_ms"}));
+        Check_Settings rtu = Tcp_Settings(1502);
+        rtu.way = Check_Way::Rtu;
+        rtu.serial_port = QStringLiteral("ttyUSB0");
+        const QJsonObject over_rtu = QJsonDocument::fromJson(Check_Json(rtu, rows, true, Text_Table())).object();
+        QCOMPARE(over_rtu.keys(), (QStringList{"address", "answered", "baud_rate", "checked", "count", "devices",
+                                               "function", "serial_port", "stopped", "timeout_ms", "way"}));
+        QCOMPARE(over_rtu["way"].toString(), QString("rtu"));
+        QCOMPARE(over_rtu["serial_port"].toString(), QString("ttyUSB0"));
+        QVERIFY(over_rtu["stopped"].toBool());
+        QVERIFY(!json["stopped"].toBool());
     }
 };
 

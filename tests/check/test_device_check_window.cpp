@@ -3,6 +3,7 @@
 #include "check/DeviceCheckEntry.h"
 #include "check/DeviceCheckRecord.h"
 #include "check/UDeviceCheck.h"
+#include "common/BoundedFile.h"
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
 #include "history/UpdateHistory.h"
@@ -99,6 +100,11 @@ private slots:
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Address")->text(), QString("0"));
         QCOMPARE(Control<QLineEdit>(window, "E_Check_Count")->text(), QString("1"));
         QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 4);
+        QStringList headings;
+        for (int column = 0; column < 4; ++column) {
+            headings << Control<QTableWidget>(window, "G_Check_Results")->horizontalHeaderItem(column)->text();
+        }
+        QCOMPARE(headings, (QStringList{"Port", "ID", "Result", "Time (ms)"}));
         QCOMPARE(Cell(window, 0, 0), QString("RS485 0"));
         QCOMPARE(Cell(window, 3, 1), QString("9"));
         QVERIFY(!Control<QPushButton>(window, "Btn_Check_Copy")->isEnabled());
@@ -255,6 +261,85 @@ private slots:
         // A language change must not bring the old rows back.
         window->Set_Lang();
         QCOMPARE(Cell(window, 0, 2), QString());
+    }
+
+    // Left open while Step 1 opens another configuration, the window shows that one, and a check
+    // started from it asks that one's devices and goes into that one's history.
+    void left_open_while_another_configuration_opens()
+    {
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"3"}, {});
+        const QString first = App().Conf_Path;
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        converter.Answer(3);
+        converter.Answer(8);
+        TFDevice_Check* window = Open_By_Shortcut();
+        QVERIFY(window->isVisible());
+
+        TParGen_Values other = ParGen_Defaults_Without_File();
+        other.Device_Type_Type = 1;
+        other.Ethernet_IP = {"127", "0", "0", "1"};
+        other.Port_0_Devices = {"8", "9"};
+        QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Other")));
+        QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Other/ParGen.xml"), other).ok());
+        // What Step 1 does once its dialog is confirmed.
+        Set_Open_Configuration(App(), QStringLiteral("Other"));
+        FTessalyFirmWare->Set_Files();
+
+        QCOMPARE(FTessalyFirmWare->Device_Check().Window(), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Conf_Path(), App().Conf_Path);
+        QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 2);
+        QCOMPARE(Cell(window, 0, 1), QString("8"));
+        Control<QLineEdit>(window, "E_Check_TCP_Port")->setText(QString::number(converter.Port()));
+        Run_To_End(window);
+        QCOMPARE(Cell(window, 0, 2), QString("Answered: 800"));
+        QCOMPARE(Read_Update_History(App().Conf_Path).Records.size(), 1);
+        QVERIFY(Read_Update_History(first).Records.isEmpty());
+        QVERIFY(!Read_Device_Check_File(first).has_value());
+        QCOMPARE(window->Last_Record()->conf_path, App().Conf_Path);
+        QVERIFY(Message_Box::Recorded().isEmpty());
+
+        // Closed by Step 1 (its folder deleted or renamed), no configuration is left to check.
+        Set_Open_Configuration(App(), QString());
+        FTessalyFirmWare->Set_Files();
+        QVERIFY(!window->isVisible());
+    }
+
+    // A configuration file the window cannot read is named with the reason; no window opens
+    // over an empty list as if the configuration had no devices.
+    void configuration_that_cannot_be_read_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("past the size limit") << "oversized";
+        QTest::newRow("bytes that are no XML") << "garbage";
+    }
+
+    void configuration_that_cannot_be_read()
+    {
+        QFETCH(QString, kind);
+        Program_Folder folder;
+        Open_Configuration(folder, 1, {"3"}, {});
+        const QString pargen = folder.Path("PROJECTS/Plant/ParGen.xml");
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(pargen));
+            QVERIFY(QDir().mkdir(pargen));
+        } else if (kind == QLatin1String("oversized")) {
+            QFile file(pargen);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(File_Limit::Xml_File + 1));
+        } else {
+            QFile file(pargen);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("\xff\x00<Par\x80Gen><Port_0_Devices>");
+        }
+        TFDevice_Check* window = Open_By_Shortcut();
+        QVERIFY(window == nullptr || !window->isVisible());
+        QCOMPARE(Message_Box::Recorded().size(), 1);
+        const QString message = Message_Box::Recorded()[0].text;
+        QVERIFY2(message.contains(QStringLiteral("ParGen.xml")), qPrintable(message));
     }
 
     void records_that_cannot_be_written_are_reported()

@@ -10,10 +10,12 @@
 #include "support/Controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -266,6 +268,59 @@ private slots:
         QCOMPARE(Texts_Shown(), QStringList{"Error! Name project is not valid because directory already exists"});
         QCOMPARE(listed, (QStringList{"Line1", "Line1 imported"}));
         QCOMPARE(folder.Read("PROJECTS/Line1 imported/ParGen.xml"), kSettings);
+    }
+
+    // An archive whose name is free is imported under it without a question, and the list then
+    // shows it selected, so OK opens the configuration just imported.
+    void import_under_a_free_name_is_selected()
+    {
+        if (!Configuration_Archives_Available()) {
+            QSKIP("built without configuration archives");
+        }
+        Program_Folder folder;
+        folder.Write("PROJECTS/Line1/ParGen.xml", kSettings);
+        folder.Write("PROJECTS/Line3/ParGen.xml", kSettings);
+        folder.Write("elsewhere/Line2/ParGen.xml", kSettings);
+        folder.Write("elsewhere/Line2/bin/bank.bin", QByteArray(16, '\x02'));
+        QVERIFY(Export_Configuration(folder.Path("elsewhere"), "Line2", folder.Path("Line2.zip")).ok());
+        folder.Start();
+        Set_Archive_File_Chooser([&](QWidget*, bool, const QString&) { return folder.Path("Line2.zip"); });
+        FTessalyFirmWare->show();
+        bool asked = false;
+        QStringList listed;
+        QStringList selected;
+        When_Dialog("FOpenConf", [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("ListBox1");
+            Select(list, "Line3");
+            // A name question would be a fault here: answer it so the test ends, and note it. The
+            // watch ends with the import.
+            QTimer watch;
+            watch.setSingleShot(true);
+            connect(&watch, &QTimer::timeout, [&asked] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal != nullptr && modal->objectName() == QLatin1String("FConfiguration_Name")) {
+                    asked = true;
+                    Answer_Name(modal, "Line2 asked");
+                }
+            });
+            watch.start(3000);
+            dialog->findChild<QAction*>("A_Import")->trigger();
+            listed = Items(list);
+            for (const QListWidgetItem* item : list->selectedItems()) {
+                selected << item->text();
+            }
+            QVERIFY(list->currentItem() != nullptr);
+            QCOMPARE(list->currentItem()->text(), QString("Line2"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
+        QVERIFY(!asked);
+        QCOMPARE(Texts_Shown(), QStringList());
+        QCOMPARE(listed, (QStringList{"Line1", "Line2", "Line3"}));
+        QCOMPARE(selected, QStringList{"Line2"});
+        QCOMPARE(folder.Read("PROJECTS/Line2/ParGen.xml"), kSettings);
+        QCOMPARE(folder.Read("PROJECTS/Line2/bin/bank.bin"), QByteArray(16, '\x02'));
+        QCOMPARE(App().Conf_Name, QString("Line2"));
     }
 
     void a_refused_import_says_why()

@@ -1,5 +1,6 @@
 // The update history: records written and read back for every outcome, a torn last line left by
 // a power loss, a history that cannot be written, and the update dialog's records and window.
+#include "common/BoundedFile.h"
 #include "common/MessageBox.h"
 #include "common/ProductVersion.h"
 #include "history/UpdateHistory.h"
@@ -99,6 +100,8 @@ private slots:
     void Dialog_Reports_Unwritable_History_And_Still_Updates();
     void History_Window_Shows_Newest_First();
     void History_Window_Shows_Device_Checks_In_Words();
+    void History_Window_Says_When_The_File_Cannot_Be_Read_data();
+    void History_Window_Says_When_The_File_Cannot_Be_Read();
 
 private:
     TFBoot* Make_Dialog(Echo_Status echo);
@@ -209,7 +212,10 @@ void Test_Update_History::Header_Once_And_Earlier_Records_Kept()
         QVERIFY(Append_Update_Record(Conf(), record).ok());
     }
     const QByteArray bytes = Read_File(Update_History_Path(Conf()));
-    QVERIFY(bytes.startsWith(Update_History_Columns().join(u',').toLatin1() + '\n'));
+    // The column names are a contract with the spreadsheets and scripts that read the file.
+    QCOMPARE(bytes.left(bytes.indexOf('\n') + 1),
+             QByteArray("date_time,mode,target,option,read_back,echo_test,outcome,exit_code,reason,bank_size,"
+                        "bank_sha256,bankK1_size,bankK1_sha256,bankK2_size,bankK2_sha256,program_version,follows\n"));
     QCOMPARE(bytes.count("date_time"), 1);
     QCOMPARE(bytes.count('\n'), 4);
     const Update_History history = Read_Update_History(Conf());
@@ -399,20 +405,29 @@ void Test_Update_History::Dialog_Records_Each_Press_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("echo_outcome");
+    QTest::addColumn<int>("exit_code"); // of the stand-in updater, when it runs
 
     QTest::newRow("serial, updater ends") << 0 << int(Echo_Status::Reply) << "fake" << Serial_Port_Shown
-                                          << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made);
+                                          << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made) << 0;
+    QTest::newRow("serial, updater fails") << 0 << int(Echo_Status::Reply) << "fake" << Serial_Port_Shown
+                                           << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Not_Made) << 2;
+    QTest::newRow("Ethernet, updater fails")
+        << 1 << int(Echo_Status::Reply) << "fake"
+        << "10.1.2.3" << int(Recorded_Outcome::Finished) << int(Echo_Outcome::Answered) << 255;
     QTest::newRow("serial, updater missing") << 0 << int(Echo_Status::Reply) << "missing" << Serial_Port_Shown
-                                             << int(Recorded_Outcome::Not_Started) << int(Echo_Outcome::Not_Made);
+                                             << int(Recorded_Outcome::Not_Started) << int(Echo_Outcome::Not_Made) << 0;
     QTest::newRow("Ethernet, still running")
         << 1 << int(Echo_Status::Reply) << "timed-out"
-        << "10.1.2.3" << int(Recorded_Outcome::Still_Running) << int(Echo_Outcome::Answered);
+        << "10.1.2.3" << int(Recorded_Outcome::Still_Running) << int(Echo_Outcome::Answered) << 0;
     QTest::newRow("Ethernet, device silent")
         << 1 << int(Echo_Status::No_Reply) << "fake"
-        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::No_Answer);
+        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::No_Answer) << 0;
     QTest::newRow("Ethernet, bad address")
         << 1 << int(Echo_Status::Error) << "fake"
-        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::Address_Error);
+        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::Address_Error) << 0;
+    QTest::newRow("Ethernet, no echo on this computer")
+        << 1 << int(Echo_Status::Unavailable) << "fake"
+        << "10.1.2.3" << int(Recorded_Outcome::Not_Run) << int(Echo_Outcome::Not_Possible) << 0;
 }
 
 void Test_Update_History::Dialog_Records_Each_Press()
@@ -423,6 +438,8 @@ void Test_Update_History::Dialog_Records_Each_Press()
     QFETCH(QString, target);
     QFETCH(int, outcome);
     QFETCH(int, echo_outcome);
+    QFETCH(int, exit_code);
+    qputenv("SW58302_HELPER_EXIT", QByteArray::number(exit_code));
 
     Write_File(Conf() + QStringLiteral("/bin/bank.bin"), QByteArray(12, '\x0c'));
     const QString name = form_type == 0 ? Serial_Updater_Name : Ethernet_Updater_Name;
@@ -469,7 +486,7 @@ void Test_Update_History::Dialog_Records_Each_Press()
              outcome != int(Recorded_Outcome::Not_Started) && outcome != int(Recorded_Outcome::Not_Run));
 
     if (outcome == int(Recorded_Outcome::Finished)) {
-        QCOMPARE(record.Exit_Code, std::optional<int>(0));
+        QCOMPARE(record.Exit_Code, std::optional<int>(exit_code));
     } else {
         QVERIFY(!record.Exit_Code.has_value());
     }
@@ -562,12 +579,67 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
     }
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Ethernet"));
     QCOMPARE(table->item(1, 5)->text(), QStringLiteral("Update finished successfully"));
+    // Each heading above its own column.
+    const auto headings = [table] {
+        QStringList shown;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            shown << table->horizontalHeaderItem(column)->text();
+        }
+        return shown;
+    };
+    QCOMPARE(headings(), (QStringList{"Date and time", "Mode", "Target", "Update option", "Echo test", "Result"}));
 
     Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"));
     window.Set_Lang();
     window.Fill(Conf());
     QCOMPARE(table->item(0, 1)->text(), QString::fromUtf8("Geräteprüfung"));
+    QStringList german;
+    for (const int entry : {671, 672, 673, 674, 676, 677}) {
+        german << Text_Table()[entry];
+    }
+    QCOMPARE(headings(), german);
+    QVERIFY(german.first() != QStringLiteral("Date and time"));
     Load_Default_Texts();
+}
+
+void Test_Update_History::History_Window_Says_When_The_File_Cannot_Be_Read_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // the end of the message
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "not a regular file";
+    QTest::newRow("past the size limit") << "oversized"
+                                         << "more than the limit";
+}
+
+void Test_Update_History::History_Window_Says_When_The_File_Cannot_Be_Read()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = Update_History_Path(Conf());
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        // Records that would read well, and then more than the reader takes: none of them shows.
+        Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
+        record.Exit_Code = 0;
+        QVERIFY(Append_Update_Record(Conf(), record).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(File_Limit::History_File + 1));
+    }
+    // What an earlier configuration's history left in the table does not stay either.
+    TFHistory window;
+    QTableWidget* table = Control<QTableWidget>(&window, "G_History");
+    table->setRowCount(1);
+    window.Fill(Conf());
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(Message_Box::Recorded().size(), 1);
+    QCOMPARE(Message_Box::Recorded()[0].kind, Message_Box::Kind::Error);
+    const QString message = Message_Box::Recorded()[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("The update history could not be read: ")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
 }
 
 QTEST_MAIN(Test_Update_History)

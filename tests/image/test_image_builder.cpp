@@ -127,6 +127,8 @@ private slots:
     void save_creates_bin_folder();
     void unwritable_file_is_reported_data();
     void unwritable_file_is_reported();
+    void leftovers_of_an_interrupted_save_data();
+    void leftovers_of_an_interrupted_save();
 };
 
 void Test_Image_Builder::without_pargen()
@@ -521,6 +523,48 @@ void Test_Image_Builder::unwritable_file_is_reported()
     QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK1.bin"))), images.BankK1);
     QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK2.bin"))), images.BankK2);
     QCOMPARE(bin.entryList(QDir::Files).size(), 3);
+}
+
+void Test_Image_Builder::leftovers_of_an_interrupted_save_data()
+{
+    // Files in bin before the build: name=content, an empty content for an image that is missing.
+    QTest::addColumn<QStringList>("before");
+    const QStringList earlier{"bank.bin=earlier", "bankK1.bin=earlier", "bankK2.bin=earlier"};
+    QTest::newRow("a torn new file") << earlier + QStringList{"bank.bin.new=torn"};
+    QTest::newRow("every new file torn") << earlier
+                                                + QStringList{"bank.bin.new=torn", "bankK1.bin.new=torn",
+                                                              "bankK2.bin.new=torn"};
+    QTest::newRow("a file moved aside") << earlier + QStringList{"bankK2.bin.old=older"};
+    // Cut off after bank.bin was moved aside and before its new file took the place.
+    QTest::newRow("an image between its two names")
+        << QStringList{"bank.bin.old=earlier", "bank.bin.new=new", "bankK1.bin=earlier", "bankK2.bin=earlier"};
+    QTest::newRow("only leftovers") << QStringList{"bankK1.bin.new=torn", "bankK2.bin.old=older"};
+}
+
+// The build after an interrupted one succeeds: the leftovers neither stop it nor end up in the
+// images, and the whole new set takes the places.
+void Test_Image_Builder::leftovers_of_an_interrupted_save()
+{
+    QFETCH(QStringList, before);
+    QTemporaryDir dir;
+    const QDir bin(dir.filePath(QStringLiteral("bin")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    for (const QString& file : before) {
+        QFile out(bin.filePath(file.section(u'=', 0, 0)));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.section(u'=', 1).toLatin1());
+    }
+    TBank_Images images;
+    QVERIFY(Create_Banks(QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"), images).ok());
+    const Result saved = Save_Banks(dir.path(), images);
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bank.bin"))), images.Bank);
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK1.bin"))), images.BankK1);
+    QCOMPARE(Read_File(bin.filePath(QStringLiteral("bankK2.bin"))), images.BankK2);
+    // No half-written file stays beside the images.
+    for (const QString& name : bin.entryList(QDir::Files)) {
+        QVERIFY2(!name.endsWith(QStringLiteral(".new")), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(Test_Image_Builder)

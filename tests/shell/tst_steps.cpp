@@ -10,6 +10,7 @@
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -47,6 +48,46 @@ private slots:
         QCOMPARE(shown, static_cast<QWidget*>(FParGen));
         // Cancel writes nothing.
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/ParGen.xml")));
+    }
+
+    // Steps 2 and 3 keep their windows between uses; after Step 1 opened another configuration
+    // they show, save and build that one, and leave the first alone.
+    void steps_2_and_3_follow_the_configuration_opened_next()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        const QByteArray first = "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>";
+        folder.Write("PROJECTS/Line1/ParGen.xml", first);
+        QDir(folder.Path()).mkpath("PROJECTS/Line2/bin");
+        folder.Write("PROJECTS/Line2/ParGen.xml", "<Par_Gen><Device_Type_Type>2</Device_Type_Type>"
+                                                  "<Port_0_Devices><Device>5</Device></Port_0_Devices></Par_Gen>");
+        FTessalyFirmWare->show();
+        int shown_type = -1;
+        When_Modal([&](QWidget* dialog) {
+            shown_type = Control<QComboBox>(dialog, "CB_Device_Type_Type")->currentIndex();
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
+        QCOMPARE(shown_type, 0);
+
+        Open_Configuration(folder, "Line2");
+        When_Modal([&](QWidget* dialog) {
+            shown_type = Control<QComboBox>(dialog, "CB_Device_Type_Type")->currentIndex();
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
+        QCOMPARE(shown_type, 2);
+        QVERIFY(folder.Read("PROJECTS/Line2/ParGen.xml").contains("<Device_Type_Type>2</Device_Type_Type>"));
+        QCOMPARE(folder.Read("PROJECTS/Line1/ParGen.xml"), first);
+
+        int form_type = -1;
+        When_Modal([&](QWidget*) { form_type = FBoot->Form_Type; });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(form_type, 1);
+        QVERIFY(QFileInfo(folder.Path("PROJECTS/Line2/bin/bankK1.bin")).size() > 0);
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bankK1.bin")));
+        QVERIFY2(folder.Recorded_Texts().isEmpty(), qPrintable(folder.Recorded_Texts().join(u'|')));
     }
 
     void step_2_leaves_a_damaged_settings_file_alone()

@@ -57,6 +57,7 @@ private slots:
     void init();
     void cleanup();
     void Report_Writes_Html_And_Pdf();
+    void Language_Beside_The_Tool_From_Another_Folder();
     void Report_Statuses_data();
     void Report_Statuses();
     void History_Lines_And_Json();
@@ -103,6 +104,49 @@ void Test_Tool_Report::Report_Writes_Html_And_Pdf()
         QVERIFY(text.contains(QString::fromLatin1(image.Sha256)));
     }
     QVERIFY(Read_File(pdf).startsWith("%PDF-"));
+}
+
+// The tool reads Tessaly.xml and LANGUAGE/ beside itself, whatever folder it is started in; a
+// working folder with files of the same names does not count.
+void Test_Tool_Report::Language_Beside_The_Tool_From_Another_Folder()
+{
+    const QString program = m_dir->filePath(QStringLiteral("program"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/LANGUAGE")));
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/LANGUAGE")));
+#ifdef Q_OS_WIN
+    const QString tool = program + QStringLiteral("/sw58302-tool.exe");
+#else
+    const QString tool = program + QStringLiteral("/sw58302-tool");
+#endif
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_TOOL), tool));
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"),
+                        program + QStringLiteral("/LANGUAGE/Deutsch.lng")));
+    Write_File(program + QStringLiteral("/Tessaly.xml"),
+               "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    // Decoys in the working folder: another language named there, and a Deutsch.lng that is not German.
+    QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Fran\u00e7ais.lng"),
+                        elsewhere + QStringLiteral("/LANGUAGE/Deutsch.lng")));
+    QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Italiano.lng"),
+                        elsewhere + QStringLiteral("/LANGUAGE/Italiano.lng")));
+    Write_File(elsewhere + QStringLiteral("/Tessaly.xml"),
+               "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+
+    for (const QStringList& language :
+         {QStringList{}, QStringList{QStringLiteral("--language"), QStringLiteral("Deutsch")}}) {
+        const QString html = m_dir->filePath(QStringLiteral("report.html"));
+        QFile::remove(html);
+        QProcess process;
+        process.setWorkingDirectory(elsewhere);
+        process.start(tool, QStringList{QStringLiteral("report"), m_conf, QStringLiteral("--html"), html} + language);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        // No warning about a language that could not be loaded.
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(!err.contains("warning"), err.constData());
+        QVERIFY2(QString::fromUtf8(Read_File(html)).contains(QStringLiteral("Inbetriebnahmeprotokoll")),
+                 qPrintable(language.join(u' ')));
+    }
 }
 
 void Test_Tool_Report::Report_Statuses_data()
@@ -190,6 +234,12 @@ void Test_Tool_Report::History_Lines_And_Json()
     QCOMPARE(images[1].toObject().value("sha256").toString(),
              QString::fromLatin1(Image_Fingerprints(m_conf)[1].Sha256));
     QVERIFY(!records[1].toObject().contains("exit_code"));
+    // The key names are what scripts read.
+    QCOMPARE(root.keys(), (QStringList{"records", "skipped_lines"}));
+    QCOMPARE(first.keys(), (QStringList{"date_time", "echo_test", "exit_code", "images", "mode", "option", "outcome",
+                                        "program_version", "read_back", "target"}));
+    QCOMPARE(images[1].toObject().keys(), (QStringList{"file", "present", "sha256", "size"}));
+    QCOMPARE(images[0].toObject().value("present").toBool(), true);
 }
 
 void Test_Tool_Report::History_Statuses_data()

@@ -178,6 +178,9 @@ private slots:
         QCOMPARE(item["outcome"].toString(), QString("finished"));
         QCOMPARE(item["exit_code"].toInt(), 0);
         QCOMPARE(item["text"].toString(), QString("Update finished successfully"));
+        // The key names are what scripts read.
+        QCOMPARE(json.keys(), (QStringList{"configurations", "total", "updated"}));
+        QCOMPARE(item.keys(), (QStringList{"exit_code", "folder", "mode", "outcome", "target", "text", "updated"}));
         QFile arguments(folder.Path(QStringLiteral("arguments.txt")));
         QVERIFY(arguments.open(QIODevice::ReadOnly));
 #ifndef Q_OS_WIN

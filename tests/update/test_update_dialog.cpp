@@ -75,6 +75,7 @@ private slots:
     void Input_During_A_Run_Is_Dropped();
     void Outcome_Lines_data();
     void Outcome_Lines();
+    void Updater_Left_Running_Blocks_The_Next_data();
     void Updater_Left_Running_Blocks_The_Next();
     void Ethernet_Mode_Ignores_Ports();
 
@@ -141,6 +142,7 @@ void Test_Update_Dialog::cleanup()
     qunsetenv("SW58302_HELPER_LOG");
     qunsetenv("SW58302_HELPER_SLEEP_MS");
     qunsetenv("SW58302_HELPER_EXIT");
+    qunsetenv("SW58302_HELPER_EXITS");
     m_program->setAutoRemove(!QTest::currentTestFailed());
     m_program.reset();
 }
@@ -876,10 +878,19 @@ void Test_Update_Dialog::Outcome_Lines()
     QCOMPARE(Status(), german);
 }
 
+void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next_data()
+{
+    QTest::addColumn<int>("late_exit_code"); // of the updater that was left running
+    QTest::newRow("it ends well") << 0;
+    QTest::newRow("it fails") << 6;
+}
+
 void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
 {
+    QFETCH(int, late_exit_code);
     Install_Updater(Serial_Updater_Name);
     qputenv("SW58302_HELPER_SLEEP_MS", "2500");
+    qputenv("SW58302_HELPER_EXITS", QByteArray::number(late_exit_code) + ",0");
     TFBoot* dialog = Make_Dialog();
     dialog->Updater().Wait_Limit_Ms = 1000;
     dialog->Form_Type = 0;
@@ -903,15 +914,22 @@ void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
     // Its end is told, and recorded in a line of its own that follows the first; the next
     // update may start.
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
-    QCOMPARE(Status(), QStringLiteral("Update finished successfully (the updater had been left running after the "
-                                      "time limit)"));
-    QVERIFY(Control<QLabel>(dialog, "LL_Device_Check")->isVisible());
     const Update_History history = Read_Update_History(App().Conf_Path);
     QCOMPARE(history.Records.size(), 3);
+    if (late_exit_code == 0) {
+        QCOMPARE(Status(), QStringLiteral("Update finished successfully (the updater had been left running after the "
+                                          "time limit)"));
+    } else {
+        // Its own exit code, told as the record says it, and no way on to the device check.
+        QCOMPARE(Status(), Update_Outcome_Line(history.Records[2], Text_Table()));
+        QVERIFY2(Status().contains(QString::number(late_exit_code)), qPrintable(Status()));
+    }
+    QCOMPARE(Control<QLabel>(dialog, "LL_Device_Check")->isVisible(), late_exit_code == 0);
     QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Still_Running);
+    QVERIFY(!history.Records[0].Exit_Code.has_value());
     QCOMPARE(history.Records[1].Outcome, Recorded_Outcome::Refused);
     QCOMPARE(history.Records[2].Outcome, Recorded_Outcome::Finished);
-    QCOMPARE(history.Records[2].Exit_Code, 0);
+    QCOMPARE(history.Records[2].Exit_Code, late_exit_code);
     QCOMPARE(history.Records[2].Follows, history.Records[0].When);
     QCOMPARE(history.Records[2].Target, history.Records[0].Target);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
