@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -502,7 +503,12 @@ void TFDevice_Check::Btn_Check_SaveClick()
     if (m_last_rows.isEmpty()) {
         return;
     }
-    const QString suggested = QDir(m_conf_path).filePath(QStringLiteral("DeviceCheck.csv"));
+    // The language's name for the file, in the configuration's folder whatever the text holds.
+    QString name = QFileInfo(Text_Table()[Check_Text::Result_File_Name]).fileName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("DeviceCheck.csv");
+    }
+    const QString suggested = QDir(m_conf_path).filePath(name);
     const QString path = Ask_Save_Path(this, suggested);
     if (path.isEmpty()) {
         return;

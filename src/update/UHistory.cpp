@@ -9,8 +9,12 @@
 #include "state/RunTexts.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +92,31 @@ void TFHistory::Fill(const QString& conf_path)
         }
     }
     G_History->resizeColumnsToContents();
+    Fit_Columns();
+}
+
+void TFHistory::Fit_Columns()
+{
+    // Every column as wide as its header and its texts, the result too (it stretches over the
+    // rest): the window widens to show them, within the screen; beyond it the table scrolls.
+    QHeaderView* header = G_History->horizontalHeader();
+    const int last = G_History->columnCount() - 1;
+    const int result_width = std::max(header->sectionSizeHint(last),
+                                      static_cast<const QAbstractItemView*>(G_History)->sizeHintForColumn(last));
+    int table_width = result_width + 2 * G_History->frameWidth() + G_History->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < last; ++column) {
+        table_width += header->sectionSize(column);
+    }
+    int wanted = table_width + 2 * kTableMargin;
+    if (const QScreen* screen = this->screen()) {
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    }
+    if (wanted > width()) {
+        resize(wanted, height());
+    }
+    header->setStretchLastSection(false);
+    header->resizeSection(last, result_width);
+    header->setStretchLastSection(true);
 }
 
 int TFHistory::Show_For(const QString& conf_path)

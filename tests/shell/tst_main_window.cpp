@@ -141,7 +141,10 @@ private slots:
         row("Btn_Prm_Gen", {80, 156}, {170, 36});
         row("Btn_CreateBin", {80, 200}, {170, 36});
         row("LL_Update", {208, 19}, {294, 17});
-        row("Shape1", {10, 251}, {674, 1});
+        // The fourth row (device check and report) sits under Step 3; the rule moves below it.
+        row("Btn_Check_Devices", {80, 244}, {170, 36});
+        row("Btn_Report", {258, 244}, {170, 36});
+        row("Shape1", {10, 251 + 44}, {674, 1});
     }
 
     void controls_in_their_places()
