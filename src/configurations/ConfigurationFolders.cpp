@@ -115,7 +115,10 @@ int Natural_Compare(const QString& a, const QString& b)
     // The locale's collation for the words ("ärger" before "Zeta"), without regard to case; runs
     // of digits by their number, so that names compare the same on every system.
     static thread_local const QCollator collator = [] {
-        QCollator made{QLocale()};
+        // The C locale compares code points ("Zeta" before "ärger"); it gets the common order of
+        // letters instead.
+        const QLocale system;
+        QCollator made{system.language() == QLocale::C ? QLocale(QLocale::English) : system};
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();

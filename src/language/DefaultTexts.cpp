@@ -558,6 +558,7 @@ constexpr Default_Text kDefaultTexts[] = {
     {1154, "2 Stop Bits"},
     {1155, "DeviceCheck.csv"},
     {1156, "The configuration has been exported to %1"},
+    {1157, "Commissioning Report"},
     // The code of the table's language: it chooses the translation of Qt's own buttons.
     {1199, "en"},
 };

@@ -106,7 +106,7 @@ void TFAbout::FormShow()
     Label9->setText(QStringLiteral("SW58302"));
     Label10->setText(SW_Version);
     Label12->setText(QStringLiteral("MN58302"));
-    Apply_Texts(this, About_Text::Set_Lang_Table, Text_Table());
+    Set_Lang();
     // The values stand in one column right of the longest caption of the language.
     int value_left = kValueLeft;
     for (const QLabel* caption : {Label6, Label3, Label8}) {
@@ -119,6 +119,11 @@ void TFAbout::FormShow()
         }
     }
     setFixedSize(kClientWidth, kClientHeight);
+}
+
+void TFAbout::Set_Lang()
+{
+    Apply_Texts(this, About_Text::Set_Lang_Table, Text_Table());
 }
 
 void TFAbout::showEvent(QShowEvent* event)

@@ -16,6 +16,8 @@ public:
     explicit TFAbout(QWidget* parent = nullptr);
 
     void Label4Click();
+    // The captions in the language of the text table; also done at every showing.
+    void Set_Lang();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -517,6 +517,9 @@ void TFTessalyFirmWare::Change_Language()
     if (m_open_conf != nullptr) {
         m_open_conf->Set_Lang();
     }
+    if (m_about != nullptr) {
+        m_about->Set_Lang();
+    }
     if (m_soft_options != nullptr) {
         m_soft_options->Set_Lang();
     }

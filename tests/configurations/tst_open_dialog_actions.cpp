@@ -117,13 +117,7 @@ private slots:
         QStringList proposed;
         When_Dialog("FOpenConf", [&](QWidget* dialog) {
             auto* list = dialog->findChild<QListWidget*>("ListBox1");
-            // A copy is offered the next free number; a copy of a copy counts on.
-            Select(list, "Line1 (2)");
-            When_Dialog("FConfiguration_Name", [&proposed](QWidget* ask) {
-                proposed << ask->findChild<QLineEdit*>("E_Name")->text();
-                static_cast<QDialog*>(ask)->reject();
-            });
-            QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier);
+            // A copy is offered the next free number.
             Select(list, "Line1");
             When_Dialog("FConfiguration_Name", [&proposed](QWidget* ask) {
                 proposed << ask->findChild<QLineEdit*>("E_Name")->text();
@@ -134,6 +128,13 @@ private slots:
             QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier);
             listed = Items(list);
             selected = list->currentItem()->text();
+            // A copy of a copy counts on from the original's name.
+            list->setCurrentItem(list->findItems("Line1 (2)", Qt::MatchExactly).value(0));
+            When_Dialog("FConfiguration_Name", [&proposed](QWidget* ask) {
+                proposed << ask->findChild<QLineEdit*>("E_Name")->text();
+                static_cast<QDialog*>(ask)->reject();
+            });
+            dialog->findChild<QAction*>("A_Duplicate")->trigger();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);

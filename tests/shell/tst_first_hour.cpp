@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -115,23 +116,46 @@ private slots:
         auto* report = Control<QPushButton>(FTessalyFirmWare, "Btn_Report");
         QCOMPARE(check->geometry(), QRect(80, 244, 170, 36));
         QCOMPARE(report->geometry(), QRect(258, 244, 170, 36));
-        const QStringList expected =
-            language == QLatin1String("English") ? QStringList{"Check Devices", "Commissioning Report"}
-            : language == QLatin1String("Deutsch")
-                ? QStringList{QString::fromUtf8("Geräte prüfen"), "Inbetriebnahmeprotokoll"}
-                : QStringList{QString::fromUtf8("Vérifier les appareils"), "Rapport de mise en service"};
+        const QStringList expected = language == QLatin1String("English")
+                                         ? QStringList{"Check Devices", "Commissioning Report"}
+                                     : language == QLatin1String("Deutsch")
+                                         ? QStringList{QString::fromUtf8("Geräte prüfen"), "IBN-Protokoll"}
+                                         : QStringList{QString::fromUtf8("Vérifier les appareils"), "Rapport de MES"};
         QCOMPARE(check->text(), expected[0]);
         QCOMPARE(report->text(), expected[1]);
         QVERIFY(check->toolTip().endsWith("+D)"));
         QVERIFY(report->toolTip().endsWith("+R)"));
-        // Every step button and caption shows its whole text in the language.
-        for (const char* name : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "Btn_Check_Devices",
-                                 "Btn_Report", "L_Step_1", "L_Step_4"}) {
-            QVERIFY2(Fits(Control<QWidget>(FTessalyFirmWare, name)), name);
-        }
         // The maker's address stays in the bottom right corner, under the new row.
         QVERIFY(Control<QWidget>(FTessalyFirmWare, "L_Norvex")->geometry().bottom() < FTessalyFirmWare->height());
         QVERIFY(Control<QWidget>(FTessalyFirmWare, "L_Norvex")->y() > check->geometry().bottom());
+    }
+
+    void step_captions_fit_in_every_language_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& file : QDir(kLanguages).entryList({QStringLiteral("*.lng")})) {
+            const QString language = file.chopped(4);
+            QTest::newRow(language.toUtf8().constData()) << language;
+        }
+    }
+
+    void step_captions_fit_in_every_language()
+    {
+        QFETCH(QString, language);
+        Program_Folder folder;
+        folder.Start();
+        Use_Language(language);
+        FTessalyFirmWare->Change_Language();
+        FTessalyFirmWare->show();
+        // Every step button and caption shows its whole text in the language.
+        for (const char* name : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "Btn_Check_Devices",
+                                 "Btn_Report", "L_Step_1", "L_Step_4"}) {
+            auto* control = Control<QWidget>(FTessalyFirmWare, name);
+            QVERIFY2(
+                Fits(control),
+                qPrintable(
+                    QStringLiteral("%1 %2 < %3").arg(name).arg(control->width()).arg(control->sizeHint().width())));
+        }
     }
 
     void step_4_buttons_do_what_the_keys_do()
@@ -314,6 +338,7 @@ private slots:
             }
             Control<QComboBox>(dialog, "CB_Slave1_Parity")->setCurrentIndex(1);
             Control<QComboBox>(dialog, "CB_Device_Type_Type")->setCurrentIndex(2);
+            Message_Box::Queue_Answer(true); // the defaults' empty device lists are saved anyway
             QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
         });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Prm_Gen"), Qt::LeftButton);
@@ -431,8 +456,10 @@ private slots:
         Program_Folder folder;
         Open_Plant(folder);
         int result = -1;
-        When_Modal(
-            [](QDialog* dialog) { QTest::keyClick(Control<QLineEdit>(dialog, "E_Master_TimeOut"), Qt::Key_Return); });
+        When_Modal([](QDialog* dialog) {
+            Message_Box::Queue_Answer(true); // the defaults' empty device lists are saved anyway
+            QTest::keyClick(Control<QLineEdit>(dialog, "E_Master_TimeOut"), Qt::Key_Return);
+        });
         result = FTessalyFirmWare->ParGen_Form().Execute();
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(QFileInfo::exists(App().ParGen_File));
@@ -499,8 +526,10 @@ private slots:
                                         static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column));
             QVERIFY2(table->columnWidth(column) >= needed, qPrintable(QString::number(column)));
         }
-        // The last column ends inside the table: nothing hides beyond its right edge.
-        QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+        // The window widens to show every column, as far as the screen allows.
+        const int screen_width = history.screen()->availableGeometry().width();
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width() || history.width() == screen_width,
+                 qPrintable(QStringLiteral("%1 %2").arg(table->horizontalHeader()->length()).arg(history.width())));
     }
 };
 

@@ -99,13 +99,14 @@ private slots:
                  QString("Update the actual Firmware and/or Configuration in the device"));
         QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_Close")->toolTip(), QString("Close Configurator"));
         QVERIFY(!Control<QLabel>(FTessalyFirmWare, "LL_Update")->isVisibleTo(FTessalyFirmWare));
-        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "L_Step_4")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(Control<QLabel>(FTessalyFirmWare, "L_Step_4")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "L_Step_5")->isVisibleTo(FTessalyFirmWare));
         QVERIFY(Control<QLabel>(FTessalyFirmWare, "L_Step_3")->isVisibleTo(FTessalyFirmWare));
 
         // The maker's link can be seen without enlarging the window.
         FTessalyFirmWare->show();
         QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
-        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352));
+        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352 + 44));
         QVERIFY(FTessalyFirmWare->rect().contains(Control<QWidget>(FTessalyFirmWare, "L_Norvex")->geometry()));
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             FTessalyFirmWare->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/main_window.png");

@@ -915,7 +915,11 @@ void Test_Update_Dialog::Elapsed_Seconds_Stay_Together()
     }
     layout.endLayout();
     QVERIFY2(lines.size() <= 2, qPrintable(lines.join(QLatin1Char('|'))));
-    const QString elapsed = Text_Table()[Update_Text::Seconds_Elapsed].trimmed();
+    // A line may end after the dash that leads the words; the words themselves stay together.
+    QString elapsed = Text_Table()[Update_Text::Seconds_Elapsed].trimmed();
+    if (elapsed.startsWith(QLatin1Char('-'))) {
+        elapsed = elapsed.mid(1).trimmed();
+    }
     QVERIFY2(lines.last().contains(QStringLiteral("1\u00A0/\u00A0150")), qPrintable(lines.join(QLatin1Char('|'))));
     QVERIFY2(lines.last().replace(QChar::Nbsp, QLatin1Char(' ')).contains(elapsed),
              qPrintable(lines.join(QLatin1Char('|'))));

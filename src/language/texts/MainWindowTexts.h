@@ -29,10 +29,10 @@ enum : int
     Settings_Not_Read = 61,   // followed by the reason
     Open_Configuration_First = 62,
     Send_Default_Settings = 63, // Step 3 on a configuration without ParGen.xml
-    Btn_Report = 630,           // the report's own title
     Btn_Check_Devices = 1140,
     Btn_Check_Devices_Hint = 1141,
     Btn_Report_Hint = 1142,
+    Btn_Report = 1157, // short enough for the button in every language
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
