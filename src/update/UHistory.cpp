@@ -97,26 +97,32 @@ void TFHistory::Fill(const QString& conf_path)
 
 void TFHistory::Fit_Columns()
 {
-    // Every column as wide as its header and its texts, the result too (it stretches over the
-    // rest): the window widens to show them, within the screen; beyond it the table scrolls.
+    // Every column as wide as its header and its texts: the window widens to show them, within
+    // the screen. Where the screen is too narrow the results wrap onto more lines instead.
     QHeaderView* header = G_History->horizontalHeader();
     const int last = G_History->columnCount() - 1;
     const int result_width = std::max(header->sectionSizeHint(last),
                                       static_cast<const QAbstractItemView*>(G_History)->sizeHintForColumn(last));
-    int table_width = result_width + 2 * G_History->frameWidth() + G_History->verticalScrollBar()->sizeHint().width();
+    int others = 0;
     for (int column = 0; column < last; ++column) {
-        table_width += header->sectionSize(column);
+        others += header->sectionSize(column);
     }
-    int wanted = table_width + 2 * kTableMargin;
+    const int around =
+        2 * kTableMargin + 2 * G_History->frameWidth() + G_History->verticalScrollBar()->sizeHint().width();
+    int wanted = others + result_width + around;
     if (const QScreen* screen = this->screen()) {
         wanted = std::min(wanted, screen->availableGeometry().width());
     }
-    if (wanted > width()) {
-        resize(wanted, height());
+    const int window_width = std::max(wanted, width());
+    if (window_width > width()) {
+        resize(window_width, height());
     }
+    const int room = std::max(header->sectionSizeHint(last), window_width - around - others);
+    G_History->setWordWrap(true);
     header->setStretchLastSection(false);
-    header->resizeSection(last, result_width);
+    header->resizeSection(last, std::min(result_width, room));
     header->setStretchLastSection(true);
+    G_History->resizeRowsToContents();
 }
 
 int TFHistory::Show_For(const QString& conf_path)

@@ -521,15 +521,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&history));
         auto* table = Control<QTableWidget>(&history, "G_History");
         QVERIFY(table->rowCount() > 0);
-        for (int column = 0; column < table->columnCount(); ++column) {
+        const int last = table->columnCount() - 1;
+        for (int column = 0; column < last; ++column) {
             const int needed = std::max(table->horizontalHeader()->sectionSizeHint(column),
                                         static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column));
             QVERIFY2(table->columnWidth(column) >= needed, qPrintable(QString::number(column)));
         }
-        // The window widens to show every column, as far as the screen allows.
-        const int screen_width = history.screen()->availableGeometry().width();
-        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width() || history.width() == screen_width,
-                 qPrintable(QStringLiteral("%1 %2").arg(table->horizontalHeader()->length()).arg(history.width())));
+        // Nothing lies beyond the right edge, and each result is whole: on one line, or wrapped
+        // onto as many as it takes.
+        QVERIFY2(
+            table->horizontalHeader()->length() <= table->viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+        QVERIFY(table->columnWidth(last) >= table->horizontalHeader()->sectionSizeHint(last));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString result = table->item(row, last)->text();
+            const QRect needed = table->fontMetrics().boundingRect(QRect(0, 0, table->columnWidth(last) - 8, 1000),
+                                                                   Qt::TextWordWrap, result);
+            QVERIFY2(needed.height() <= table->rowHeight(row), qPrintable(result));
+        }
     }
 };
 
