@@ -330,7 +330,8 @@ void TFTessalyFirmWare::Create_Controls()
     // Centred on the screen. The layout is fixed by design, so the window keeps its size: a
     // maximised window would leave the controls in its corner.
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
