@@ -16,13 +16,26 @@
 
 namespace {
 
+// One table per line, so that a new window's entries add one line.
+// clang-format off
 constexpr const Window_Entries* kWindows[] = {
-    &Main_Window_Text::Texts,    &About_Text::Texts,          &New_Project_Text::Texts,
-    &Open_Conf_Text::Texts,      &Open_Conf_Text::Menu_Texts, &Open_Conf_Text::Name_Dialog_Texts,
-    &Configuration_Texts::Texts, &Options_Text::Texts,        &Settings_Text::Texts,
-    &Report_Text::Report_Texts,  &Check_Text::Texts,          &Update_Text::Texts,
-    &Batch_Text::Texts,          &Report_Text::History_Texts, &Language_Text::Texts,
+    &Main_Window_Text::Texts,
+    &About_Text::Texts,
+    &New_Project_Text::Texts,
+    &Open_Conf_Text::Texts,
+    &Open_Conf_Text::Menu_Texts,
+    &Open_Conf_Text::Name_Dialog_Texts,
+    &Configuration_Texts::Texts,
+    &Options_Text::Texts,
+    &Settings_Text::Texts,
+    &Report_Text::Report_Texts,
+    &Check_Text::Texts,
+    &Update_Text::Texts,
+    &Batch_Text::Texts,
+    &Report_Text::History_Texts,
+    &Language_Text::Texts,
 };
+// clang-format on
 
 QList<int> Build_Entry_List()
 {
