@@ -28,7 +28,8 @@ for language in English "$other"; do
     mkdir -p "$out/$language"
     rm -f "$out/$language"/*.png
     QT_QPA_PLATFORM=offscreen "$dir/tools/sw58302-screenshots" \
-        --out "$out/$language" --language "$language" --language-dir languages
+        --out "$out/$language" --language "$language" --language-dir languages \
+        --history tests/fixtures/report/Plant_North/history.csv
 done
 # The first page of a commissioning report, made by the companion tool from the sample
 # configuration of the tests (settings, images built from them, and a short update history).

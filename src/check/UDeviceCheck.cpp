@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -232,6 +233,13 @@ void TFDevice_Check::Set_Lang()
     CB_Check_Function->setItemText(1, texts[Check_Text::Function_Input]);
     G_Check_Results->setHorizontalHeaderLabels({texts[Check_Text::Column_Port], texts[Check_Text::Column_Id],
                                                 texts[Check_Text::Column_Result], texts[Check_Text::Column_Time]});
+    // The strip's buttons keep room for their whole caption in the language, so the window's
+    // least size never cuts them.
+    for (QPushButton* button : {static_cast<QPushButton*>(Btn_Check_Start), static_cast<QPushButton*>(Btn_Check_Stop),
+                                static_cast<QPushButton*>(Btn_Check_Copy), static_cast<QPushButton*>(Btn_Check_Save),
+                                static_cast<QPushButton*>(Btn_Check_Close)}) {
+        button->setMinimumWidth(button->sizeHint().width());
+    }
     // Rows already shown take the new language too.
     const QList<Check_Row> rows = Shown_Rows();
     for (int i = 0; i < rows.size() && i < G_Check_Results->rowCount(); ++i) {
@@ -502,7 +510,12 @@ void TFDevice_Check::Btn_Check_SaveClick()
     if (m_last_rows.isEmpty()) {
         return;
     }
-    const QString suggested = QDir(m_conf_path).filePath(QStringLiteral("DeviceCheck.csv"));
+    // The language's name for the file, in the configuration's folder whatever the text holds.
+    QString name = QFileInfo(Text_Table()[Check_Text::Result_File_Name]).fileName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("DeviceCheck.csv");
+    }
+    const QString suggested = QDir(m_conf_path).filePath(name);
     const QString path = Ask_Save_Path(this, suggested);
     if (path.isEmpty()) {
         return;

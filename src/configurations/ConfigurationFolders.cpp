@@ -3,8 +3,11 @@
 #include "common/PathNames.h"
 #include "common/PlainText.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -83,6 +86,14 @@ qsizetype End_Of_Digits(QStringView text, qsizetype from)
 }
 
 // A run of digits without its leading zeros ("007" gives "7", "000" gives "0").
+qsizetype End_Of_Text(QStringView text, qsizetype from)
+{
+    while (from < text.size() && !Is_Ascii_Digit(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
 QStringView Significant_Digits(QStringView digits)
 {
     qsizetype first = 0;
@@ -101,14 +112,26 @@ int Sign(qsizetype value)
 
 int Natural_Compare(const QString& a, const QString& b)
 {
+    // The locale's collation for the words ("ärger" before "Zeta"), without regard to case; runs
+    // of digits by their number, so that names compare the same on every system.
+    static thread_local const QCollator collator = [] {
+        // The C locale compares code points ("Zeta" before "ärger"); it gets the common order of
+        // letters instead.
+        const QLocale system;
+        QCollator made{system.language() == QLocale::C ? QLocale(QLocale::English) : system};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
     const QStringView left(a);
     const QStringView right(b);
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < left.size() && j < right.size()) {
-        if (Is_Ascii_Digit(left[i]) && Is_Ascii_Digit(right[j])) {
-            const qsizetype end_i = End_Of_Digits(left, i);
-            const qsizetype end_j = End_Of_Digits(right, j);
+        const bool digits_i = Is_Ascii_Digit(left[i]);
+        const bool digits_j = Is_Ascii_Digit(right[j]);
+        const qsizetype end_i = digits_i ? End_Of_Digits(left, i) : End_Of_Text(left, i);
+        const qsizetype end_j = digits_j ? End_Of_Digits(right, j) : End_Of_Text(right, j);
+        if (digits_i && digits_j) {
             const QStringView number_i = Significant_Digits(left.sliced(i, end_i - i));
             const QStringView number_j = Significant_Digits(right.sliced(j, end_j - j));
             // Without leading zeros the longer run is the larger number; equal lengths compare digit by digit.
@@ -118,21 +141,42 @@ int Natural_Compare(const QString& a, const QString& b)
             if (const int order = number_i.compare(number_j); order != 0) {
                 return Sign(order);
             }
-            i = end_i;
-            j = end_j;
-            continue;
-        }
-        if (const int order = left.sliced(i, 1).compare(right.sliced(j, 1), Qt::CaseInsensitive); order != 0) {
+        } else if (const int order = collator.compare(left.sliced(i, end_i - i), right.sliced(j, end_j - j));
+                   order != 0) {
             return Sign(order);
         }
-        ++i;
-        ++j;
+        i = end_i;
+        j = end_j;
     }
     if (const qsizetype rest = (left.size() - i) - (right.size() - j); rest != 0) {
         return Sign(rest);
     }
-    // Names that differ only in case or leading zeros still get a fixed order.
+    // Names that differ only in case, accents the collation ignores or leading zeros still get a
+    // fixed order.
     return Sign(a.compare(b));
+}
+
+QString Next_Free_Copy_Name(const QString& projects_path, const QString& name)
+{
+    // A copy of a copy counts on from the original's name: "Plant (2)" proposes "Plant (3)".
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d{1,6})\\)$"));
+    QString base = name;
+    int number = 2;
+    if (const QRegularExpressionMatch match = numbered.match(name); match.hasMatch()) {
+        base = match.captured(1);
+        number = match.captured(2).toInt() + 1;
+    }
+    const QStringList taken = Existing_Configurations(projects_path);
+    const auto is_taken = [&taken](const QString& candidate) {
+        return std::any_of(taken.begin(), taken.end(), [&candidate](const QString& existing) {
+            return existing.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString candidate;
+    do {
+        candidate = QStringLiteral("%1 (%2)").arg(base).arg(number++);
+    } while (is_taken(candidate) || QFileInfo::exists(QDir(projects_path).filePath(candidate)));
+    return candidate;
 }
 
 int Search_Configuration(const QStringList& names, const QString& name)

@@ -27,10 +27,15 @@ New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_pa
 // Natural_Compare. A missing folder gives an empty list.
 QStringList Existing_Configurations(const QString& projects_path);
 
-// Orders names as a person reads them: letters without regard to case, and runs of digits by
-// their number ("Line 2" before "Line 10"). Negative, zero or positive like QString::compare;
+// Orders names as a person reads them: words by the locale's collation without regard to case
+// (QCollator: "ärger" before "Zeta"), and runs of digits by their number ("Line 2" before
+// "Line 10"). Negative, zero or positive like QString::compare;
 // zero only for equal names.
 int Natural_Compare(const QString& a, const QString& b);
+
+// The name a copy of name is offered: "NAME (2)", or the next number not taken under
+// projects_path (a copy of "NAME (2)" is offered "NAME (3)").
+QString Next_Free_Copy_Name(const QString& projects_path, const QString& name);
 
 // Index of the first entry equal to name with the ASCII letters taken as upper case, or -1.
 int Search_Configuration(const QStringList& names, const QString& name);

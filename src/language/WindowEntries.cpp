@@ -16,8 +16,11 @@
 
 namespace {
 
+// One table per line, so that a new window's entries add one line.
+// clang-format off
 constexpr const Window_Entries* kWindows[] = {
     &Main_Window_Text::Texts,
+    &About_Text::Texts,
     &New_Project_Text::Texts,
     &Open_Conf_Text::Texts,
     &Open_Conf_Text::Menu_Texts,
@@ -32,6 +35,7 @@ constexpr const Window_Entries* kWindows[] = {
     &Report_Text::History_Texts,
     &Language_Text::Texts,
 };
+// clang-format on
 
 QList<int> Build_Entry_List()
 {

@@ -11,6 +11,7 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,8 +190,19 @@ bool TCategoryPanel::Collapsed() const
     return m_content->isHidden();
 }
 
+void TCategoryPanel::Set_Collapsible(bool collapsible)
+{
+    m_collapsible = collapsible;
+    m_chevron->setVisible(collapsible);
+    m_header->setCursor(collapsible ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!collapsible) {
+        Set_Collapsed(false);
+    }
+}
+
 void TCategoryPanel::Set_Collapsed(bool collapsed)
 {
+    collapsed = collapsed && m_collapsible;
     m_content->setHidden(collapsed);
     m_chevron->setArrowType(collapsed ? Qt::DownArrow : Qt::UpArrow);
 }
@@ -324,6 +336,8 @@ void TFParGen::Create_Controls()
     CB_Device_Type_Type =
         Make_Combo(CP_Device_Type->Content(), QStringLiteral("CB_Device_Type_Type"), Device_Type_Items());
     CB_Device_Type_Type->setGeometry(Layout::Field_X, Layout::Field_Top(0), Layout::Field_Width, Layout::Field_Height);
+    // The device type decides everything below it; it never folds away.
+    CP_Device_Type->Set_Collapsible(false);
 
     m_slave1 = Create_Slave_Panel(QStringLiteral("Slave1"));
     m_slave0 = Create_Slave_Panel(QStringLiteral("Slave0"));
@@ -339,7 +353,7 @@ void TFParGen::Create_Controls()
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Enter has no meaning in this dialog: no button acts as the default one.
+    // No button is the default one: Enter is handled in eventFilter (Return_Pressed).
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -392,8 +406,6 @@ TSlave_Panel TFParGen::Create_Slave_Panel(const QString& port)
     TLbButton* add = slave.Btn_Add_Dev;
     TLbButton* remove = slave.Btn_Remove_Dev;
     connect(add, &QPushButton::clicked, this, [this, add] { Btn_SlaveFunCLick(add); });
-    // Enter in the add field adds the ID, as the button does.
-    connect(slave.E_Add_Dev, &QLineEdit::returnPressed, add, &QPushButton::click);
     connect(remove, &QPushButton::clicked, this, [this, remove] { Btn_SlaveFunCLick(remove); });
     return slave;
 }
@@ -430,6 +442,7 @@ void TFParGen::Create_Ethernet_Panel()
     Make_Octet_Row(area, QStringLiteral("E_Ethernet_SM"), E_Ethernet_SM, Field_Top(1));
     CB_Ethernet_En_GAT = Make_Check(area, QStringLiteral("CB_Ethernet_En_GAT"), Label_X, Check_Top(2));
     Make_Octet_Row(area, QStringLiteral("E_Ethernet_GAT"), E_Ethernet_GAT, Field_Top(2));
+    connect(CB_Ethernet_En_GAT, &QCheckBox::toggled, this, &TFParGen::Follow_Gateway_Check);
     CB_Ethernet_DNS = Make_Check(area, QStringLiteral("CB_Ethernet_DNS"), Label_X, Check_Top(DNS_Row));
     Make_Octet_Row(area, QStringLiteral("E_Ethernet_DNS"), E_Ethernet_DNS, Field_Top(DNS_Row), L_Ethernet_DNS_Dot);
     const QStringList dns_presets = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"),
@@ -501,6 +514,10 @@ bool TFParGen::FormShow()
     Set_Values(values);
     Order_TAB_Panels();
     Move_GroupBoxs();
+    // Every showing starts with all panels open, whatever was folded last time.
+    for (TCategoryPanel* panel : {CP_Device_Type, m_slave1.CP, m_slave0.CP, CP_Master, CP_Ethernet}) {
+        panel->Set_Collapsed(false);
+    }
     CPG->verticalScrollBar()->setValue(0);
     return true;
 }
@@ -550,6 +567,14 @@ void TFParGen::Set_Values(const TParGen_Values& v)
         E_Ethernet_GAT[i]->setText(v.Ethernet_GAT[i]);
     }
     CB_Ethernet_En_GAT->setChecked(v.Ethernet_EN_GAT);
+    Follow_Gateway_Check();
+}
+
+void TFParGen::Follow_Gateway_Check()
+{
+    for (QLineEdit* octet : E_Ethernet_GAT) {
+        octet->setEnabled(CB_Ethernet_En_GAT->isChecked());
+    }
 }
 
 TParGen_Values TFParGen::Values() const
@@ -590,9 +615,64 @@ bool TFParGen::Controllo_Dati()
     const std::optional<int> failed = First_Failing_Rule(Values());
     if (failed) {
         Message_Box::Error(this, Text_Table()[*failed]);
+        Show_Field(Field_Of_Message(*failed));
         return false;
     }
     return true;
+}
+
+QWidget* TFParGen::Field_Of_Message(int entry) const
+{
+    using namespace Settings_Text;
+    switch (entry) {
+    case Slave1_Two_Stop_Bits:
+        return m_slave1.CB_StopBits;
+    case Slave0_Two_Stop_Bits:
+    case Slave0_RS232_Stop_Bits:
+        return m_slave0.CB_StopBits;
+    case Master_Two_Stop_Bits:
+    case Master_RS232_Stop_Bits:
+        return CB_Master_StopBits;
+    case Master_TimeOut_Range:
+        return E_Master_TimeOut;
+    case Slave1_Id_Range:
+    case Slave1_Id_Used:
+        return m_slave1.E_Add_Dev;
+    case Slave0_Id_Range:
+    case Slave0_Id_Used:
+        return m_slave0.E_Add_Dev;
+    default:
+        break;
+    }
+    const auto octet = [entry](int first, QLineEdit* const(&edits)[4]) -> QWidget* {
+        return entry >= first && entry < first + 4 ? edits[entry - first] : nullptr;
+    };
+    if (QWidget* field = octet(Ethernet_IP_Range, E_Ethernet_IP)) {
+        return field;
+    }
+    if (QWidget* field = octet(Ethernet_SM_Range, E_Ethernet_SM)) {
+        return field;
+    }
+    return octet(Ethernet_GAT_Range, E_Ethernet_GAT);
+}
+
+void TFParGen::Show_Field(QWidget* field)
+{
+    if (field == nullptr) {
+        return;
+    }
+    for (TCategoryPanel* panel : {CP_Device_Type, m_slave1.CP, m_slave0.CP, CP_Master, CP_Ethernet}) {
+        if (panel->isAncestorOf(field)) {
+            panel->Set_Collapsed(false);
+        }
+    }
+    // The column's layout places an opened panel only when it next runs.
+    CPG->widget()->layout()->activate();
+    CPG->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->selectAll();
+    }
 }
 
 void TFParGen::Btn_OKClick()
@@ -630,9 +710,11 @@ void TFParGen::Btn_SlaveFunCLick(QObject* sender)
         switch (Check_Device_Add(entries, text)) {
         case Device_Add::Out_Of_Range:
             Message_Box::Error(this, Text_Table()[texts.range_message]);
+            Show_Field(slave.E_Add_Dev);
             return;
         case Device_Add::Duplicate:
             Message_Box::Error(this, Text_Table()[texts.duplicate_message]);
+            Show_Field(slave.E_Add_Dev);
             return;
         case Device_Add::Accepted:
             list->addItem(text);
@@ -762,7 +844,38 @@ void TFParGen::RePosition_Objects_58302()
 void TFParGen::Set_Lang()
 {
     // The panel captions are not in the table: Order_TAB_Panels_58302 sets them at each showing.
-    Apply_Texts(this, Settings_Text::Set_Lang_Table, Text_Table());
+    const TText_Table& texts = Text_Table();
+    Apply_Texts(this, Settings_Text::Set_Lang_Table, texts);
+    // Only the shown words change: the lists keep their order, and the file keeps the index.
+    const auto name_items = [&texts](QComboBox* combo, int first) {
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setItemText(i, texts[first + i]);
+        }
+    };
+    name_items(CB_Device_Type_Type, Settings_Text::Device_Type_Item);
+    for (QComboBox* parity : {m_slave1.CB_Parity, m_slave0.CB_Parity, CB_Master_Parity}) {
+        name_items(parity, Settings_Text::Parity_Item);
+    }
+    for (QComboBox* stop_bits : {m_slave1.CB_StopBits, m_slave0.CB_StopBits, CB_Master_StopBits}) {
+        name_items(stop_bits, Settings_Text::Stop_Bits_Item);
+    }
+}
+
+bool TFParGen::Return_Pressed(QObject* watched)
+{
+    for (const TSlave_Panel* slave : {&m_slave1, &m_slave0}) {
+        if (watched == slave->E_Add_Dev) {
+            slave->Btn_Add_Dev->click();
+            return true;
+        }
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(watched);
+        button != nullptr && !qobject_cast<QCheckBox*>(watched)) {
+        button->click();
+        return true;
+    }
+    Btn_OK->click();
+    return true;
 }
 
 void TFParGen::KeyPress(QLineEdit* sender)
@@ -804,6 +917,13 @@ bool TFParGen::FormMouseWheel(QWheelEvent* event)
 bool TFParGen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        // An open drop-down list is a window of its own and takes Enter itself.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget != nullptr
+            && widget->window() == this) {
+            return Return_Pressed(watched);
+        }
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && m_dot_edits.contains(edit) && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
             KeyPress(edit);

@@ -36,6 +36,8 @@ public:
     void Set_Content_Height(int height);
     bool Collapsed() const;
     void Set_Collapsed(bool collapsed);
+    // A panel that must always be seen (the device type) has no chevron and ignores clicks.
+    void Set_Collapsible(bool collapsible);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +47,7 @@ private:
     QLabel* m_caption = nullptr;
     QToolButton* m_chevron = nullptr;
     QWidget* m_content = nullptr;
+    bool m_collapsible = true;
 };
 
 // The controls of one slave port's panel; their object names carry the port ("CB_Slave1_Baudrate").
@@ -176,6 +179,15 @@ private:
     void RePosition_Object_Master();
     void RePosition_Object_Ethernet();
     void KeyPress(QLineEdit* sender);
+    // The field a rule's message is about (null when none): after the message it gets the focus
+    // and is scrolled into view, its panel opened.
+    QWidget* Field_Of_Message(int entry) const;
+    void Show_Field(QWidget* field);
+    // The gateway's octets can be edited only while their check box is on.
+    void Follow_Gateway_Check();
+    // Enter confirms as OK does, except on a button (which it presses) and in an ID field (which
+    // it adds).
+    bool Return_Pressed(QObject* watched);
     bool FormMouseWheel(QWheelEvent* event);
 
     QVBoxLayout* m_panel_column = nullptr;

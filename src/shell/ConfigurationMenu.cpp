@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStandardPaths>
 
@@ -23,6 +24,21 @@ Archive_File_Chooser& Chooser()
 {
     static Archive_File_Chooser chooser;
     return chooser;
+}
+
+// The folder of the last archive exported or imported in this run; the documents folder before.
+QString& Last_Archive_Folder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString Archive_Folder()
+{
+    const QString& last = Last_Archive_Folder();
+    return !last.isEmpty() && QFileInfo(last).isDir()
+               ? last
+               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QString Choose_Archive_File(QWidget* parent, bool for_export, const QString& suggestion)
@@ -119,7 +135,8 @@ void TConfiguration_Menu::Update_Enabled()
 }
 
 QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& name,
-                                      const std::function<Configuration_Result(const QString&)>& operation)
+                                      const std::function<Configuration_Result(const QString&)>& operation,
+                                      const QString& note)
 {
     const TText_Table& texts = Text_Table();
     QString done;
@@ -132,6 +149,9 @@ QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& nam
         done = typed;
         return true;
     });
+    if (!note.isEmpty()) {
+        ask.Set_Note(note);
+    }
     return ask.exec() == QDialog::Accepted ? done : QString();
 }
 
@@ -141,9 +161,10 @@ void TConfiguration_Menu::Duplicate_Click()
     if (name.isEmpty()) {
         return;
     }
-    const QString created =
-        Ask_Name(Open_Conf_Text::Duplicate_Title, Open_Conf_Text::Copy_Name, name,
-                 [&](const QString& new_name) { return Duplicate_Configuration(App().Projects_Path, name, new_name); });
+    // The copy is offered a free name at once: "NAME (2)", or the next free number.
+    const QString created = Ask_Name(
+        Open_Conf_Text::Duplicate_Title, Open_Conf_Text::Copy_Name, Next_Free_Copy_Name(App().Projects_Path, name),
+        [&](const QString& new_name) { return Duplicate_Configuration(App().Projects_Path, name, new_name); });
     if (!created.isEmpty()) {
         emit Configurations_Changed(created);
     }
@@ -192,24 +213,27 @@ void TConfiguration_Menu::Export_Click()
     if (name.isEmpty()) {
         return;
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = Choose_Archive_File(m_dialog, true, QDir(folder).filePath(name + QStringLiteral(".zip")));
+    const QString path =
+        Choose_Archive_File(m_dialog, true, QDir(Archive_Folder()).filePath(name + QStringLiteral(".zip")));
     if (path.isEmpty()) {
         return;
     }
+    Last_Archive_Folder() = QFileInfo(path).absolutePath();
     const Configuration_Result result = Export_Configuration(App().Projects_Path, name, path);
     if (!result.ok()) {
         Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+        return;
     }
+    Message_Box::Information(m_dialog, Text_Table()[Open_Conf_Text::Exported_To].arg(QDir::toNativeSeparators(path)));
 }
 
 void TConfiguration_Menu::Import_Click()
 {
-    const QString path =
-        Choose_Archive_File(m_dialog, false, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString path = Choose_Archive_File(m_dialog, false, Archive_Folder());
     if (path.isEmpty()) {
         return;
     }
+    Last_Archive_Folder() = QFileInfo(path).absolutePath();
     Configuration_Content content;
     if (const Configuration_Result read = Read_Configuration_Archive(path, content); !read.ok()) {
         Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), read));
@@ -234,9 +258,9 @@ void TConfiguration_Menu::Import_Click()
         }
         problem = result.message;
     }
-    Message_Box::Error(m_dialog, texts[problem]);
+    // Not a failure: the name dialog comes at once and says why the archive's name is not used.
     const QString imported =
-        Ask_Name(Open_Conf_Text::Import_Title, Open_Conf_Text::Imported_Name, content.folder, install);
+        Ask_Name(Open_Conf_Text::Import_Title, Open_Conf_Text::Imported_Name, content.folder, install, texts[problem]);
     if (!imported.isEmpty()) {
         emit Configurations_Changed(imported);
     }

@@ -52,9 +52,10 @@ private:
     QAction* A_Update_Selected = nullptr;
 
     QString Selected() const;
-    // Asks a name until operation accepts it (its refusals are shown); empty when cancelled.
+    // Asks a name until operation accepts it (its refusals are shown); empty when cancelled. A
+    // note, when given, stands above the prompt (why a name is asked for).
     QString Ask_Name(int caption, int label, const QString& name,
-                     const std::function<Configuration_Result(const QString&)>& operation);
+                     const std::function<Configuration_Result(const QString&)>& operation, const QString& note = {});
     bool Is_Open(const QString& name) const;
     void Update_Enabled();
 

@@ -58,3 +58,24 @@ void TFConfiguration_Name::Btn_OKClick()
         accept();
     }
 }
+
+void TFConfiguration_Name::Set_Note(const QString& note)
+{
+    using namespace Name_Dialog_Layout;
+    if (L_Note == nullptr) {
+        L_Note = Look::Make_Label(this, QStringLiteral("L_Note"), 11, true);
+        L_Note->setWordWrap(true);
+    }
+    L_Note->setText(note);
+    const int height = L_Note->heightForWidth(Prompt_Geometry.width());
+    const int shift = height + Note_Gap;
+    L_Note->setGeometry(Prompt_Geometry.left(), Prompt_Geometry.top(), Prompt_Geometry.width(), height);
+    L_Note->show();
+    // The prompt, the field and the button strip move down by the note's height.
+    Label1->move(Prompt_Geometry.topLeft() + QPoint(0, shift));
+    E_Name->move(Name_Geometry.topLeft() + QPoint(0, shift));
+    setFixedSize(Client_Width, Client_Height + shift);
+    if (auto* strip = findChild<QWidget*>(QStringLiteral("P_Button"))) {
+        strip->move(0, Client_Height + shift - Look::Button_Strip_Height);
+    }
+}

@@ -22,11 +22,14 @@ public:
                          Action action);
 
     void Btn_OKClick();
+    // A line above the prompt that says why a name is asked for; the dialog grows to hold it.
+    void Set_Note(const QString& note);
 
 private:
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* L_Note = nullptr;
     QLineEdit* E_Name = nullptr;
     TLbButton* Btn_OK = nullptr;
     TLbButton* Btn_Cancel = nullptr;

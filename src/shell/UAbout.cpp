@@ -4,7 +4,11 @@
 #include "common/MakerSite.h"
 #include "common/ProductVersion.h"
 #include "common/ShellOpen.h"
+#include "common/TextApplier.h"
+#include "language/ULanguage.h"
+#include "language/texts/MainWindowTexts.h"
 #include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 
 #include <QLabel>
 #include <QRect>
@@ -22,6 +26,7 @@ constexpr QSize kOkIconSize(14, 14);
 // Right of the logo: captions in one column, their values in the next.
 constexpr int kCaptionLeft = 128;
 constexpr int kValueLeft = 240;
+constexpr int kValueGap = 6; // at least, between the longest caption and the values
 constexpr int kProductTop = 24;
 constexpr int kDescriptionTop = 39;
 constexpr int kCodeTop = 62;
@@ -53,7 +58,6 @@ TFAbout::TFAbout(QWidget* parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     Look::Apply_Window(this);
-    setWindowTitle(QStringLiteral("About..."));
 
     Image2 = new TClickLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -65,7 +69,7 @@ TFAbout::TFAbout(QWidget* parent)
     Label1 = Place_Label(this, QStringLiteral("Label1"), kCaptionLeft, kProductTop, QStringLiteral("Software Tessaly "),
                          13, true);
     Label2 = Place_Label(this, QStringLiteral("Label2"), kCaptionLeft, kDescriptionTop);
-    Label6 = Place_Label(this, QStringLiteral("Label6"), kCaptionLeft, kCodeTop, QStringLiteral("Software Code : "));
+    Label6 = Place_Label(this, QStringLiteral("Label6"), kCaptionLeft, kCodeTop, QStringLiteral("Software Code :"));
     Label9 = Place_Label(this, QStringLiteral("Label9"), kValueLeft, kCodeTop);
     Label3 = Place_Label(this, QStringLiteral("Label3"), kCaptionLeft, kVersionTop, QStringLiteral("Version :"));
     Label10 = Place_Label(this, QStringLiteral("Label10"), kValueLeft, kVersionTop);
@@ -87,7 +91,9 @@ TFAbout::TFAbout(QWidget* parent)
     LbButton1->setText(QStringLiteral("OK"));
     LbButton1->setGeometry(kOkGeometry);
     LbButton1->setIconSize(kOkIconSize);
+    // Return closes the box as OK does; Escape closes it as every dialog does.
     LbButton1->setAutoDefault(false);
+    LbButton1->setDefault(true);
 
     connect(Image2, &TClickLabel::clicked, this, &TFAbout::Label4Click);
     connect(Label4, &TClickLabel::clicked, this, &TFAbout::Label4Click);
@@ -100,10 +106,24 @@ void TFAbout::FormShow()
     Label9->setText(QStringLiteral("SW58302"));
     Label10->setText(SW_Version);
     Label12->setText(QStringLiteral("MN58302"));
+    Set_Lang();
+    // The values stand in one column right of the longest caption of the language.
+    int value_left = kValueLeft;
+    for (const QLabel* caption : {Label6, Label3, Label8}) {
+        value_left = qMax(value_left, caption->x() + caption->width() + kValueGap);
+    }
     for (QLabel* label : {Label2, Label9, Label10, Label12}) {
         label->adjustSize();
+        if (label != Label2) {
+            label->move(value_left, label->y());
+        }
     }
     setFixedSize(kClientWidth, kClientHeight);
+}
+
+void TFAbout::Set_Lang()
+{
+    Apply_Texts(this, About_Text::Set_Lang_Table, Text_Table());
 }
 
 void TFAbout::showEvent(QShowEvent* event)

@@ -6,8 +6,8 @@ class QLabel;
 class TClickLabel;
 class TLbButton;
 
-// Which product and version this is, with a link to the maker's home page. Its texts are fixed
-// and stay the same in every language.
+// Which product and version this is, with a link to the maker's home page. Its captions come
+// from the text table at every showing; the product's names and codes stay as they are.
 class TFAbout : public QDialog
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
     explicit TFAbout(QWidget* parent = nullptr);
 
     void Label4Click();
+    // The captions in the language of the text table; also done at every showing.
+    void Set_Lang();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -44,8 +44,11 @@
 
 namespace {
 
+// One step row more than the three designed ones (the way to the device check and the report);
+// everything under the steps moves down by that row.
+constexpr int kStepPitch = 44;
 constexpr int kClientWidth = 694;
-constexpr int kClientHeight = 352;
+constexpr int kClientHeight = 352 + kStepPitch;
 
 constexpr QPoint kCodePlace(16, 8);
 constexpr QPoint kDescriptionPlace(16, 42);
@@ -58,13 +61,12 @@ constexpr QPoint kConfigurationLine2(87, 88);
 
 // The steps, one row each: a caption on the left and the step's buttons beside it.
 constexpr int kStepRowTop = 112;
-constexpr int kStepPitch = 44;
 constexpr int kStepCaptionLeft = 16;
 constexpr int kStepCaptionOffset = 16; // below the top of its row
 constexpr int kStepButtonLeft = 80;
 constexpr int kSecondStepButtonLeft = 258;
 constexpr QSize kStepButtonSize(170, 36);
-constexpr int kShownSteps = 3;
+constexpr int kShownSteps = 4;
 
 // The glyph buttons at the top right.
 constexpr int kIconButtonTop = 8;
@@ -75,7 +77,7 @@ constexpr QSize kIconButtonSize(50, 50);
 constexpr QSize kIconGlyphSize(32, 32);
 
 constexpr QRect kUpdateLinkGeometry(208, 19, 294, 17);
-constexpr QRect kRuleGeometry(10, 251, kClientWidth - 2 * 10, 1);
+constexpr QRect kRuleGeometry(10, 251 + kStepPitch, kClientWidth - 2 * 10, 1);
 
 // The maker's address, right-aligned in the bottom right corner.
 constexpr QSize kMakerAddressSize(250, 17);
@@ -216,8 +218,6 @@ void TFTessalyFirmWare::Create_Controls()
 {
     Look::Apply_Window(this);
     resize(kClientWidth, kClientHeight);
-    // Smaller than designed would cut off the buttons at the top right.
-    setMinimumSize(kClientWidth, kClientHeight);
 
     L_SW_Code = Look::Make_Label(this, QStringLiteral("L_SW_Code"), 32);
     L_SW_Code->move(kCodePlace);
@@ -252,6 +252,10 @@ void TFTessalyFirmWare::Create_Controls()
         make_step_button(QStringLiteral("Btn_Prm_Gen"), QStringLiteral("settings"), Hot::Yellow, kStepButtonLeft, 1);
     Btn_CreateBin =
         make_step_button(QStringLiteral("Btn_CreateBin"), QStringLiteral("update"), Hot::Sky_Blue, kStepButtonLeft, 2);
+    Btn_Check_Devices =
+        make_step_button(QStringLiteral("Btn_Check_Devices"), QStringLiteral("check"), Hot::Yellow, kStepButtonLeft, 3);
+    Btn_Report =
+        make_step_button(QStringLiteral("Btn_Report"), QStringLiteral("report"), Hot::Yellow, kSecondStepButtonLeft, 3);
 
     const auto make_icon_button = [this](const QString& name, const QString& glyph, int left) {
         auto* button = new TLbButton(this, name, glyph, TLbButton::Hot_Track::Yellow);
@@ -315,7 +319,19 @@ void TFTessalyFirmWare::Create_Controls()
     connect(m_version_query, &Version_Query::Finished, this, &TFTessalyFirmWare::Version_Check_Done);
     connect(&Busy_Work::Instance(), &Busy_Work::Idle, this, &TFTessalyFirmWare::Busy_Work_Ended);
 
-    // Centred on the screen, ordinary sizeable frame; the controls keep their places.
+    // Tab walks the steps first, in reading order, then the glyph buttons at the top right.
+    QWidget* const tab_order[] = {Btn_New,    Btn_Open, Btn_Prm_Gen, Btn_CreateBin, Btn_Check_Devices,
+                                  Btn_Report, Btn_Info, Btn_Opz,     Btn_Close};
+    for (size_t i = 1; i < std::size(tab_order); ++i) {
+        setTabOrder(tab_order[i - 1], tab_order[i]);
+    }
+    Btn_New->setFocus();
+
+    // Centred on the screen. The layout is fixed by design, so the window keeps its size: a
+    // maximised window would leave the controls in its corner.
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
@@ -429,6 +445,15 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         }
         return;
     }
+    if (sender == Btn_Check_Devices) {
+        // The same way as Ctrl+D; it says itself what to do when no configuration is open.
+        m_device_check->Open(this);
+        return;
+    }
+    if (sender == Btn_Report) {
+        Report_Actions::Preview(this, App().Conf_Path);
+        return;
+    }
     if (App().Conf_Path.isEmpty()) {
         Message_Box::Error(this, Text_Table()[Main_Window_Text::Project_Not_Valid]);
         return;
@@ -494,6 +519,9 @@ void TFTessalyFirmWare::Change_Language()
     if (m_open_conf != nullptr) {
         m_open_conf->Set_Lang();
     }
+    if (m_about != nullptr) {
+        m_about->Set_Lang();
+    }
     if (m_soft_options != nullptr) {
         m_soft_options->Set_Lang();
     }
@@ -540,6 +568,10 @@ void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
     m_device_check->Add_Action(menu);
     menu->addSeparator();
     Report_Actions::Add_To_Menu(menu, this, App().Conf_Path);
+    // The preview is Ctrl+R on this window; the menu shows it as it shows Ctrl+D.
+    if (auto* preview = menu->findChild<QAction*>(QStringLiteral("Act_Report_Preview"))) {
+        preview->setShortcut(Shortcut_Report->key());
+    }
 }
 
 void TFTessalyFirmWare::Update_Device()

@@ -19,7 +19,8 @@ class TFParGen;
 class TFBoot;
 class Device_Check_Entry;
 
-// The main window: product identity, the open configuration, and the three steps. It owns the
+// The main window: product identity, the open configuration, and the steps:
+// the three of the work and a fourth to check the devices and show the report. It owns the
 // program's dialogs, each created on its first use, and wires them by signals.
 class TFTessalyFirmWare : public QWidget
 {
@@ -73,6 +74,8 @@ private:
     TLbButton* Btn_Open = nullptr;
     TLbButton* Btn_Prm_Gen = nullptr;
     TLbButton* Btn_CreateBin = nullptr;
+    TLbButton* Btn_Check_Devices = nullptr; // Step 4: the device check, as Ctrl+D
+    TLbButton* Btn_Report = nullptr;        // Step 4: the report's preview, as Ctrl+R
     TLbButton* Btn_Info = nullptr;
     TLbButton* Btn_Opz = nullptr;
     TLbButton* Btn_Close = nullptr;

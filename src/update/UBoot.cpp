@@ -81,6 +81,21 @@ bool Can_Take_Focus(const QWidget* widget)
     return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
 
+// The blanks inside text no longer break a line; its leading blanks still may.
+QString Keep_Together(QString text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ') {
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        if (text.at(i) == u' ') {
+            text[i] = QChar::Nbsp;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 TFBoot::TFBoot(QWidget* parent)
@@ -158,8 +173,6 @@ void TFBoot::Create_Controls()
 
     P_Serial = Make_Panel(this, QStringLiteral("P_Serial"), kSerial_Height);
     L_COM_Port = Look::Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 11, true);
-    L_COM_Port->setText(QStringLiteral("Select the COM port for the Update"));
-    L_COM_Port->adjustSize();
     L_COM_Port->move(kCaptionPlace);
     CB_COM_Port = new QComboBox(P_Serial);
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
@@ -170,7 +183,6 @@ void TFBoot::Create_Controls()
     connect(CB_COM_Port, &QComboBox::editTextChanged, this, &TFBoot::Show_Port_State);
     Btn_COM_List = new TLbButton(P_Serial, QStringLiteral("Btn_COM_List"), QStringLiteral("refresh"));
     Btn_COM_List->setGeometry(kPortRefreshGeometry);
-    Btn_COM_List->setToolTip(QStringLiteral("Update COM Ports List"));
     Btn_COM_List->setAutoDefault(false);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 
@@ -479,8 +491,10 @@ void TFBoot::Show_Step_Progress(Update_Step step, int seconds, int limit_seconds
     const QString what = step == Update_Step::Echo_Test
                              ? texts[Update_Text::Testing_Device] + Typed_IP_Address()
                              : texts[Update_Text::Updater_Running] + QFileInfo(m_updater->Outcome().Program).fileName();
-    Show_Status(what + texts[Update_Text::Seconds_Elapsed] + QString::number(seconds) + QStringLiteral(" / ")
-                + QString::number(limit_seconds));
+    // "- seconds elapsed: 1 / 150" wraps as one piece: only the blank before it may break.
+    const QString elapsed = texts[Update_Text::Seconds_Elapsed] + QString::number(seconds) + QStringLiteral(" / ")
+                            + QString::number(limit_seconds);
+    Show_Status(what + Keep_Together(elapsed));
 }
 
 void TFBoot::Update_Finished(const Update_Record& record, const Result& history)

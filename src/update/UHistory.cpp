@@ -9,8 +9,12 @@
 #include "state/RunTexts.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +92,37 @@ void TFHistory::Fill(const QString& conf_path)
         }
     }
     G_History->resizeColumnsToContents();
+    Fit_Columns();
+}
+
+void TFHistory::Fit_Columns()
+{
+    // Every column as wide as its header and its texts: the window widens to show them, within
+    // the screen. Where the screen is too narrow the results wrap onto more lines instead.
+    QHeaderView* header = G_History->horizontalHeader();
+    const int last = G_History->columnCount() - 1;
+    const int result_width = std::max(header->sectionSizeHint(last),
+                                      static_cast<const QAbstractItemView*>(G_History)->sizeHintForColumn(last));
+    int others = 0;
+    for (int column = 0; column < last; ++column) {
+        others += header->sectionSize(column);
+    }
+    const int around =
+        2 * kTableMargin + 2 * G_History->frameWidth() + G_History->verticalScrollBar()->sizeHint().width();
+    int wanted = others + result_width + around;
+    if (const QScreen* screen = this->screen()) {
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    }
+    const int window_width = std::max(wanted, width());
+    if (window_width > width()) {
+        resize(window_width, height());
+    }
+    const int room = std::max(header->sectionSizeHint(last), window_width - around - others);
+    G_History->setWordWrap(true);
+    header->setStretchLastSection(false);
+    header->resizeSection(last, std::min(result_width, room));
+    header->setStretchLastSection(true);
+    G_History->resizeRowsToContents();
 }
 
 int TFHistory::Show_For(const QString& conf_path)

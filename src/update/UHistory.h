@@ -26,6 +26,8 @@ public:
 private:
     QTableWidget* G_History = nullptr;
     TLbButton* Btn_Close = nullptr;
+
+    void Fit_Columns();
 };
 
 // A "History" button at the right of a button strip; its owner connects it to

@@ -169,12 +169,19 @@ private slots:
         window->Btn_Check_CopyClick();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         const QString saved = folder.Path("result.csv");
+        QStringList proposed;
         window->Ask_Save_Path = [&](QWidget*, const QString& suggested) {
+            proposed << QFileInfo(suggested).fileName();
             return suggested.startsWith(App().Conf_Path) ? saved : QString();
         };
         Control<QPushButton>(window, "Btn_Check_Save")->click();
         QCOMPARE(folder.Read("result.csv"), csv);
         QVERIFY(Message_Box::Recorded().isEmpty());
+        // The proposed file name is in the user's language.
+        QVERIFY(Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"), Text_Table()).ok());
+        Control<QPushButton>(window, "Btn_Check_Save")->click();
+        Load_Default_Texts();
+        QCOMPARE(proposed, (QStringList{"DeviceCheck.csv", QString::fromUtf8("Geräteprüfung.csv")}));
 
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             // The picture shows the converter's usual port, not the stand-in's random one.

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -112,12 +113,16 @@ private slots:
         folder.Write("PROJECTS/Line1/bin/bank.bin", "image");
         folder.Start();
         FTessalyFirmWare->show();
+        folder.Write("PROJECTS/Line1 (2)/ParGen.xml", kSettings);
         QStringList listed;
         QString selected;
+        QStringList proposed;
         When_Dialog("FOpenConf", [&](QWidget* dialog) {
             auto* list = dialog->findChild<QListWidget*>("ListBox1");
+            // A copy is offered the next free number.
             Select(list, "Line1");
-            When_Dialog("FConfiguration_Name", [](QWidget* ask) {
+            When_Dialog("FConfiguration_Name", [&proposed](QWidget* ask) {
+                proposed << ask->findChild<QLineEdit*>("E_Name")->text();
                 Answer_Name(ask, "");      // refused: empty
                 Answer_Name(ask, "Line1"); // refused: exists
                 Answer_Name(ask, "Line1 B");
@@ -125,12 +130,20 @@ private slots:
             QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier);
             listed = Items(list);
             selected = list->currentItem()->text();
+            // A copy of a copy counts on from the original's name.
+            list->setCurrentItem(list->findItems("Line1 (2)", Qt::MatchExactly).value(0));
+            When_Dialog("FConfiguration_Name", [&proposed](QWidget* ask) {
+                proposed << ask->findChild<QLineEdit*>("E_Name")->text();
+                static_cast<QDialog*>(ask)->reject();
+            });
+            dialog->findChild<QAction*>("A_Duplicate")->trigger();
             QTest::mouseClick(dialog->findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton);
         });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(Texts_Shown(), (QStringList{"Error! Name Project is not valid",
                                              "Error! Name project is not valid because directory already exists"}));
-        QCOMPARE(listed, (QStringList{"Line1", "Line1 B"}));
+        QCOMPARE(proposed, (QStringList{"Line1 (3)", "Line1 (3)"}));
+        QCOMPARE(listed, (QStringList{"Line1", "Line1 (2)", "Line1 B"}));
         QCOMPARE(selected, QString("Line1 B"));
         QCOMPARE(folder.Read("PROJECTS/Line1 B/ParGen.xml"), kSettings);
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1 B/bin/bank.bin")));
@@ -245,18 +258,29 @@ private slots:
         folder.Start();
         const QString archive = folder.Path("Line1.zip");
         QStringList asked;
+        QStringList folders;
         Set_Archive_File_Chooser([&](QWidget*, bool for_export, const QString& suggestion) {
             asked << QString("%1 %2").arg(for_export ? "save" : "open", QFileInfo(suggestion).fileName());
+            folders << (for_export ? QFileInfo(suggestion).absolutePath() : QFileInfo(suggestion).absoluteFilePath());
             return archive;
         });
         FTessalyFirmWare->show();
         QStringList listed;
+        QString note;
+        bool note_fits = false;
+        qsizetype shown_before = -1;
         When_Dialog("FOpenConf", [&](QWidget* dialog) {
             auto* list = dialog->findChild<QListWidget*>("ListBox1");
             Select(list, "Line1");
             dialog->findChild<QAction*>("A_Export")->trigger();
-            // The archive's name is taken: the user is told and asked for another.
-            When_Dialog("FConfiguration_Name", [](QWidget* ask) { Answer_Name(ask, "Line1 imported"); });
+            // The archive's name is taken: the name dialog comes at once and says why.
+            When_Dialog("FConfiguration_Name", [&](QWidget* ask) {
+                note = ask->findChild<QLabel*>("L_Note")->text();
+                note_fits = ask->findChild<QLabel*>("L_Note")->geometry().bottom()
+                            < ask->findChild<QLabel*>("Label1")->geometry().top();
+                shown_before = Texts_Shown().size();
+                Answer_Name(ask, "Line1 imported");
+            });
             dialog->findChild<QAction*>("A_Import")->trigger();
             listed = Items(list);
             QCOMPARE(list->currentItem()->text(), QString("Line1 imported"));
@@ -265,7 +289,15 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Open"), Qt::LeftButton);
         QCOMPARE(asked.first(), QString("save Line1.zip"));
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(Texts_Shown(), QStringList{"Error! Name project is not valid because directory already exists"});
+        // The first file dialog starts in the documents folder, the next in the folder last used.
+        QCOMPARE(folders.first(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(folders.last(), QFileInfo(archive).absolutePath());
+        // The export says where it wrote; the import asks without an error first.
+        QCOMPARE(Texts_Shown(),
+                 QStringList{"The configuration has been exported to " + QDir::toNativeSeparators(archive)});
+        QCOMPARE(shown_before, 1);
+        QCOMPARE(note, QString("Error! Name project is not valid because directory already exists"));
+        QVERIFY(note_fits);
         QCOMPARE(listed, (QStringList{"Line1", "Line1 imported"}));
         QCOMPARE(folder.Read("PROJECTS/Line1 imported/ParGen.xml"), kSettings);
     }

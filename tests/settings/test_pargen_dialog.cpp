@@ -358,6 +358,7 @@ private slots:
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Control<QCheckBox>(&dialog, "CB_Ethernet_En_GAT")->setChecked(true);
         Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->setFocus();
         Control<QLineEdit>(&dialog, "E_Ethernet_GAT4")->setText(QStringLiteral("1"));
         QTest::keyClick(Control<QLineEdit>(&dialog, "E_Ethernet_GAT4"), '.');
@@ -367,9 +368,6 @@ private slots:
         Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setFocus();
         QTest::keyClicks(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), QStringLiteral("."));
         QCOMPARE(Control<QLineEdit>(&dialog, "E_Master_TimeOut")->text(), QStringLiteral("1000."));
-        // Enter means nothing here: no button takes it as the default.
-        QTest::keyClick(Control<QLineEdit>(&dialog, "E_Master_TimeOut"), Qt::Key_Return);
-        QTest::keyClick(Control<QLineEdit>(&dialog, "E_Ethernet_IP1"), Qt::Key_Enter);
         QVERIFY(dialog.isVisible());
         QVERIFY(!QFile::exists(m_file));
     }

@@ -351,7 +351,7 @@ private slots:
         QHash<QString, QWidget*> windows;
         for (QWidget* window :
              std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions, FParGen, FBoot,
-                                             &history, &check, &batch, &name_dialog}) {
+                                             FAbout, &history, &check, &batch, &name_dialog}) {
             windows.insert(window->objectName(), window);
         }
 

@@ -99,13 +99,14 @@ private slots:
                  QString("Update the actual Firmware and/or Configuration in the device"));
         QCOMPARE(Control<QPushButton>(FTessalyFirmWare, "Btn_Close")->toolTip(), QString("Close Configurator"));
         QVERIFY(!Control<QLabel>(FTessalyFirmWare, "LL_Update")->isVisibleTo(FTessalyFirmWare));
-        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "L_Step_4")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(Control<QLabel>(FTessalyFirmWare, "L_Step_4")->isVisibleTo(FTessalyFirmWare));
+        QVERIFY(!Control<QLabel>(FTessalyFirmWare, "L_Step_5")->isVisibleTo(FTessalyFirmWare));
         QVERIFY(Control<QLabel>(FTessalyFirmWare, "L_Step_3")->isVisibleTo(FTessalyFirmWare));
 
         // The maker's link can be seen without enlarging the window.
         FTessalyFirmWare->show();
         QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
-        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352));
+        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352 + 44));
         QVERIFY(FTessalyFirmWare->rect().contains(Control<QWidget>(FTessalyFirmWare, "L_Norvex")->geometry()));
         if (qEnvironmentVariableIsSet("SW58302_SCREENSHOTS")) {
             FTessalyFirmWare->grab().save(qEnvironmentVariable("SW58302_SCREENSHOTS") + "/main_window.png");
@@ -141,7 +142,10 @@ private slots:
         row("Btn_Prm_Gen", {80, 156}, {170, 36});
         row("Btn_CreateBin", {80, 200}, {170, 36});
         row("LL_Update", {208, 19}, {294, 17});
-        row("Shape1", {10, 251}, {674, 1});
+        // The fourth row (device check and report) sits under Step 3; the rule moves below it.
+        row("Btn_Check_Devices", {80, 244}, {170, 36});
+        row("Btn_Report", {258, 244}, {170, 36});
+        row("Shape1", {10, 251 + 44}, {674, 1});
     }
 
     void controls_in_their_places()

@@ -309,15 +309,17 @@ private slots:
         QVERIFY(line->text().endsWith(QChar(0x2026)));
     }
 
-    void main_window_keeps_its_designed_size_at_least()
+    void main_window_keeps_its_designed_size()
     {
         Program_Folder folder;
         folder.Start();
         FTessalyFirmWare->show();
+        // Its layout is fixed: neither smaller (the buttons at the top right) nor larger (the
+        // controls would stay in the corner).
         FTessalyFirmWare->resize(300, 200);
-        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352));
+        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352 + 44));
         FTessalyFirmWare->resize(900, 500);
-        QCOMPARE(FTessalyFirmWare->size(), QSize(900, 500));
+        QCOMPARE(FTessalyFirmWare->size(), QSize(694, 352 + 44));
     }
 
     // ---- Keyboard and the open dialog -------------------------------------------------------
@@ -332,6 +334,9 @@ private slots:
                                       << QStringList{"Alpha", "beta", "Delta", "gamma"};
         QTest::newRow("leading zeros") << QStringList{"P10", "P009", "P1"} << QStringList{"P1", "P009", "P10"};
         QTest::newRow("number before letters") << QStringList{"ab", "a1", "a"} << QStringList{"a", "a1", "ab"};
+        QTest::newRow("locale collation")
+            << QStringList{"Zeta", QString::fromUtf8("ärger Süd"), "Plant 10", "Plant 9", "apfel"}
+            << QStringList{"apfel", QString::fromUtf8("ärger Süd"), "Plant 9", "Plant 10", "Zeta"};
         QTest::newRow("long numbers") << QStringList{"x123456789012345678901", "x99"}
                                       << QStringList{"x99", "x123456789012345678901"};
     }

@@ -5,6 +5,7 @@
 #include "history/UpdateHistory.h"
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
+#include "language/texts/UpdateTexts.h"
 #include "platform/SerialPorts.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -73,6 +75,8 @@ private slots:
     void Unwritable_Parameter_File_Is_Reported();
     void Modal_Serial_Update_End_To_End();
     void Input_During_A_Run_Is_Dropped();
+    void Elapsed_Seconds_Stay_Together_data();
+    void Elapsed_Seconds_Stay_Together();
     void Outcome_Lines_data();
     void Outcome_Lines();
     void Updater_Left_Running_Blocks_The_Next_data();
@@ -572,8 +576,8 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(false);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     // The echo test shows its seconds as the updater does.
-    QTRY_COMPARE(Status(),
-                 QStringLiteral("Testing whether the device answers at no.such.host.name - seconds elapsed: 0 / 5"));
+    QTRY_COMPARE(Status(), QStringLiteral("Testing whether the device answers at no.such.host.name "
+                                          "-\u00A0seconds\u00A0elapsed:\u00A00\u00A0/\u00A05"));
     QVERIFY(Wait_Idle(dialog));
 
     QCOMPARE(Status(), status_line);
@@ -795,9 +799,9 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QTRY_COMPARE(Status(), QStringLiteral("Updater running: ") + Serial_Updater_Name
-                               + QStringLiteral(" - seconds elapsed: 0 / 150"));
+                               + QStringLiteral(" -\u00A0seconds\u00A0elapsed:\u00A00\u00A0/\u00A0150"));
     QTRY_COMPARE(Status(), QStringLiteral("Updater running: ") + Serial_Updater_Name
-                               + QStringLiteral(" - seconds elapsed: 1 / 150"));
+                               + QStringLiteral(" -\u00A0seconds\u00A0elapsed:\u00A01\u00A0/\u00A0150"));
     // The buttons look as they act meanwhile, and stay where they were.
     for (const char* name : {"Btn_Update", "Btn_Cancel", "Btn_History"}) {
         QVERIFY2(!Control<QPushButton>(dialog, name)->isEnabled(), name);
@@ -876,6 +880,53 @@ void Test_Update_Dialog::Outcome_Lines()
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Status(), german);
+}
+
+void Test_Update_Dialog::Elapsed_Seconds_Stay_Together_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Deutsch") << QStringLiteral("Deutsch");
+    QTest::newRow("Français") << QString::fromUtf8("Fran\xC3\xA7"
+                                                   "ais");
+}
+
+// The status line wraps, but "seconds elapsed: 1 / 150" never breaks apart.
+void Test_Update_Dialog::Elapsed_Seconds_Stay_Together()
+{
+    QFETCH(QString, language);
+    QVERIFY(Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/") + language + QStringLiteral(".lng"),
+                               Text_Table())
+                .ok());
+    Install_Updater(Serial_Updater_Name);
+    qputenv("SW58302_HELPER_SLEEP_MS", "1500");
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QTRY_VERIFY(Status().contains(QStringLiteral("1\u00A0/\u00A0150")));
+    auto* label = Control<QLabel>(dialog, "L_Update_Status");
+    const QString text = Status();
+    QTextLayout layout(text, label->font());
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    QVERIFY2(lines.size() <= 2, qPrintable(lines.join(QLatin1Char('|'))));
+    // A line may end after the dash that leads the words; the words themselves stay together.
+    QString elapsed = Text_Table()[Update_Text::Seconds_Elapsed].trimmed();
+    if (elapsed.startsWith(QLatin1Char('-'))) {
+        elapsed = elapsed.mid(1).trimmed();
+    }
+    QVERIFY2(lines.last().contains(QStringLiteral("1\u00A0/\u00A0150")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(lines.last().replace(QChar::Nbsp, QLatin1Char(' ')).contains(elapsed),
+             qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY(Wait_Idle(dialog));
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
 }
 
 void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next_data()

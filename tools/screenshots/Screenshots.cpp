@@ -4,9 +4,12 @@
 // folder with LANGUAGE filled from --language-dir and a Tessaly.xml naming the language), and they
 // are driven through their named controls the way a user would: a new configuration is created
 // with Step 1, its communication settings are confirmed for each device type with Step 2, and
-// Step 3 opens the update dialog in the mode of that type. The update button is never pressed, so
+// Step 3 opens the update dialog in the mode of that type, Step 4 the device check; the update
+// history shows the lines of a sample history. Neither the update nor the check is started, so
 // nothing is sent anywhere.
 
+#include "check/DeviceCheckEntry.h"
+#include "check/UDeviceCheck.h"
 #include "common/MessageBox.h"
 #include "configurations/ProgramSettings.h"
 #include "options/USoftOptions.h"
@@ -18,6 +21,7 @@
 #include "state/ApplicationState.h"
 #include "support/ProgramWindows.h"
 #include "update/UBoot.h"
+#include "update/UHistory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -222,7 +226,8 @@ void Shoot_Settings_And_Update(Shooter& shooter, int device_type)
     Report_Boxes(shooter, QStringLiteral("Step 3, ") + mode);
 }
 
-int Run(const QString& out_dir, const QString& language_dir, const QString& language, const QString& keep_dir)
+int Run(const QString& out_dir, const QString& language_dir, const QString& language, const QString& keep_dir,
+        const QString& history_file)
 {
     QTemporaryDir temporary;
     QString prog_path = keep_dir;
@@ -294,6 +299,31 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
     }
     shooter.Shoot(FTessalyFirmWare, QStringLiteral("main-open"));
 
+    // Step 4: the device check of the open configuration (shown, never started).
+    Click(FTessalyFirmWare, "Btn_Check_Devices");
+    Report_Boxes(shooter, QStringLiteral("Step 4, device check"));
+    if (TFDevice_Check* check = FTessalyFirmWare->Device_Check().Window()) {
+        shooter.Shoot(check, QStringLiteral("device-check"));
+        check->close();
+    } else {
+        shooter.Fail(QStringLiteral("the device check window did not open"));
+    }
+
+    // The update history, with the lines of a sample history when one is given.
+    if (!history_file.isEmpty()
+        && !QFile::copy(history_file, QDir(App().Conf_Path).filePath(QStringLiteral("history.csv")))) {
+        shooter.Fail(QStringLiteral("cannot copy %1").arg(history_file));
+    }
+    {
+        TFHistory history(FTessalyFirmWare);
+        history.Set_Lang();
+        history.Fill(App().Conf_Path);
+        history.show();
+        shooter.Shoot(&history, QStringLiteral("history"));
+        history.close();
+    }
+    Report_Boxes(shooter, QStringLiteral("update history"));
+
     // The options dialog: each page; the version check is not pressed.
     shooter.Drive_Modal(
         FSoftOptions, QStringLiteral("options dialog"), [] { Click(FTessalyFirmWare, "Btn_Opz"); },
@@ -346,12 +376,15 @@ int main(int argc, char* argv[])
     const QCommandLineOption keep_option(QStringLiteral("program-dir"),
                                          QStringLiteral("Use and keep this program folder instead of a temporary one."),
                                          QStringLiteral("dir"));
-    parser.addOptions({out_option, language_option, language_dir_option, keep_option});
+    const QCommandLineOption history_option(QStringLiteral("history"),
+                                            QStringLiteral("A history.csv for the history window's picture."),
+                                            QStringLiteral("file"));
+    parser.addOptions({out_option, language_option, language_dir_option, keep_option, history_option});
     parser.process(application);
     if (!parser.isSet(out_option)) {
         Err() << "error: --out is required\n";
         return 2;
     }
     return Run(parser.value(out_option), parser.value(language_dir_option), parser.value(language_option),
-               parser.value(keep_option));
+               parser.value(keep_option), parser.value(history_option));
 }

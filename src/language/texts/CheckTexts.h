@@ -72,6 +72,7 @@ constexpr int Seconds = 771;
 
 constexpr int First = 700;
 constexpr int Last = 771;
+constexpr int Result_File_Name = 1155; // the name the save dialog proposes
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
     {Caption, "", Text_Property::Title},
@@ -96,6 +97,7 @@ inline constexpr Text_Assignment Set_Lang_Table[] = {
 // by which the main window and the update dialog open it: every entry of the block.
 inline constexpr Entry_Range Run_Time[] = {
     {First, Last},
+    {Result_File_Name, Result_File_Name},
 };
 
 inline constexpr Window_Entries Texts{"FDevice_Check", Set_Lang_Table, Run_Time};

@@ -29,6 +29,10 @@ enum : int
     Settings_Not_Read = 61,   // followed by the reason
     Open_Configuration_First = 62,
     Send_Default_Settings = 63, // Step 3 on a configuration without ParGen.xml
+    Btn_Check_Devices = 1140,
+    Btn_Check_Devices_Hint = 1141,
+    Btn_Report_Hint = 1142,
+    Btn_Report = 1157, // short enough for the button in every language
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -52,6 +56,10 @@ inline constexpr Text_Assignment Set_Lang_Table[] = {
     {Btn_Open_Hint, "Btn_Open", Text_Property::Hint},
     {Btn_Prm_Gen_Hint, "Btn_Prm_Gen", Text_Property::Hint},
     {Btn_CreateBin_Hint, "Btn_CreateBin", Text_Property::Hint},
+    {Btn_Check_Devices, "Btn_Check_Devices", Text_Property::Caption},
+    {Btn_Report, "Btn_Report", Text_Property::Caption},
+    {Btn_Check_Devices_Hint, "Btn_Check_Devices", Text_Property::Hint},
+    {Btn_Report_Hint, "Btn_Report", Text_Property::Hint},
 };
 
 // The configuration box, the update link and the messages (entry 62 is also shown by the device
@@ -67,3 +75,25 @@ inline constexpr Entry_Range Run_Time[] = {
 inline constexpr Window_Entries Texts{"FTessalyFirmWare", Set_Lang_Table, Run_Time};
 
 } // namespace Main_Window_Text
+
+// Entries of the About box: its title and the captions beside the product's codes.
+namespace About_Text {
+
+enum : int
+{
+    Title = 1143,
+    Label6 = 1144, // software code
+    Label3 = 1145, // version
+    Label8 = 1146, // document code
+};
+
+inline constexpr Text_Assignment Set_Lang_Table[] = {
+    {Title, "", Text_Property::Title},
+    {Label6, "Label6", Text_Property::Fitted_Caption},
+    {Label3, "Label3", Text_Property::Fitted_Caption},
+    {Label8, "Label8", Text_Property::Fitted_Caption},
+};
+
+inline constexpr Window_Entries Texts{"FAbout", Set_Lang_Table, {}};
+
+} // namespace About_Text

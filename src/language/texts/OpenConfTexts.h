@@ -33,6 +33,7 @@ enum : int
     Import_Title = 226,
     Duplicate_Title = 228,
     Rename_Title = 229,
+    Exported_To = 1156, // %1 the archive written
 
     // Updating several converters from the list.
     A_Update_Selected = 231,
@@ -72,10 +73,8 @@ inline constexpr Text_Assignment Menu_Set_Lang_Table[] = {
 };
 
 inline constexpr Entry_Range Menu_Run_Time[] = {
-    {Copy_Name, Delete_Question},
-    {Archive_Files, Import_Title},
-    {Duplicate_Title, Rename_Title},
-    {None_To_Update, Left_Out_Damaged},
+    {Copy_Name, Delete_Question},       {Archive_Files, Import_Title}, {Duplicate_Title, Rename_Title},
+    {None_To_Update, Left_Out_Damaged}, {Exported_To, Exported_To},
 };
 
 inline constexpr Window_Entries Menu_Texts{"FOpenConf", Menu_Set_Lang_Table, Menu_Run_Time};

@@ -230,6 +230,11 @@ inline constexpr Text_Assignment Set_Lang_Table[] = {
 // The panel captions (by device type), the messages of the confirmation rules and of the device
 // ID lists, the damaged-file message (also shown by the main window's Step 3) and the question
 // about settings that look wrong.
+// The shown words of the lists: the file and the images keep the list index, never these words.
+constexpr int Device_Type_Item = 1147; // 1147-1149, in list order
+constexpr int Parity_Item = 1150;      // 1150-1152: none, even, odd
+constexpr int Stop_Bits_Item = 1153;   // 1153-1154: one, two
+
 inline constexpr Entry_Range Run_Time[] = {
     {Slave1_Panel, Slave1_Panel},
     {Slave0_Panel, Slave0_Panel},
@@ -238,6 +243,7 @@ inline constexpr Entry_Range Run_Time[] = {
     {Device_Type_Panel, Device_Type_Panel},
     {Slave1_Two_Stop_Bits, Ethernet_GAT_Range + 3},
     {Slave1_Id_Range, Plausible_Save_Anyway},
+    {Device_Type_Item, Stop_Bits_Item + 1},
 };
 
 inline constexpr Window_Entries Texts{"FParGen", Set_Lang_Table, Run_Time};

@@ -12,6 +12,7 @@ enum : int
     Ethernet_Title = 1002,
     Ethernet_Desc = 1003,
     L_IP_Address = 1006,
+    L_COM_Port = 1007,
     L_Eth_Search = 1009,
     Btn_Eth_Search = 1010,
     Column_IP_Address = 1011,
@@ -28,6 +29,7 @@ enum : int
     E_IP2_Hint = 1022,
     E_IP3_Hint = 1023,
     E_IP4_Hint = 1024,
+    Btn_COM_List_Hint = 1027,
     Btn_Eth_Search_Hint = 1029,
     G_Eth_Devices_Hint = 1030,
     CB_Find_All_NVX_Hint = 1031,
@@ -63,6 +65,8 @@ enum : int
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
     {L_IP_Address, "L_IP_Address", Text_Property::Fitted_Caption},
+    {L_COM_Port, "L_COM_Port", Text_Property::Fitted_Caption},
+    {Btn_COM_List_Hint, "Btn_COM_List", Text_Property::Hint},
     {L_Update_Option, "L_Update_Option", Text_Property::Fitted_Caption},
     {CB_Update_Option_Read_Back, "CB_Update_Option_Read_Back", Text_Property::Caption},
     {Btn_Cancel, "Btn_Cancel", Text_Property::Caption},
