@@ -1,7 +1,7 @@
 // The archive reader: any bytes are refused or give a configuration that only holds the files a
 // configuration holds, within the size limit, and that packs and reads back unchanged.
 #include "FuzzCheck.h"
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 
 #include <QByteArray>
 

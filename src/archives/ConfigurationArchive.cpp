@@ -1,4 +1,4 @@
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 
 #include "common/AtomicFile.h"
 #include "common/BoundedFile.h"
@@ -6,7 +6,7 @@
 #include <QSet>
 
 #ifdef SW58302_ARCHIVES
-#include "configurations/ArchiveEntryNames.h"
+#include "archives/ArchiveEntryNames.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -134,8 +134,16 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
             continue;
         }
         // What an entry claims is only a first test; the bytes are counted as they come.
+        const qint64 file_limit = Configuration_File_Limit(relative);
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > Archive_Unpacked_Limit - unpacked) {
             return Configuration_Failure(Import_Failed, Too_Big);
+        }
+        const auto too_large = [&] {
+            return Configuration_Failure(Import_Failed, Entry_Too_Large,
+                                         path + QStringLiteral(" (") + Describe_File_Size(file_limit) + u')');
+        };
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > file_limit) {
+            return too_large();
         }
         QByteArray data;
         char buffer[65536];
@@ -151,12 +159,20 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
             if (unpacked > Archive_Unpacked_Limit) {
                 return Configuration_Failure(Import_Failed, Too_Big);
             }
+            if (data.size() + got > file_limit) {
+                return too_large();
+            }
             data.append(buffer, static_cast<qsizetype>(got));
         }
         content.files.insert(relative, data);
     }
     if (!any_entry) {
         return Configuration_Failure(Import_Failed, Empty_Archive);
+    }
+    // Nothing is created from an archive whose files the program would then refuse to read.
+    if (Configuration_Result checked = Check_Configuration_Content(content, Import_Failed); !checked.ok()) {
+        content.files.clear();
+        return checked;
     }
     return {};
 }
