@@ -494,7 +494,11 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
         Show_Status(texts[Update_Text::Updater_Left_Running] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000)
                     + texts[Update_Text::Updater_Left_Running_End]);
     } else if (record.Outcome == Recorded_Outcome::Not_Run) {
-        Show_Status(Record_Reason_Text(record, texts)); // what stopped it, with the address or the file
+        // What stopped it, with the address or the file; the system's own words only now, never kept.
+        const Ping_Outcome& echo = m_sequence->Echo_Outcome_Of_Last();
+        Show_Status(record.Reason_Kind == Record_Reason::Echo_Not_Possible
+                        ? texts[Update_Text::Echo_Not_Possible] + echo.Error_Text
+                        : Record_Reason_Text(record, texts));
     } else {
         // Only a successful update sends the technician on to the device check.
         Show_Status(Update_Outcome_Line(record, texts), Update_Succeeded(record));

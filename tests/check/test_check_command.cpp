@@ -137,7 +137,11 @@ private slots:
             QJsonDocument::fromJson(Tool_Text(history_tool.readAllStandardOutput())).object()["records"].toArray();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
-        QCOMPARE(records[0]["reason"].toString(), QString("2 of 2 devices answered"));
+        // Counts, not words: the reader words them in its own language.
+        QVERIFY(!records[0].toObject().contains("reason"));
+        QCOMPARE(records[0]["reason_code"].toString(), QString("check-summary"));
+        QCOMPARE(records[0]["reason_values"].toObject(),
+                 (QJsonObject{{"answered", "2"}, {"checked", "2"}, {"stopped", "0"}, {"not_asked", "0"}}));
         QCOMPARE(records[0]["outcome"].toString(), QString("finished"));
     }
 
@@ -176,7 +180,8 @@ private slots:
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
         // A failed connection is a finished check too; an IPv6 target keeps its brackets.
         QCOMPARE(Read_Update_History(conf).Records.value(0).Target, QStringLiteral("[::1]:%1").arg(converter.Port()));
-        QCOMPARE(Read_Update_History(conf).Records.value(0).Reason, QString("0 of 3 devices answered"));
+        QCOMPARE(Record_Reason_Text(Read_Update_History(conf).Records.value(0), English()),
+                 QString("0 of 3 devices answered"));
 
         const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
                                         "--function", "4", "--count", "3", "--timeout", "150"});

@@ -138,12 +138,7 @@ private slots:
         QTest::newRow("report details over 64 KB")
             << QList<Test_Entry>{{"Plant/report-details.json", "{\"notes\":\"" + QByteArray(64 * 1024, 'n') + "\"}"}}
             << 1089;
-        QTest::newRow("FIFO") << QList<Test_Entry>{{"Plant/ParGen.xml", {}, AE_IFIFO}} << 603;
-        QTest::newRow("FIFO beside a good file")
-            << QList<Test_Entry>{{"Plant/ParGen.xml", xml}, {"Plant/history.csv", {}, AE_IFIFO}} << 603;
-        QTest::newRow("character device") << QList<Test_Entry>{{"Plant/bin/bank.bin", {}, AE_IFCHR}} << 603;
-        QTest::newRow("block device") << QList<Test_Entry>{{"Plant/bin/bank.bin", {}, AE_IFBLK}} << 603;
-        QTest::newRow("socket") << QList<Test_Entry>{{"Plant/device-check.json", {}, AE_IFSOCK}} << 603;
+
         QTest::newRow("no entries") << QList<Test_Entry>{} << 606;
     }
 
@@ -177,6 +172,44 @@ private slots:
                              [&](const Test_Entry& entry) { return QString::fromUtf8(entry.path).endsWith(named); }),
                      qPrintable(result.detail));
         }
+    }
+
+    // Entries that are no regular file, as a zip made on Unix marks them: refused by name, and
+    // nothing is created.
+    void special_entries_are_refused_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<unsigned>("type");
+        QTest::newRow("FIFO as the settings file") << QByteArray("Plant/ParGen.xml") << unsigned(AE_IFIFO);
+        QTest::newRow("FIFO as the history") << QByteArray("Plant/history.csv") << unsigned(AE_IFIFO);
+        QTest::newRow("character device") << QByteArray("Plant/bin/bank.bin") << unsigned(AE_IFCHR);
+        QTest::newRow("block device") << QByteArray("Plant/bin/bankK1.bin") << unsigned(AE_IFBLK);
+        QTest::newRow("socket") << QByteArray("Plant/device-check.json") << unsigned(AE_IFSOCK);
+        QTest::newRow("link by its mode") << QByteArray("Plant/report-details.json") << unsigned(AE_IFLNK);
+    }
+
+    void special_entries_are_refused()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(unsigned, type);
+        Test_Projects projects;
+        const QList<Test_Entry> entries = {
+            {"Plant/ParGen.xml", Settings_Bytes()},   {"Plant/bin/bank.bin", Image(300, 1)},
+            {"Plant/bin/bankK1.bin", Image(2048, 2)}, {"Plant/history.csv", "date_time,mode\n"},
+            {"Plant/device-check.json", "{}"},        {"Plant/report-details.json", "{}"}};
+        const QString archive = projects.Program() + "/special.zip";
+        {
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Zip_With_Type(entries, path, type));
+        }
+        const QStringList before = projects.Listing();
+        const Configuration_Result result = Import_Configuration(projects.Path(), archive, "Imported");
+        QCOMPARE(result.message, Configuration_Texts::Import_Failed);
+        QCOMPARE(result.reason,
+                 type == AE_IFLNK ? Configuration_Texts::Link_Entry : Configuration_Texts::Special_Entry);
+        QCOMPARE(result.detail, QString::fromUtf8(path));
+        QCOMPARE(projects.Listing(), before);
     }
 
     // The record travels with the settings: history, last device check and report details, the
