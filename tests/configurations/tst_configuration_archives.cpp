@@ -250,6 +250,31 @@ private slots:
         QVERIFY(Archive_Unpacked_Limit > File_Limit::History_File);
     }
 
+    // The check itself, as any other importer of configuration files uses it: each file is held to
+    // its own reader's limit and content.
+    void content_check_holds_each_file_to_its_reader()
+    {
+        const QList<std::tuple<QString, QByteArray, int>> cases = {
+            {"ParGen.xml", Settings_Bytes(), 0},
+            {"ParGen.xml", "<Par_Gen>" + QByteArray(File_Limit::Xml_File, ' ') + "</Par_Gen>", 1089},
+            {"bin/bank.bin", Image(int(File_Limit::Image_File), 1), 0},
+            {"bin/bankK2.bin", Image(int(File_Limit::Image_File) + 1, 1), 1089},
+            {"history.csv", "date_time,mode\n", 0},
+            {"history.csv", "mode,date_time\n", 1090},
+            {"report-details.json", "{\"customer\":\"ACME\"}", 0},
+            {"report-details.json", "{\"customer\":null}", 1090},
+            {"notes.txt", "x", Configuration_Texts::Foreign_Entry},
+        };
+        for (const auto& [file, bytes, reason] : cases) {
+            Configuration_Content content{"Plant", {{file, bytes}}};
+            const Configuration_Result result =
+                Check_Configuration_Content(content, Configuration_Texts::Import_Failed);
+            QVERIFY2(result.reason == reason, qPrintable(file + QStringLiteral(": ") + QString::number(result.reason)));
+            QVERIFY(result.ok() == (reason == 0));
+            QVERIFY(reason == 0 || result.detail.startsWith(file));
+        }
+    }
+
 #ifdef Q_OS_UNIX
     // A FIFO in a configuration folder is never opened by an export (which would wait forever) and
     // does not travel.

@@ -133,6 +133,7 @@ private slots:
     void Reasons_Read_Back_As_Codes_data();
     void Reasons_Read_Back_As_Codes();
     void Lines_Written_Before_Codes_Shown_As_Written();
+    void Device_Check_File_Written_Before_Codes_Shown_As_Written();
     void English_Run_Worded_In_German();
 
 private:
@@ -284,6 +285,26 @@ void Test_History_Codes::Lines_Written_Before_Codes_Shown_As_Written()
     // Appending keeps the earlier lines byte for byte.
     QVERIFY(Append_Update_Record(Conf(), history.Records[0]).ok());
     QVERIFY(Read_File(Update_History_Path(Conf())).startsWith(file));
+}
+
+void Test_History_Codes::Device_Check_File_Written_Before_Codes_Shown_As_Written()
+{
+    // The reason of a bad answer in the words of its day, and the result in words that no reader
+    // takes; a row with a code beside it for comparison.
+    Write_File(Device_Check_File_Path(Conf()),
+               "{\"way\":\"tcp\",\"host\":\"127.0.0.1\",\"port\":502,\"function\":3,\"address\":0,\"count\":1,"
+               "\"timeout_ms\":500,\"stopped\":false,\"finished\":\"2026-03-14T10:00:00+01:00\",\"devices\":["
+               "{\"port\":\"RS485 1\",\"id\":5,\"entry\":\"5\",\"result\":\"bad-answer\",\"time_ms\":12,"
+               "\"text\":\"Bad answer (unit ID 7 instead of 5)\",\"detail\":\"unit ID 7 instead of 5\"},"
+               "{\"port\":\"RS485 1\",\"id\":6,\"entry\":\"6\",\"result\":\"bad-answer\",\"time_ms\":12,"
+               "\"fault\":{\"kind\":\"unit\",\"expected\":6,\"found\":9}}]}");
+    const std::optional<Device_Check_Record> check = Read_Device_Check_File(Conf());
+    QVERIFY(check.has_value());
+    QCOMPARE(check->rows.size(), 2);
+    const TText_Table german = German();
+    QCOMPARE(Result_Text(check->rows[0], german), german[Check_Text::Bad_Answer] + " (unit ID 7 instead of 5)");
+    QCOMPARE(Result_Text(check->rows[1], german),
+             german[Check_Text::Bad_Answer] + " (" + german[Check_Text::Reason_Unit].arg(9).arg(6) + ")");
 }
 
 Update_Record Test_History_Codes::Press(const Update_Order& order, Echo_Status echo)
