@@ -10,28 +10,28 @@
 
 namespace {
 
-// Why the program's reader would refuse bytes as the file relative; empty when it reads them.
-QString Reader_Refusal(const QString& relative, const QByteArray& bytes)
+// False when the program's reader would refuse bytes as the file relative; why, where the reader
+// tells it (the settings file's XML reader names the place).
+bool Reader_Takes(const QString& relative, const QByteArray& bytes, QString& why)
 {
     if (relative == QLatin1String("ParGen.xml")) {
         TParGen_Raw raw;
         const Result read = Read_ParGen_Raw_Bytes(bytes, raw);
-        return read.ok() ? QString() : read.error();
+        why = read.ok() ? QString() : read.error();
+        return read.ok();
     }
     if (relative == QLatin1String("history.csv")) {
         // The reader skips a torn or damaged line; a file of nothing else is no history.
         const Update_History history = Parse_Update_History(bytes);
-        const bool header = bytes.startsWith(Update_History_Columns().front().toLatin1() + ',');
-        return header && (history.Skipped == 0 || !history.Records.isEmpty()) ? QString()
-                                                                              : QStringLiteral("no update history");
+        return history.Skipped == 0 || !history.Records.isEmpty();
     }
     if (relative == QLatin1String("device-check.json")) {
-        return Parse_Device_Check_File(bytes, QString()) ? QString() : QStringLiteral("no device check result");
+        return Parse_Device_Check_File(bytes, QString()).has_value();
     }
     if (relative == QLatin1String("report-details.json")) {
-        return Report_Details_Json_Valid(bytes) ? QString() : QStringLiteral("no report details");
+        return Report_Details_Json_Valid(bytes);
     }
-    return {}; // images: any bytes within their limit
+    return true; // images: any bytes within their limit
 }
 
 } // namespace
@@ -68,10 +68,10 @@ Configuration_Result Check_Configuration_Content(const Configuration_Content& co
             return Configuration_Failure(failure_message, Configuration_Texts::Entry_Too_Large,
                                          relative + QStringLiteral(" (") + Describe_File_Size(limit) + u')');
         }
-        const QString refusal = Reader_Refusal(relative, file.value());
-        if (!refusal.isEmpty()) {
+        QString why;
+        if (!Reader_Takes(relative, file.value(), why)) {
             return Configuration_Failure(failure_message, Configuration_Texts::Entry_Unreadable,
-                                         relative + QStringLiteral(" (") + refusal + u')');
+                                         why.isEmpty() ? relative : relative + QStringLiteral(" (") + why + u')');
         }
     }
     return {};
