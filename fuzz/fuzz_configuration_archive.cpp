@@ -1,7 +1,8 @@
 // The archive reader: any bytes are refused or give a configuration that only holds the files a
-// configuration holds, within the size limit, and that packs and reads back unchanged.
+// configuration holds, each within its reader's limit and taken by its reader, and that packs and
+// reads back unchanged.
 #include "FuzzCheck.h"
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 
 #include <QByteArray>
 
@@ -21,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qint64 total = 0;
     for (auto file = content.files.cbegin(); file != content.files.cend(); ++file) {
         FUZZ_CHECK(Configuration_Files().contains(file.key()));
+        FUZZ_CHECK(file.value().size() <= Configuration_File_Limit(file.key()));
         total += file.value().size();
     }
     FUZZ_CHECK(total <= Archive_Unpacked_Limit);
+    // Every file is one the program's own reader takes.
+    FUZZ_CHECK(Check_Configuration_Content(content, Configuration_Texts::Import_Failed).ok());
     QByteArray packed;
     FUZZ_CHECK(Configuration_Archive_Bytes(content, packed).ok());
     Configuration_Content again;

@@ -1,6 +1,6 @@
 // device-check.json of any bytes: the reader refuses it, or gives a check within the limits the
-// check itself keeps, which is written out and read back with the same fields and then writes
-// the same file again.
+// check itself keeps, which is written out and read back with the same fields (the codes of a bad
+// answer too) and then writes the same file again.
 #include "FuzzCheck.h"
 #include "check/DeviceCheckRecord.h"
 #include "language/ULanguage.h"
@@ -85,6 +85,9 @@ void Check_Written_Back(const Device_Check_Record& read, const Device_Check_Reco
         FUZZ_CHECK(row_again.exception_code == row.exception_code);
         FUZZ_CHECK(row_again.round_trip_ms == row.round_trip_ms);
         FUZZ_CHECK(row_again.detail == row.detail);
+        FUZZ_CHECK(row_again.fault == row.fault && row_again.detail_code == row.detail_code);
+        FUZZ_CHECK(row.fault == Reply_Fault::None
+                   || (row_again.fault_expected == row.fault_expected && row_again.fault_found == row.fault_found));
     }
 }
 

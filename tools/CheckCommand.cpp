@@ -159,8 +159,9 @@ QString Row_Line(const Check_Row& row, const TText_Table& texts)
         line += QStringLiteral(" (") + time + QStringLiteral(" ms)");
     }
     // A bad answer's reason is part of its result already.
-    if (!row.detail.isEmpty() && row.outcome != Check_Outcome::Bad_Answer) {
-        line += QStringLiteral(" - ") + row.detail;
+    const QString detail = Row_Detail_Text(row, texts);
+    if (!detail.isEmpty() && row.outcome != Check_Outcome::Bad_Answer) {
+        line += QStringLiteral(" - ") + detail;
     }
     return line;
 }

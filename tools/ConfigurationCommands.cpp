@@ -1,7 +1,7 @@
 // The configuration folders from the command line: list, new, duplicate, rename, delete, export
 // and import, with the rules and messages of the open and new-configuration dialogs.
 #include "ToolCommand.h"
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "configurations/ProgramSettings.h"

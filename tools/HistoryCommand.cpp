@@ -1,7 +1,11 @@
 #include "ToolCommand.h"
 
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
+#include "language/ULanguage.h"
+#include "state/RunTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,14 +18,18 @@ constexpr const char* kName = "history";
 
 void Print_Help(QTextStream& out)
 {
-    out << "Usage: sw58302-tool history DIR [--json]\n"
+    out << "Usage: sw58302-tool history DIR [--json] [--language NAME|FILE.lng]\n"
            "\n"
            "Prints the update history of the configuration folder DIR (DIR/history.csv), oldest\n"
            "first: one line per press of the update button with its date and time, mode, target,\n"
            "option, read-back, echo test and the updater's outcome, and one line per finished\n"
-           "device check (mode device-check) with its target and summary. --json prints every\n"
-           "field, including the sizes and SHA-256 checksums of the images, as one JSON object.\n"
-           "Torn or unreadable lines are skipped and counted.\n"
+           "device check (mode device-check) with its target and summary. Reasons and summaries are\n"
+           "worded in the tool's language. --json prints every field, including the sizes and\n"
+           "SHA-256 checksums of the images and each reason as a code with its values\n"
+           "(reason_code, reason_values), as one JSON object; lines written by older versions\n"
+           "carry their reason as the sentence they were written with (reason).\n"
+           "Torn or unreadable lines are skipped and counted. The words come from the language NAME\n"
+           "(LANGUAGE/NAME.lng beside the tool) or the language file FILE.lng, else English.\n"
            "\n"
            "Exit status: 0 success (also for an empty history), 1 DIR or its history cannot be\n"
            "read, 2 wrong usage.\n";
@@ -54,27 +62,37 @@ QJsonObject Record_Json(const Update_Record& record)
     if (record.Exit_Code) {
         object.insert("exit_code", *record.Exit_Code);
     }
+    // A sentence only in lines written before reasons were kept as codes.
     if (!record.Reason.isEmpty()) {
         object.insert("reason", record.Reason);
+    }
+    if (record.Reason_Kind != Record_Reason::None) {
+        object.insert("reason_code", record.Reason_Kind == Record_Reason::Unknown
+                                         ? record.Unknown_Reason
+                                         : Record_Reason_Word(record.Reason_Kind));
+        QJsonObject values;
+        for (auto value = record.Reason_Values.cbegin(); value != record.Reason_Values.cend(); ++value) {
+            values.insert(value.key(), value.value());
+        }
+        object.insert("reason_values", values);
     }
     return object;
 }
 
-QString Record_Line(const Update_Record& record)
+QString Record_Line(const Update_Record& record, const TText_Table& texts)
 {
+    const QString reason = Record_Reason_Text(record, texts).replace(u'\n', u' ');
     const QString when = record.When.toOffsetFromUtc(record.When.offsetFromUtc()).toString(Qt::ISODate);
     if (record.Mode == Update_Mode::Device_Check) {
         // Nothing was sent: no option, read-back or echo test to show.
-        return QStringList{when, Update_Mode_Word(record.Mode), record.Target,
-                           QString(record.Reason).replace(u'\n', u' ')}
-            .join(QStringLiteral("  "));
+        return QStringList{when, Update_Mode_Word(record.Mode), record.Target, reason}.join(QStringLiteral("  "));
     }
     QString outcome = Recorded_Outcome_Word(record.Outcome);
     if (record.Exit_Code) {
         outcome += QStringLiteral(" (exit code %1)").arg(*record.Exit_Code);
     }
-    if (!record.Reason.isEmpty()) {
-        outcome += QStringLiteral(": ") + QString(record.Reason).replace(u'\n', u' ');
+    if (!reason.isEmpty()) {
+        outcome += QStringLiteral(": ") + reason;
     }
     QStringList fields = {when, Update_Mode_Word(record.Mode), record.Target, Update_Option_Word(record.Option),
                           record.Read_Back ? QStringLiteral("read-back") : QStringLiteral("no-read-back")};
@@ -85,11 +103,26 @@ QString Record_Line(const Update_Record& record)
     return fields.join(QStringLiteral("  "));
 }
 
+// The words of the records: a language beside the tool by name, or a language file.
+Result Load_History_Language(const QString& language)
+{
+    const QString path = language.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive)
+                             ? language
+                             : QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"));
+    if (!QFileInfo(path).isFile()) {
+        return Result::Failure(QStringLiteral("no language file %1").arg(QDir::toNativeSeparators(path)));
+    }
+    return Load_Language_File(path, Text_Table());
+}
+
 } // namespace
 
 int Run_History(const QStringList& arguments, Tool_Streams& streams)
 {
-    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json"))});
+    const QString language_option = QStringLiteral("language");
+    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json")),
+                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME"))});
     if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
@@ -99,6 +132,14 @@ int Run_History(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Usage;
     }
     const bool json = line.Is_Set(QStringLiteral("json"));
+    Load_Default_Texts();
+    if (line.Is_Set(language_option)) {
+        const Result loaded = Load_History_Language(line.Value(language_option));
+        if (!loaded.ok()) {
+            Report_Error(streams, kName, loaded.error());
+            return Exit_Failure;
+        }
+    }
     const QString folder = line.Positional().first();
     if (!QFileInfo(folder).isDir()) {
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
@@ -122,7 +163,7 @@ int Run_History(const QStringList& arguments, Tool_Streams& streams)
         streams.out << "no updates recorded\n";
     }
     for (const Update_Record& record : history.Records) {
-        streams.out << Record_Line(record) << '\n';
+        streams.out << Record_Line(record, Text_Table()) << '\n';
     }
     if (history.Skipped > 0) {
         streams.err << "sw58302-tool history: skipped " << history.Skipped << " torn or unreadable line(s)\n";

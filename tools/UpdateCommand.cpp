@@ -163,7 +163,7 @@ public:
     Update_Run(const Options& options, Tool_Streams& streams)
         : m_options(options)
         , m_streams(streams)
-        , m_sequence(m_updater, m_echo, Text_Table())
+        , m_sequence(m_updater, m_echo)
     {
         // A test seam: the tool's tests cannot wait 150 s for an updater that outlives the limit.
         const int limit = qEnvironmentVariableIntValue("SW58302_TEST_WAIT_LIMIT_MS");

@@ -1,6 +1,7 @@
 #include "check/CheckReport.h"
 
 #include "common/CsvField.h"
+#include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
 
@@ -64,6 +65,82 @@ QString Bad_Answer_Reason(const Reply_Verdict& verdict, const TText_Table& texts
     return QString();
 }
 
+namespace {
+
+const std::pair<Reply_Fault, const char*> kFault_Keys[] = {
+    {Reply_Fault::Transaction, "transaction"}, {Reply_Fault::Protocol, "protocol"},
+    {Reply_Fault::Length, "length"},           {Reply_Fault::Unit, "unit"},
+    {Reply_Fault::Function, "function"},       {Reply_Fault::Exception_Kind, "exception-kind"},
+    {Reply_Fault::Byte_Count, "byte-count"},   {Reply_Fault::Truncated, "truncated"},
+};
+
+const std::pair<Row_Detail_Code, const char*> kDetail_Keys[] = {
+    {Row_Detail_Code::Garbled, "garbled"},
+    {Row_Detail_Code::No_Connection_In_Time, "no-connection-in-time"},
+};
+
+} // namespace
+
+QString Reply_Fault_Key(Reply_Fault fault)
+{
+    for (const auto& [candidate, key] : kFault_Keys) {
+        if (candidate == fault) {
+            return QLatin1String(key);
+        }
+    }
+    return {};
+}
+
+std::optional<Reply_Fault> Reply_Fault_From_Key(const QString& key)
+{
+    for (const auto& [fault, text] : kFault_Keys) {
+        if (key == QLatin1String(text)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+QString Row_Detail_Key(Row_Detail_Code code)
+{
+    for (const auto& [candidate, key] : kDetail_Keys) {
+        if (candidate == code) {
+            return QLatin1String(key);
+        }
+    }
+    return {};
+}
+
+std::optional<Row_Detail_Code> Row_Detail_From_Key(const QString& key)
+{
+    for (const auto& [code, text] : kDetail_Keys) {
+        if (key == QLatin1String(text)) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+QString Row_Detail_Text(const Check_Row& row, const TText_Table& texts)
+{
+    if (row.fault != Reply_Fault::None) {
+        Reply_Verdict verdict;
+        verdict.fault = row.fault;
+        verdict.expected = row.fault_expected;
+        verdict.found = row.fault_found;
+        return Bad_Answer_Reason(verdict, texts);
+    }
+    switch (row.detail_code) {
+    case Row_Detail_Code::None:
+        break;
+    case Row_Detail_Code::Garbled:
+        return texts[Check_Text::Garbled_Hint];
+    case Row_Detail_Code::No_Connection_In_Time:
+        return texts[Check_Text::No_Connection_In_Time];
+    }
+    return row.detail;
+}
+
 QString Longest_Check_Text(const Check_Settings& settings, int devices, const TText_Table& texts)
 {
     // Whole seconds, rounded up: "at most" must hold.
@@ -83,9 +160,11 @@ QString Result_Text(const Check_Row& row, const TText_Table& texts)
     case Check_Outcome::Exception:
     case Check_Outcome::Gateway_Exception:
         return texts[Check_Text::Exception] + Exception_Name(row.exception_code, texts);
-    case Check_Outcome::Bad_Answer:
-        return row.detail.isEmpty() ? texts[Check_Text::Bad_Answer]
-                                    : texts[Check_Text::Bad_Answer] + QStringLiteral(" (") + row.detail + u')';
+    case Check_Outcome::Bad_Answer: {
+        const QString detail = Row_Detail_Text(row, texts);
+        return detail.isEmpty() ? texts[Check_Text::Bad_Answer]
+                                : texts[Check_Text::Bad_Answer] + QStringLiteral(" (") + detail + u')';
+    }
     case Check_Outcome::No_Answer:
         return texts[Check_Text::No_Answer];
     case Check_Outcome::Connection_Failed:
@@ -110,15 +189,16 @@ QString Summary_Text(const QList<Check_Row>& rows, const TText_Table& texts)
            + texts[Check_Text::Summary_Answered];
 }
 
+int Not_Asked_Count(const QList<Check_Row>& rows)
+{
+    return static_cast<int>(std::count_if(rows.cbegin(), rows.cend(),
+                                          [](const Check_Row& row) { return row.outcome == Check_Outcome::Stopped; }));
+}
+
 QString Summary_Line(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts)
 {
-    const QString summary = Summary_Text(rows, texts);
-    if (!stopped) {
-        return summary;
-    }
-    const auto not_asked = std::count_if(rows.cbegin(), rows.cend(),
-                                         [](const Check_Row& row) { return row.outcome == Check_Outcome::Stopped; });
-    return texts[Check_Text::Stopped_Summary] + summary + texts[Check_Text::Not_Asked_Count].arg(not_asked);
+    const Check_Summary summary = Summarize(rows);
+    return Check_Summary_Words(summary.answered, summary.checked, stopped, Not_Asked_Count(rows), texts);
 }
 
 QByteArray Check_Csv(const QList<Check_Row>& rows, const TText_Table& texts)
@@ -174,7 +254,7 @@ std::optional<Check_Outcome> Outcome_From_Key(const QString& key)
 }
 
 QJsonObject Check_Json_Object(const Check_Settings& settings, const QList<Check_Row>& rows, bool stopped,
-                              const TText_Table& texts)
+                              const TText_Table& texts, bool with_text)
 {
     QJsonObject top;
     if (settings.way == Check_Way::Tcp) {
@@ -202,7 +282,9 @@ QJsonObject Check_Json_Object(const Check_Settings& settings, const QList<Check_
         device.insert(QStringLiteral("entry"), row.target.id_text);
         device.insert(QStringLiteral("result"), Outcome_Key(row.outcome));
         device.insert(QStringLiteral("answered"), Counts_As_Answered(row.outcome));
-        device.insert(QStringLiteral("text"), Result_Text(row, texts));
+        if (with_text) {
+            device.insert(QStringLiteral("text"), Result_Text(row, texts));
+        }
         if (row.outcome == Check_Outcome::Answered) {
             QJsonArray values;
             for (const quint16 value : row.values) {
@@ -215,6 +297,14 @@ QJsonObject Check_Json_Object(const Check_Settings& settings, const QList<Check_
         }
         device.insert(QStringLiteral("time_ms"),
                       row.round_trip_ms >= 0 ? QJsonValue(static_cast<double>(row.round_trip_ms)) : QJsonValue());
+        if (row.fault != Reply_Fault::None) {
+            device.insert(QStringLiteral("fault"), QJsonObject{{QStringLiteral("kind"), Reply_Fault_Key(row.fault)},
+                                                               {QStringLiteral("expected"), row.fault_expected},
+                                                               {QStringLiteral("found"), row.fault_found}});
+        }
+        if (row.detail_code != Row_Detail_Code::None) {
+            device.insert(QStringLiteral("detail_code"), Row_Detail_Key(row.detail_code));
+        }
         if (!row.detail.isEmpty()) {
             device.insert(QStringLiteral("detail"), row.detail);
         }

@@ -4,6 +4,17 @@
 #include "check/ModbusLink.h"
 #include "language/texts/CheckTexts.h"
 
+namespace {
+
+void Set_Fault(Check_Row& row, const Reply_Verdict& verdict)
+{
+    row.fault = verdict.fault;
+    row.fault_expected = verdict.expected;
+    row.fault_found = verdict.found;
+}
+
+} // namespace
+
 bool Counts_As_Answered(Check_Outcome outcome)
 {
     return outcome == Check_Outcome::Answered || outcome == Check_Outcome::Exception;
@@ -28,11 +39,10 @@ qint64 Longest_Check_Ms(const Check_Settings& settings, int devices)
     return settings.connect_timeout_ms + static_cast<qint64>(devices) * (settings.timeout_ms + gap);
 }
 
-Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& texts,
+Device_Check::Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table&,
                            QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_texts(texts)
 {
     for (const Check_Target& target : targets) {
         Check_Row row;
@@ -109,7 +119,7 @@ void Device_Check::On_Link_Failed(const QString& detail)
 void Device_Check::On_Connect_Timed_Out()
 {
     if (m_running && m_connecting) {
-        Fail_Remaining(m_texts[Check_Text::No_Connection_In_Time]);
+        Fail_Remaining(QString(), Row_Detail_Code::No_Connection_In_Time);
     }
 }
 
@@ -158,7 +168,7 @@ void Device_Check::On_Answered(const Reply_Verdict& verdict)
             row.exception_code == Gateway_Path_Unavailable || row.exception_code == Gateway_Target_Failed_To_Respond;
         outcome = gateway ? Check_Outcome::Gateway_Exception : Check_Outcome::Exception;
     } else {
-        row.detail = Bad_Answer_Reason(verdict, m_texts);
+        Set_Fault(row, verdict);
     }
     Complete_Row(m_current, outcome);
     if (verdict.Breaks_Framing()) {
@@ -178,20 +188,20 @@ void Device_Check::On_Request_Timed_Out()
     if (m_settings.way == Check_Way::Tcp && !unjudged.isEmpty()) {
         // Part of a reply came, the rest never did.
         row.round_trip_ms = m_clock.elapsed();
-        row.detail = Bad_Answer_Reason(Judge_Tcp_Leftover(unjudged), m_texts);
+        Set_Fault(row, Judge_Tcp_Leftover(unjudged));
         Complete_Row(m_current, Check_Outcome::Bad_Answer);
         Connect();
         return;
     }
     if (!unjudged.isEmpty()) {
         // Bytes came over the serial line that form no frame for this device.
-        row.detail = m_texts[Check_Text::Garbled_Hint];
+        row.detail_code = Row_Detail_Code::Garbled;
     }
     Complete_Row(m_current, Check_Outcome::No_Answer);
     Send_Next();
 }
 
-void Device_Check::Fail_Remaining(const QString& detail)
+void Device_Check::Fail_Remaining(const QString& detail, Row_Detail_Code code)
 {
     if (!m_running) {
         return;
@@ -200,6 +210,7 @@ void Device_Check::Fail_Remaining(const QString& detail)
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].outcome == Check_Outcome::Pending) {
             m_rows[i].detail = detail;
+            m_rows[i].detail_code = code;
             Complete_Row(i, Check_Outcome::Connection_Failed);
         }
     }

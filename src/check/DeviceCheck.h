@@ -28,6 +28,13 @@ enum class Check_Outcome
     Stopped,     // not asked: the check was stopped before
 };
 
+enum class Row_Detail_Code
+{
+    None,
+    Garbled,               // only bytes that form no frame came over the serial line
+    No_Connection_In_Time, // the connection did not come up within the time-out
+};
+
 struct Check_Row
 {
     Check_Target target;
@@ -35,7 +42,12 @@ struct Check_Row
     QList<quint16> values;
     int exception_code = 0;    // 0-255, as the reply holds it
     qint64 round_trip_ms = -1; // -1 when no request went out or came back
-    QString detail;            // why an answer was bad, or the system's words on a failed connection
+    QString detail;            // the system's words on a failed connection, as they came
+    // Why an answer was bad or nothing usable came, as codes, worded when shown (Row_Detail_Text).
+    Reply_Fault fault = Reply_Fault::None;
+    int fault_expected = 0;
+    int fault_found = 0;
+    Row_Detail_Code detail_code = Row_Detail_Code::None;
 };
 
 // Proves the path to the device.
@@ -57,8 +69,8 @@ class Device_Check : public QObject
     Q_OBJECT
 
 public:
-    // The rows' failure texts come from texts, in the language of the run that starts the check.
-    Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& texts,
+    // The rows keep codes and values, worded when shown; the text table is no longer needed here.
+    Device_Check(const Check_Settings& settings, const QList<Check_Target>& targets, const TText_Table& /*texts*/,
                  QObject* parent = nullptr);
     ~Device_Check() override;
 
@@ -85,12 +97,11 @@ private:
     void Send_Next();
     void On_Answered(const Reply_Verdict& verdict);
     void On_Request_Timed_Out();
-    void Fail_Remaining(const QString& detail);
+    void Fail_Remaining(const QString& detail, Row_Detail_Code code = Row_Detail_Code::None);
     void Complete_Row(int row, Check_Outcome outcome);
     void Finish();
 
     Check_Settings m_settings;
-    TText_Table m_texts;
     QList<Check_Row> m_rows;
     std::unique_ptr<Modbus_Link> m_link;
     int m_current = -1; // the row whose request is under way

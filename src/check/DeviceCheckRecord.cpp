@@ -111,6 +111,28 @@ bool Read_Row(const QJsonValue& value, Check_Row& row)
         }
         row.round_trip_ms = milliseconds;
     }
+    // Codes since the file was read in any language; older files hold the words in "detail".
+    const QJsonValue fault = device.value(QStringLiteral("fault"));
+    if (!fault.isUndefined()) {
+        const QJsonObject object = fault.toObject();
+        const std::optional<Reply_Fault> kind = Reply_Fault_From_Key(object.value(QStringLiteral("kind")).toString());
+        if (!fault.isObject() || !kind
+            || !Read_Int(object.value(QStringLiteral("expected")), std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), row.fault_expected)
+            || !Read_Int(object.value(QStringLiteral("found")), std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), row.fault_found)) {
+            return false;
+        }
+        row.fault = *kind;
+    }
+    const QJsonValue detail_code = device.value(QStringLiteral("detail_code"));
+    if (!detail_code.isUndefined()) {
+        const std::optional<Row_Detail_Code> code = Row_Detail_From_Key(detail_code.toString());
+        if (!code) {
+            return false;
+        }
+        row.detail_code = *code;
+    }
     const QJsonValue detail = device.value(QStringLiteral("detail"));
     return detail.isUndefined() || Read_String(detail, row.detail);
 }
@@ -130,7 +152,7 @@ QString Device_Check_Target(const Check_Settings& settings)
     return Host_Port_Text(settings.host, settings.tcp_port);
 }
 
-Update_Record Device_Check_History_Record(const Device_Check_Record& record, const TText_Table& texts)
+Update_Record Device_Check_History_Record(const Device_Check_Record& record)
 {
     Update_Record line = New_Update_Record(record.conf_path, Update_Mode::Device_Check);
     if (record.finished.isValid()) {
@@ -139,13 +161,20 @@ Update_Record Device_Check_History_Record(const Device_Check_Record& record, con
     line.Target = Device_Check_Target(record.settings);
     line.Option = -1; // no update option: nothing was sent to the device
     line.Outcome = Recorded_Outcome::Finished;
-    line.Reason = Summary_Line(record.rows, record.stopped, texts);
+    // Counts, not words: the history is read later in whatever language the reader uses.
+    const Check_Summary summary = Summarize(record.rows);
+    line.Reason_Kind = Record_Reason::Check_Summary;
+    line.Reason_Values = {{QStringLiteral("answered"), QString::number(summary.answered)},
+                          {QStringLiteral("checked"), QString::number(summary.checked)},
+                          {QStringLiteral("stopped"), record.stopped ? QStringLiteral("1") : QStringLiteral("0")},
+                          {QStringLiteral("not_asked"), QString::number(Not_Asked_Count(record.rows))}};
     return line;
 }
 
 QByteArray Device_Check_File_Json(const Device_Check_Record& record, const TText_Table& texts)
 {
-    QJsonObject top = Check_Json_Object(record.settings, record.rows, record.stopped, texts);
+    // Codes and values only: the report words them in its reader's language.
+    QJsonObject top = Check_Json_Object(record.settings, record.rows, record.stopped, texts, false);
     top.insert(QStringLiteral("finished"),
                record.finished.toOffsetFromUtc(record.finished.offsetFromUtc()).toString(Qt::ISODate));
     // Compact: a check of every ID with the largest count stays well inside the read limit.
@@ -155,7 +184,7 @@ QByteArray Device_Check_File_Json(const Device_Check_Record& record, const TText
 Device_Check_Saved Save_Device_Check(const Device_Check_Record& record, const TText_Table& texts)
 {
     Device_Check_Saved saved;
-    saved.history = Append_Update_Record(record.conf_path, Device_Check_History_Record(record, texts));
+    saved.history = Append_Update_Record(record.conf_path, Device_Check_History_Record(record));
     saved.result_file =
         Write_File_Atomically(Device_Check_File_Path(record.conf_path), Device_Check_File_Json(record, texts));
     return saved;
@@ -167,8 +196,16 @@ std::optional<Device_Check_Record> Read_Device_Check_File(const QString& conf_pa
     if (!read.ok()) {
         return std::nullopt;
     }
+    return Parse_Device_Check_File(read.bytes, conf_path);
+}
+
+std::optional<Device_Check_Record> Parse_Device_Check_File(const QByteArray& bytes, const QString& conf_path)
+{
+    if (bytes.size() > Device_Check_File_Limit) {
+        return std::nullopt;
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return std::nullopt;
     }

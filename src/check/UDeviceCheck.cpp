@@ -454,7 +454,7 @@ void TFDevice_Check::Show_Row(int row)
     const Check_Row& shown = rows.at(row);
     QTableWidgetItem* result = G_Check_Results->item(row, Column_Result);
     result->setText(Result_Text(shown, Text_Table()));
-    result->setToolTip(shown.detail);
+    result->setToolTip(Row_Detail_Text(shown, Text_Table()));
     G_Check_Results->item(row, Column_Time)->setText(Round_Trip_Text(shown));
 }
 

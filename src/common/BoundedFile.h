@@ -15,6 +15,8 @@ inline constexpr qint64 Language_File = 4 * 1024 * 1024; // <language>.lng
 inline constexpr qint64 Flag_Picture = 1024 * 1024;      // <language>.bmp, DefaultFlag.bmp
 inline constexpr qint64 Image_File = 64 * 1024;          // bank.bin, bankK1.bin, bankK2.bin (largest 2048)
 inline constexpr qint64 History_File = 16 * 1024 * 1024; // history.csv: tens of thousands of records
+inline constexpr qint64 Device_Check_File = 1024 * 1024; // device-check.json: the last device check
+inline constexpr qint64 Report_Details_File = 64 * 1024; // report-details.json: customer, site, ...
 
 } // namespace File_Limit
 

@@ -113,9 +113,39 @@ QString Configuration_Result_Text(const TText_Table& texts, const Configuration_
 
 const QStringList& Configuration_Files()
 {
-    static const QStringList files = {QStringLiteral("ParGen.xml"), QStringLiteral("bin/bank.bin"),
-                                      QStringLiteral("bin/bankK1.bin"), QStringLiteral("bin/bankK2.bin")};
+    // The record travels with the settings: the update history, the last device check and the
+    // report's customer, site, technician and notes.
+    static const QStringList files = {QStringLiteral("ParGen.xml"),         QStringLiteral("bin/bank.bin"),
+                                      QStringLiteral("bin/bankK1.bin"),     QStringLiteral("bin/bankK2.bin"),
+                                      QStringLiteral("history.csv"),        QStringLiteral("device-check.json"),
+                                      QStringLiteral("report-details.json")};
     return files;
+}
+
+qint64 Configuration_File_Limit(const QString& relative)
+{
+    if (relative == QLatin1String("ParGen.xml")) {
+        return File_Limit::Xml_File;
+    }
+    if (relative == QLatin1String("history.csv")) {
+        return File_Limit::History_File;
+    }
+    if (relative == QLatin1String("device-check.json")) {
+        return File_Limit::Device_Check_File;
+    }
+    if (relative == QLatin1String("report-details.json")) {
+        return File_Limit::Report_Details_File;
+    }
+    return File_Limit::Image_File;
+}
+
+qint64 Configuration_Content_Limit()
+{
+    qint64 sum = 0;
+    for (const QString& relative : Configuration_Files()) {
+        sum += Configuration_File_Limit(relative);
+    }
+    return sum;
 }
 
 int New_Configuration_Name_Problem(const QString& projects_path, const QString& name)
@@ -141,8 +171,7 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
         if (!QFileInfo(path).isFile()) {
             continue;
         }
-        const qint64 limit = relative.endsWith(QLatin1String(".xml")) ? File_Limit::Xml_File : File_Limit::Image_File;
-        const Bounded_Read read = Read_File_Bounded(path, limit);
+        const Bounded_Read read = Read_File_Bounded(path, Configuration_File_Limit(relative));
         if (!read.ok()) {
             return Configuration_Failure(failure_message, Configuration_Texts::Read_Failed,
                                          QDir::toNativeSeparators(path));

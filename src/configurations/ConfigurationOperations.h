@@ -30,6 +30,12 @@ QString Configuration_Result_Text(const TText_Table& texts, const Configuration_
 // The files a configuration folder holds, relative to it, with "/" between folders.
 const QStringList& Configuration_Files();
 
+// The most the program reads of the configuration file relative (see Configuration_Files()).
+qint64 Configuration_File_Limit(const QString& relative);
+
+// The sum of the limits of all files a configuration holds: the most a legal configuration holds.
+qint64 Configuration_Content_Limit();
+
 // What a configuration holds: its name and the bytes of each of its files that exist.
 struct Configuration_Content
 {

@@ -1,6 +1,4 @@
 list(APPEND SW58302_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntryNames.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigurationOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramSettings.cpp)

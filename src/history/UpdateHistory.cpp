@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -47,6 +49,20 @@ const std::array<std::pair<Recorded_Outcome, const char*>, 5> kOutcomes = {{
     {Recorded_Outcome::Still_Running, "still-running"},
     {Recorded_Outcome::Refused, "refused"},
     {Recorded_Outcome::Not_Run, "not-run"},
+}};
+
+const std::array<std::pair<Record_Reason, const char*>, 11> kReasons = {{
+    {Record_Reason::None, ""},
+    {Record_Reason::Updater_Missing, "updater-missing"},
+    {Record_Reason::Updater_Not_Runnable, "updater-not-runnable"},
+    {Record_Reason::Start_Failed, "start-failed"},
+    {Record_Reason::Other_Update, "other-update"},
+    {Record_Reason::Firmware_Missing, "firmware-missing"},
+    {Record_Reason::Echo_Not_Possible, "echo-not-possible"},
+    {Record_Reason::Echo_No_Answer, "echo-no-answer"},
+    {Record_Reason::Echo_Address_Error, "echo-address-error"},
+    {Record_Reason::Parameter_File, "parameter-file"},
+    {Record_Reason::Check_Summary, "check-summary"},
 }};
 
 const std::array<std::pair<int, const char*>, 4> kOptions = {{
@@ -154,6 +170,39 @@ QByteArray Repair_Before_Append(const QByteArray& existing)
     return {};
 }
 
+// The values of a reason as one field: a compact JSON object of strings.
+QString Reason_Values_Field(const QMap<QString, QString>& values)
+{
+    if (values.isEmpty()) {
+        return {};
+    }
+    QJsonObject object;
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        object.insert(value.key(), value.value());
+    }
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Values of other types, which a later version might write, are left out.
+bool Parse_Reason_Values(const QString& field, QMap<QString, QString>& values)
+{
+    if (field.isEmpty()) {
+        return true;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(field.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return false;
+    }
+    const QJsonObject object = document.object();
+    for (auto value = object.constBegin(); value != object.constEnd(); ++value) {
+        if (value.value().isString()) {
+            values.insert(value.key(), value.value().toString());
+        }
+    }
+    return true;
+}
+
 bool Parse_Int(const QString& text, qint64& value)
 {
     bool ok = false;
@@ -163,9 +212,9 @@ bool Parse_Int(const QString& text, qint64& value)
 
 bool Parse_Record(const QStringList& fields, Update_Record& record)
 {
-    // Later versions may add columns at the end; the known ones must all be there, the last
-    // (follows) only since it came.
-    const int columns = static_cast<int>(Update_History_Columns().size()) - 1;
+    // Later versions may add columns at the end; the known ones must all be there, the last three
+    // (follows, reason_code, reason_values) only since they came.
+    const int columns = static_cast<int>(Update_History_Columns().size()) - 3;
     if (fields.size() < columns) {
         return false;
     }
@@ -218,6 +267,20 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
             return false;
         }
     }
+    // Written since reasons are kept as a kind and values; older lines hold a sentence instead.
+    if (fields.size() > 17 && !fields[17].isEmpty()) {
+        const bool known = Word_To_Enum(fields[17], kReasons, record.Reason_Kind);
+        if (!known) {
+            // A later version's reason: the line still counts, its reason is named by its word.
+            record.Reason_Kind = Record_Reason::Unknown;
+            record.Unknown_Reason = fields[17];
+        }
+        const QString values = fields.size() > 18 ? fields[18] : QString();
+        if (!Parse_Reason_Values(values, record.Reason_Values)) {
+            record.Reason_Values.clear();
+            return !known;
+        }
+    }
     return true;
 }
 
@@ -236,7 +299,8 @@ const QStringList& Update_History_Columns()
         QStringLiteral("outcome"),         QStringLiteral("exit_code"),   QStringLiteral("reason"),
         QStringLiteral("bank_size"),       QStringLiteral("bank_sha256"), QStringLiteral("bankK1_size"),
         QStringLiteral("bankK1_sha256"),   QStringLiteral("bankK2_size"), QStringLiteral("bankK2_sha256"),
-        QStringLiteral("program_version"), QStringLiteral("follows"),
+        QStringLiteral("program_version"), QStringLiteral("follows"),     QStringLiteral("reason_code"),
+        QStringLiteral("reason_values"),
     };
     return columns;
 }
@@ -288,6 +352,10 @@ QByteArray Update_Record_Line(const Update_Record& record)
            << (record.Follows.isValid()
                    ? record.Follows.toOffsetFromUtc(record.Follows.offsetFromUtc()).toString(Qt::ISODate)
                    : QString());
+    const bool coded = record.Reason_Kind != Record_Reason::None;
+    fields << (record.Reason_Kind == Record_Reason::Unknown ? record.Unknown_Reason
+                                                            : Record_Reason_Word(record.Reason_Kind))
+           << (coded ? Reason_Values_Field(record.Reason_Values) : QString());
     QByteArray line;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) {
@@ -388,4 +456,12 @@ QString Recorded_Outcome_Word(Recorded_Outcome outcome)
 QString Update_Option_Word(int option)
 {
     return Enum_To_Word(option, kOptions);
+}
+
+QString Record_Reason_Word(Record_Reason reason)
+{
+    if (reason == Record_Reason::Unknown) {
+        return QStringLiteral("unknown");
+    }
+    return Enum_To_Word(reason, kReasons);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <array>
@@ -51,6 +52,25 @@ struct Image_Fingerprint
     bool operator==(const Image_Fingerprint&) const = default;
 };
 
+// Why a press stopped before or at the updater, or what a check found: a kind kept in the file as
+// a machine word, with its values (a path, an address, counts). Words come only when a record is
+// shown, in the reader's language.
+enum class Record_Reason
+{
+    None,
+    Updater_Missing,      // path: the updater program
+    Updater_Not_Runnable, // path
+    Start_Failed,         // path, process_error: the system refused to start it
+    Other_Update,         // holder: the configuration, mode, target and start of the update that runs
+    Firmware_Missing,     // path
+    Echo_Not_Possible,    // address; system_error: the system's own words, kept for the tool only
+    Echo_No_Answer,       // address
+    Echo_Address_Error,   // address
+    Parameter_File,       // path; system_error as above
+    Check_Summary,        // answered, checked, stopped (0/1), not_asked
+    Unknown,              // a word of a later version, kept in Unknown_Reason
+};
+
 struct Update_Record
 {
     QDateTime When; // local time; stored with its offset from UTC, and read back with that offset
@@ -61,7 +81,12 @@ struct Update_Record
     Echo_Outcome Echo = Echo_Outcome::Not_Made;
     Recorded_Outcome Outcome = Recorded_Outcome::Finished;
     std::optional<int> Exit_Code; // Finished only; empty when the way it was run does not tell
-    QString Reason;               // for Not_Started and Not_Run; a check's summary
+    // A sentence, only in records written before the reason was kept as a kind and values;
+    // shown as written.
+    QString Reason;
+    Record_Reason Reason_Kind = Record_Reason::None;
+    QMap<QString, QString> Reason_Values;
+    QString Unknown_Reason; // the machine word of a reason written by a later version
     std::array<Image_Fingerprint, 3> Images;
     QString Program_Version;
     // For the end of an updater that had been left running: the time of the record it follows.
@@ -108,3 +133,4 @@ QString Update_Mode_Word(Update_Mode mode);
 QString Echo_Result_Word(Echo_Outcome echo);
 QString Recorded_Outcome_Word(Recorded_Outcome outcome);
 QString Update_Option_Word(int option);
+QString Record_Reason_Word(Record_Reason reason);

@@ -278,7 +278,7 @@ void Write_Device_Check(Html_Writer& out, const std::optional<Device_Check_Recor
 
 QString Updater_Outcome_Text(const Update_Record& record, const TText_Table& texts)
 {
-    // In the words the update dialog showed when it happened.
+    // Worded from the record's codes in the reader's language; older records as written.
     return Update_Outcome_Line(record, texts);
 }
 

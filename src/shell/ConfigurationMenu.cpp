@@ -1,8 +1,8 @@
 #include "shell/ConfigurationMenu.h"
 
+#include "archives/ConfigurationArchive.h"
 #include "common/MessageBox.h"
 #include "common/TextApplier.h"
-#include "configurations/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"

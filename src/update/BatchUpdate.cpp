@@ -45,7 +45,7 @@ QString Batch_Summary_Line(const QList<Batch_Row>& rows, const TText_Table& text
 
 Batch_Update::Batch_Update(Updater_Run& updater, Echo_Test& echo, const TText_Table& texts, QObject* parent)
     : QObject(parent)
-    , m_sequence(updater, echo, texts)
+    , m_sequence(updater, echo)
     , m_texts(texts)
 {
     connect(&m_sequence, &Update_Sequence::Step_Progress, this, &Batch_Update::Step_Progress);

@@ -120,7 +120,7 @@ void TFBoot::Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<
     m_echo_client = std::move(client);
     m_clock = std::move(clock);
     m_echo_test = std::make_unique<Echo_Test>(*m_echo_client, *m_clock);
-    m_sequence = std::make_unique<Update_Sequence>(*m_updater, *m_echo_test, Text_Table());
+    m_sequence = std::make_unique<Update_Sequence>(*m_updater, *m_echo_test);
     connect(m_sequence.get(), &Update_Sequence::Step_Progress, this, &TFBoot::Show_Step_Progress);
     connect(m_sequence.get(), &Update_Sequence::Echo_Test_Passed, this, [this] {
         App().Last_IP_Address = Typed_IP_Address();
@@ -508,7 +508,11 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
         Show_Status(texts[Update_Text::Updater_Left_Running] + QString::number((m_updater->Wait_Limit_Ms + 999) / 1000)
                     + texts[Update_Text::Updater_Left_Running_End]);
     } else if (record.Outcome == Recorded_Outcome::Not_Run) {
-        Show_Status(record.Reason); // what stopped it, with the address or the file
+        // What stopped it, with the address or the file; the system's own words only now, never kept.
+        const Ping_Outcome& echo = m_sequence->Echo_Outcome_Of_Last();
+        Show_Status(record.Reason_Kind == Record_Reason::Echo_Not_Possible
+                        ? texts[Update_Text::Echo_Not_Possible] + echo.Error_Text
+                        : Record_Reason_Text(record, texts));
     } else {
         // Only a successful update sends the technician on to the device check.
         Show_Status(Update_Outcome_Line(record, texts), Update_Succeeded(record));
@@ -521,12 +525,14 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
     case Update_Stop::Refused:
         break;
     case Update_Stop::Firmware_Missing:
-        Message_Box::Error(this, record.Reason);
+        Message_Box::Error(this, Record_Reason_Text(record, texts));
         break;
     case Update_Stop::Echo_Failed:
         // The status line keeps the address and a hint; the box says what the test found.
         if (m_sequence->Echo_Outcome_Of_Last().Unavailable) {
-            Message_Box::Error(this, record.Reason);
+            // The system's own words, told now; the history keeps only the kind.
+            Message_Box::Error(this,
+                               texts[Update_Text::Echo_Not_Possible] + m_sequence->Echo_Outcome_Of_Last().Error_Text);
         } else if (ping_res == Ping_Reply_No_Data) {
             Message_Box::Warning(this, texts[Update_Text::Device_Not_Found]);
         } else {
@@ -534,7 +540,7 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
         }
         break;
     case Update_Stop::Parameter_File:
-        Show_Error_Report(this, record.Reason);
+        Show_Error_Report(this, m_sequence->Parameter_File_Error());
         break;
     }
 }

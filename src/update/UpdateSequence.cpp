@@ -1,6 +1,5 @@
 #include "update/UpdateSequence.h"
 
-#include "language/texts/UpdateTexts.h"
 #include "platform/SerialPorts.h"
 #include "update/UpdateParameters.h"
 
@@ -39,11 +38,10 @@ QString Needed_Firmware_File(const Update_Order& order)
     return QDir::toNativeSeparators(QDir(order.Master_Path).filePath(name));
 }
 
-Update_Sequence::Update_Sequence(Updater_Run& updater, Echo_Test& echo, const TText_Table& texts, QObject* parent)
+Update_Sequence::Update_Sequence(Updater_Run& updater, Echo_Test& echo, QObject* parent)
     : QObject(parent)
     , m_updater(updater)
     , m_echo(echo)
-    , m_texts(texts)
 {
     m_ticker.setInterval(kTickMs);
     connect(&m_ticker, &QTimer::timeout, this, &Update_Sequence::Tick);
@@ -61,6 +59,7 @@ void Update_Sequence::Start(const Update_Order& order)
     m_record.Target = order.Mode == Update_Mode::Serial ? order.Serial_Port : order.IP_Address;
     m_running = true;
     m_stop = Update_Stop::None;
+    m_parameter_error.clear();
     // The caller hears of every step through signals, never from inside Start.
     QTimer::singleShot(0, this, &Update_Sequence::Begin);
 }
@@ -70,13 +69,13 @@ void Update_Sequence::Begin()
     if (m_updater.Is_Running()) {
         // A second updater on the same device, or a rewritten parameter file under the first one,
         // could spoil the update that still runs.
-        End(Recorded_Outcome::Refused, QString(), Update_Stop::Refused);
+        End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused);
         return;
     }
     // Told before anything starts, rather than by the updater half-way through.
     const QString firmware = Needed_Firmware_File(m_order);
     if (!firmware.isEmpty() && !QFileInfo(firmware).isFile()) {
-        End(Recorded_Outcome::Not_Run, m_texts[Update_Text::Firmware_Missing].arg(firmware),
+        End(Recorded_Outcome::Not_Run, Record_Reason::Firmware_Missing, {{QStringLiteral("path"), firmware}},
             Update_Stop::Firmware_Missing);
         return;
     }
@@ -103,23 +102,27 @@ void Update_Sequence::Echo_Finished()
     if (!outcome.Ok) {
         m_record.Echo = Echo_Result_Of(false, outcome.ping_res, outcome.Unavailable);
         // A machine that cannot ping at all says so, rather than blaming the address.
-        QString reason;
+        QMap<QString, QString> values{{QStringLiteral("address"), m_order.IP_Address}};
+        Record_Reason reason = Record_Reason::Echo_Address_Error;
         if (outcome.Unavailable) {
-            reason = m_texts[Update_Text::Echo_Not_Possible] + outcome.Error_Text;
+            reason = Record_Reason::Echo_Not_Possible;
+            values.insert(QStringLiteral("system_error"), outcome.Error_Text);
         } else if (outcome.ping_res == Ping_Reply_No_Data) {
-            reason = m_texts[Update_Text::Echo_No_Answer_Line].arg(m_order.IP_Address);
-        } else {
-            reason = m_texts[Update_Text::Echo_Address_Line].arg(m_order.IP_Address);
+            reason = Record_Reason::Echo_No_Answer;
         }
-        End(Recorded_Outcome::Not_Run, reason, Update_Stop::Echo_Failed);
+        End(Recorded_Outcome::Not_Run, reason, values, Update_Stop::Echo_Failed);
         return;
     }
     m_record.Echo = Echo_Outcome::Answered;
     emit Echo_Test_Passed();
-    const Result written = Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_order.Prog_Path),
-                                                          Ethernet_Parameters_Of(m_order));
+    const QString parameter_file = Ethernet_Parameter_File_Path(m_order.Prog_Path);
+    const Result written = Compile_XML_Parameter_New_Boot(parameter_file, Ethernet_Parameters_Of(m_order));
     if (!written.ok()) {
-        End(Recorded_Outcome::Not_Run, written.error(), Update_Stop::Parameter_File);
+        m_parameter_error = written.error();
+        End(Recorded_Outcome::Not_Run, Record_Reason::Parameter_File,
+            {{QStringLiteral("path"), QDir::toNativeSeparators(parameter_file)},
+             {QStringLiteral("system_error"), written.error()}},
+            Update_Stop::Parameter_File);
         return;
     }
     Run_Updater(Ethernet_Updater_Path(m_order.Prog_Path), {});
@@ -131,12 +134,13 @@ void Update_Sequence::Run_Updater(const QString& program, const QStringList& arg
     // the technician is told which file is missing instead.
     const QFileInfo file(program);
     if (!file.exists()) {
-        End(Recorded_Outcome::Not_Started, m_texts[Update_Text::File_Not_Found].arg(QDir::toNativeSeparators(program)));
+        End(Recorded_Outcome::Not_Started, Record_Reason::Updater_Missing,
+            {{QStringLiteral("path"), QDir::toNativeSeparators(program)}});
         return;
     }
     if (!file.isFile() || !file.isExecutable()) {
-        End(Recorded_Outcome::Not_Started,
-            m_texts[Update_Text::File_Not_Runnable].arg(QDir::toNativeSeparators(program)));
+        End(Recorded_Outcome::Not_Started, Record_Reason::Updater_Not_Runnable,
+            {{QStringLiteral("path"), QDir::toNativeSeparators(program)}});
         return;
     }
     // Never two updaters on one program folder, also not from two processes.
@@ -148,14 +152,13 @@ void Update_Sequence::Run_Updater(const QString& program, const QStringList& arg
                                        m_record.Target, m_record.When.toString(Qt::ISODate));
     if (!m_lock->Take(what_runs)) {
         const QString holder = m_lock->Holder();
-        End(Recorded_Outcome::Refused,
-            m_texts[Update_Text::Another_Update_Running].arg(holder.isEmpty() ? QStringLiteral("?") : holder),
-            Update_Stop::Refused);
+        End(Recorded_Outcome::Refused, Record_Reason::Other_Update,
+            {{QStringLiteral("holder"), holder.isEmpty() ? QStringLiteral("?") : holder}}, Update_Stop::Refused);
         return;
     }
     if (!m_updater.Start(program, arguments, false, m_order.Prog_Path)) {
         m_lock->Release();
-        End(Recorded_Outcome::Refused, QString(), Update_Stop::Refused);
+        End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused);
         return;
     }
     m_step = Update_Step::Updater;
@@ -194,8 +197,9 @@ void Update_Sequence::Updater_Ended()
         End(Recorded_Outcome::Finished);
         break;
     case Updater_Outcome::Kind::Not_Started:
-        End(Recorded_Outcome::Not_Started,
-            outcome.Error_Text + QStringLiteral(": ") + QDir::toNativeSeparators(outcome.Program));
+        End(Recorded_Outcome::Not_Started, Record_Reason::Start_Failed,
+            {{QStringLiteral("path"), QDir::toNativeSeparators(outcome.Program)},
+             {QStringLiteral("process_error"), outcome.Process_Error}});
         break;
     case Updater_Outcome::Kind::Still_Running:
         m_left_running = m_record;
@@ -217,17 +221,21 @@ void Update_Sequence::Updater_Ended_Later()
     record.Outcome = Recorded_Outcome::Finished;
     record.Exit_Code = outcome.Crashed ? std::nullopt : std::optional<int>(outcome.Exit_Code);
     record.Reason.clear();
+    record.Reason_Kind = Record_Reason::None;
+    record.Reason_Values.clear();
     const Result history = Append_Update_Record(m_left_running_conf, record);
     emit Left_Running_Ended(record, history);
 }
 
-void Update_Sequence::End(Recorded_Outcome outcome, const QString& reason, Update_Stop stop)
+void Update_Sequence::End(Recorded_Outcome outcome, Record_Reason reason, const QMap<QString, QString>& values,
+                          Update_Stop stop)
 {
     m_ticker.stop();
     m_stop = stop;
     m_running = false;
     m_record.Outcome = outcome;
-    m_record.Reason = reason;
+    m_record.Reason_Kind = reason;
+    m_record.Reason_Values = values;
     // Every press leaves one line in the configuration's history.
     const Result history = Append_Update_Record(m_order.Conf_Path, m_record);
     emit Finished(m_record, history);

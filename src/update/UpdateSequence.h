@@ -36,9 +36,9 @@ enum class Update_Stop
 {
     None,
     Refused,          // an updater of an earlier press still runs
-    Firmware_Missing, // Reason names the file
+    Firmware_Missing, // the record's reason names the file
     Echo_Failed,      // the echo test failed; the record's Echo says how
-    Parameter_File,   // Ethernet_Update.xml could not be written; Reason says why
+    Parameter_File,   // Ethernet_Update.xml could not be written; Parameter_File_Error says why
 };
 
 enum class Update_Step
@@ -52,8 +52,7 @@ class Update_Sequence : public QObject
     Q_OBJECT
 
 public:
-    // The texts word the reasons kept in the history, in the language of the run.
-    Update_Sequence(Updater_Run& updater, Echo_Test& echo, const TText_Table& texts, QObject* parent = nullptr);
+    Update_Sequence(Updater_Run& updater, Echo_Test& echo, QObject* parent = nullptr);
 
     // Everything after comes through signals, never from inside Start; Finished follows once.
     void Start(const Update_Order& order);
@@ -63,6 +62,8 @@ public:
     const Update_Record& Record() const { return m_record; }
     const Ping_Outcome& Echo_Outcome_Of_Last() const { return m_echo.Outcome(); }
     Update_Stop Stopped_By() const { return m_stop; }
+    // The system's words on the parameter file that could not be written, for the moment only.
+    const QString& Parameter_File_Error() const { return m_parameter_error; }
 
 signals:
     // Once a second while a step waits: seconds so far of at most limit_seconds.
@@ -82,11 +83,11 @@ private:
     void Updater_Ended();
     void Updater_Ended_Later();
     void Tick();
-    void End(Recorded_Outcome outcome, const QString& reason = QString(), Update_Stop stop = Update_Stop::None);
+    void End(Recorded_Outcome outcome, Record_Reason reason = Record_Reason::None,
+             const QMap<QString, QString>& values = {}, Update_Stop stop = Update_Stop::None);
 
     Updater_Run& m_updater;
     Echo_Test& m_echo;
-    TText_Table m_texts;
     Update_Order m_order;
     Update_Record m_record;
     Update_Record m_left_running; // the press whose updater was left running
@@ -97,6 +98,7 @@ private:
     int m_seconds = 0;
     bool m_running = false;
     Update_Stop m_stop = Update_Stop::None;
+    QString m_parameter_error;
 };
 
 // What Ethernet_Update.xml holds for the order.

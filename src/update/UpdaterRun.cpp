@@ -101,6 +101,7 @@ void Updater_Run::Process_Failed()
         return;
     }
     m_outcome.Error_Text = m_process->errorString();
+    m_outcome.Process_Error = Process_Error_Word(m_process->error());
     m_process->deleteLater();
     m_process = nullptr;
     m_waiting = false;
@@ -123,4 +124,23 @@ void Updater_Run::Limit_Passed()
     m_waiting = false;
     m_outcome.Result = Updater_Outcome::Kind::Still_Running;
     emit Ended();
+}
+
+QString Process_Error_Word(int error)
+{
+    switch (static_cast<QProcess::ProcessError>(error)) {
+    case QProcess::FailedToStart:
+        return QStringLiteral("failed-to-start");
+    case QProcess::Crashed:
+        return QStringLiteral("crashed");
+    case QProcess::Timedout:
+        return QStringLiteral("timed-out");
+    case QProcess::WriteError:
+        return QStringLiteral("write-error");
+    case QProcess::ReadError:
+        return QStringLiteral("read-error");
+    case QProcess::UnknownError:
+        break;
+    }
+    return QStringLiteral("unknown-error");
 }

@@ -23,8 +23,12 @@ struct Updater_Outcome
     int Exit_Code = 0;
     bool Crashed = false;
     QString Program;
-    QString Error_Text;
+    QString Error_Text;    // the system's words, for the moment only
+    QString Process_Error; // the kind of failure as a machine word ("failed-to-start", ...)
 };
+
+// QProcess::ProcessError as a machine word, as the history keeps it.
+QString Process_Error_Word(int error);
 
 // Starts an external program (no shell involved) and reports its end through signals, waiting
 // at most Wait_Limit_Ms. The event loop keeps running meanwhile. A program still running after

@@ -3,6 +3,8 @@
 
 #include "check/DeviceCheckRecord.h"
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
+#include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 
@@ -20,6 +22,17 @@
 // sw58302-tool check, run as a separate process against the stand-in converter of this test,
 // which answers on the test's own event loop while the tool waits.
 namespace {
+
+// The tool words in English; the history keeps codes, worded here the same way.
+const TText_Table& English()
+{
+    static const TText_Table texts = [] {
+        TText_Table table;
+        Load_Default_Texts(table);
+        return table;
+    }();
+    return texts;
+}
 
 struct Tool_Run
 {
@@ -90,7 +103,7 @@ private slots:
         QCOMPARE(history.Records.size(), 1);
         QCOMPARE(history.Records[0].Mode, Update_Mode::Device_Check);
         QCOMPARE(history.Records[0].Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
-        QCOMPARE(history.Records[0].Reason, QString("2 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(history.Records[0], English()), QString("2 of 2 devices answered"));
         const std::optional<Device_Check_Record> saved = Read_Device_Check_File(conf);
         QVERIFY(saved.has_value());
         QCOMPARE(saved->settings.address, 7);
@@ -104,7 +117,7 @@ private slots:
         QCOMPARE(Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port())}).exit_code, 1);
         const Update_History second = Read_Update_History(conf);
         QCOMPARE(second.Records.size(), 2);
-        QCOMPARE(second.Records[1].Reason, QString("1 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(second.Records[1], English()), QString("1 of 2 devices answered"));
         QCOMPARE(Read_Device_Check_File(conf)->settings.address, 0);
         QCOMPARE(Read_Device_Check_File(conf)->rows[0].outcome, Check_Outcome::Gateway_Exception);
 
@@ -124,7 +137,11 @@ private slots:
             QJsonDocument::fromJson(Tool_Text(history_tool.readAllStandardOutput())).object()["records"].toArray();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
-        QCOMPARE(records[0]["reason"].toString(), QString("2 of 2 devices answered"));
+        // Counts, not words: the reader words them in its own language.
+        QVERIFY(!records[0].toObject().contains("reason"));
+        QCOMPARE(records[0]["reason_code"].toString(), QString("check-summary"));
+        QCOMPARE(records[0]["reason_values"].toObject(),
+                 (QJsonObject{{"answered", "2"}, {"checked", "2"}, {"stopped", "0"}, {"not_asked", "0"}}));
         QCOMPARE(records[0]["outcome"].toString(), QString("finished"));
     }
 
@@ -163,7 +180,8 @@ private slots:
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
         // A failed connection is a finished check too; an IPv6 target keeps its brackets.
         QCOMPARE(Read_Update_History(conf).Records.value(0).Target, QStringLiteral("[::1]:%1").arg(converter.Port()));
-        QCOMPARE(Read_Update_History(conf).Records.value(0).Reason, QString("0 of 3 devices answered"));
+        QCOMPARE(Record_Reason_Text(Read_Update_History(conf).Records.value(0), English()),
+                 QString("0 of 3 devices answered"));
 
         const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
                                         "--function", "4", "--count", "3", "--timeout", "150"});

@@ -384,7 +384,9 @@ private slots:
         QCOMPARE(rows[0].outcome, outcome);
         QCOMPARE(Result_Text(rows[0], Text_Table()), result);
         if (outcome == Check_Outcome::No_Answer) {
-            QVERIFY2(rows[0].detail.contains("check the line settings"), qPrintable(rows[0].detail));
+            QCOMPARE(rows[0].detail_code, Row_Detail_Code::Garbled);
+            QVERIFY2(Row_Detail_Text(rows[0], Text_Table()).contains("check the line settings"),
+                     qPrintable(Row_Detail_Text(rows[0], Text_Table())));
         }
         QCOMPARE(rows[1].outcome, Check_Outcome::Answered);
         QCOMPARE(rows[1].values, (QList<quint16>{700, 701}));

@@ -7,6 +7,7 @@
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "shell/ProgramFolder.h"
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(line.Mode, Update_Mode::Device_Check);
         QCOMPARE(line.Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
         QCOMPARE(line.Outcome, Recorded_Outcome::Finished);
-        QCOMPARE(line.Reason, QString("2 of 3 devices answered"));
+        QCOMPARE(Record_Reason_Text(line, Text_Table()), QString("2 of 3 devices answered"));
         // Both files keep whole seconds.
         QCOMPARE(line.When.toSecsSinceEpoch(),
                  FTessalyFirmWare->Device_Check().Window()->Last_Record()->finished.toSecsSinceEpoch());
@@ -227,7 +228,8 @@ private slots:
         QVERIFY(FTessalyFirmWare->Device_Check().Window()->Last_Record()->stopped);
         const Update_History history = Read_Update_History(App().Conf_Path);
         QCOMPARE(history.Records.size(), 1);
-        QCOMPARE(history.Records[0].Reason, QString("Stopped early: 0 of 3 devices answered, 3 not asked"));
+        QCOMPARE(Record_Reason_Text(history.Records[0], Text_Table()),
+                 QString("Stopped early: 0 of 3 devices answered, 3 not asked"));
         QVERIFY(Read_Device_Check_File(App().Conf_Path)->stopped);
         // Now Escape closes it, as it closes a dialog.
         QTest::keyClick(window, Qt::Key_Escape);

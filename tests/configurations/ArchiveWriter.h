@@ -57,3 +57,27 @@ inline QByteArray Zip_Of(const QList<Test_Entry>& entries)
     archive_write_free(writer);
     return bytes;
 }
+
+// The zip of entries with the file type of every entry named special_path changed to type in its
+// central directory record (the Unix mode in the high half of the external attributes), as
+// another program may write it: libarchive's writer itself writes only files, folders and links.
+inline QByteArray Zip_With_Type(const QList<Test_Entry>& entries, const QByteArray& special_path, unsigned type)
+{
+    QByteArray bytes = Zip_Of(entries);
+    const QByteArray central("PK\x01\x02", 4);
+    for (qsizetype at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4)) {
+        const auto field = [&](int offset) {
+            return static_cast<quint16>(static_cast<quint8>(bytes[at + offset])
+                                        | static_cast<quint8>(bytes[at + offset + 1]) << 8);
+        };
+        const quint16 name_length = field(28);
+        if (bytes.mid(at + 46, name_length) != special_path) {
+            continue;
+        }
+        const quint32 mode = (type & 0170000u) | 0644u;
+        bytes[at + 5] = 3; // made on Unix: the external attributes hold the mode
+        bytes[at + 40] = static_cast<char>(mode & 0xff);
+        bytes[at + 41] = static_cast<char>((mode >> 8) & 0xff);
+    }
+    return bytes;
+}

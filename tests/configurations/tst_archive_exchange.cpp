@@ -1,5 +1,5 @@
 #include "TestProjects.h"
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenModel.h"

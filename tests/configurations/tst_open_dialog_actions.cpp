@@ -1,5 +1,5 @@
+#include "archives/ConfigurationArchive.h"
 #include "common/Look.h"
-#include "configurations/ConfigurationArchive.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "shell/ConfigurationMenu.h"

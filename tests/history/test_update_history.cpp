@@ -481,8 +481,9 @@ void Test_Update_History::Dialog_Records_Each_Press()
     QVERIFY(record.Images[0].Present);
     QCOMPARE(record.Images[0].Size, 12);
     QVERIFY(!record.Images[1].Present);
-    // A record says why the updater did not run where the user was told so.
-    QCOMPARE(record.Reason.isEmpty(),
+    // A record says why the updater did not run where the user was told so: as a code, never a sentence.
+    QVERIFY(record.Reason.isEmpty());
+    QCOMPARE(record.Reason_Kind == Record_Reason::None,
              outcome != int(Recorded_Outcome::Not_Started) && outcome != int(Recorded_Outcome::Not_Run));
 
     if (outcome == int(Recorded_Outcome::Finished)) {

@@ -285,13 +285,14 @@ QStringList Expected_Check(const QString& language)
                 "Not checked: not a device ID"};
     }
     return {"Update-Verlauf", "2026-05-05 14:20:00", "Geräteprüfung", "10.20.30.40:1502",
-            // The history keeps the summary in the words of the check's own language.
-            "2 of 4 devices answered", "Letzte Geräteprüfung", "Datum und Uhrzeit", "2026-05-05 14:20:00", "Verbindung",
-            "Modbus TCP (Ethernet)", "Ziel", "10.20.30.40:1502", "Funktion", "04 Input-Register lesen", "Startadresse",
-            "7", "Anzahl", "2", "Zeitüberschreitung (ms)", "300", "Ergebnis", "2 von 4 Geräten haben geantwortet",
-            "Port", "ID", "Ergebnis", "Zeit (ms)", "RS232", "5", "Geantwortet: 1234, 7", "17", "RS232", "12",
-            "Ausnahme: Unzulässige Datenadresse", "21", "RS232", "33", "Keine Antwort innerhalb der Zeitüberschreitung",
-            "RS485 1", "7", "Ausnahme: Zielgerät hinter dem Gateway antwortet nicht", "300", "RS485 1", "0",
+            // The history keeps the summary as counts, worded in the report's language.
+            "2 von 4 Geräten haben geantwortet", "Letzte Geräteprüfung", "Datum und Uhrzeit", "2026-05-05 14:20:00",
+            "Verbindung", "Modbus TCP (Ethernet)", "Ziel", "10.20.30.40:1502", "Funktion", "04 Input-Register lesen",
+            "Startadresse", "7", "Anzahl", "2", "Zeitüberschreitung (ms)", "300", "Ergebnis",
+            "2 von 4 Geräten haben geantwortet", "Port", "ID", "Ergebnis", "Zeit (ms)", "RS232", "5",
+            "Geantwortet: 1234, 7", "17", "RS232", "12", "Ausnahme: Unzulässige Datenadresse", "21", "RS232", "33",
+            "Keine Antwort innerhalb der Zeitüberschreitung", "RS485 1", "7",
+            "Ausnahme: Zielgerät hinter dem Gateway antwortet nicht", "300", "RS485 1", "0",
             "Nicht geprüft: keine Geräte-ID"};
 }
 
@@ -463,8 +464,10 @@ void Test_Report::Last_Device_Check_In_Words()
     Verify_In_Order(text, Expected_Check(language));
     // A check sent nothing: no option, read-back or echo test in its history row.
     const QString row = QStringLiteral("<td>%1</td><td>10.20.30.40:1502</td><td>-</td><td>-</td><td>-</td>"
-                                       "<td>2 of 4 devices answered</td>")
-                            .arg(Text_Table()[696]);
+                                       "<td>%2</td>")
+                            .arg(Text_Table()[696], language == QLatin1String("English")
+                                                        ? QStringLiteral("2 of 4 devices answered")
+                                                        : QString::fromUtf8("2 von 4 Geräten haben geantwortet"));
     QVERIFY2(report.html.contains(row), qPrintable(report.html));
 }
 

@@ -1,4 +1,4 @@
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"

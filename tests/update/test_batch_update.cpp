@@ -7,6 +7,7 @@
 #include "check/StandInConverter.h"
 #include "common/MessageBox.h"
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
 #include "settings/ParGenModel.h"
 #include "shell/UOpenConf.h"
 #include "state/ApplicationState.h"
@@ -460,7 +461,7 @@ void Test_Batch_Update::Device_Check_After_Each_Successful_Update()
             const Update_Record& checked = history.Records.last();
             QCOMPARE(checked.Mode, Update_Mode::Device_Check);
             QCOMPARE(checked.Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
-            QCOMPARE(checked.Reason, Cell(window, row, Column_Check));
+            QCOMPARE(Record_Reason_Text(checked, Text_Table()), Cell(window, row, Column_Check));
             QVERIFY(Read_Device_Check_File(folder).has_value());
         }
     }

@@ -1,6 +1,8 @@
 #include "../check/StandInConverter.h"
 
 #include "history/UpdateHistory.h"
+#include "history/UpdateOutcome.h"
+#include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 #include "update/UpdateLock.h"
@@ -19,6 +21,17 @@
 // stand-in updaters and the firmware files side by side, as a technician installs them. Ethernet
 // configurations point at 127.0.0.1, which the echo test reaches on every machine.
 namespace {
+
+// The tool words in English; the history keeps codes, worded here the same way.
+const TText_Table& English()
+{
+    static const TText_Table texts = [] {
+        TText_Table table;
+        Load_Default_Texts(table);
+        return table;
+    }();
+    return texts;
+}
 
 struct Tool_Run
 {
@@ -320,7 +333,7 @@ private slots:
         const Update_History history = Read_Update_History(alpha);
         QCOMPARE(history.Records.size(), 2);
         QCOMPARE(history.Records[1].Mode, Update_Mode::Device_Check);
-        QCOMPARE(history.Records[1].Reason, QString("1 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(history.Records[1], English()), QString("1 of 2 devices answered"));
     }
 };
 

@@ -675,7 +675,8 @@ void Test_Update_Dialog::Missing_Firmware_Is_Named_Before_Anything_Starts()
     const Update_History history = Read_Update_History(App().Conf_Path);
     QCOMPARE(history.Records.size(), 2);
     QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Not_Run);
-    QCOMPARE(history.Records[0].Reason, missing);
+    QCOMPARE(history.Records[0].Reason_Kind, Record_Reason::Firmware_Missing);
+    QCOMPARE(Record_Reason_Text(history.Records[0], Text_Table()), missing);
     // The configuration alone needs no firmware.
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);

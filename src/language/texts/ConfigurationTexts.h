@@ -32,11 +32,15 @@ constexpr int Folder_Failed = 611;
 constexpr int Read_Failed = 612;
 constexpr int No_Archives = 613;
 constexpr int Trash_Failed = 614;
+// Import reads every file with the program's own readers and limits before anything is created.
+constexpr int Entry_Too_Large = 1089;  // followed by the entry and the limit
+constexpr int Entry_Unreadable = 1090; // followed by the entry and the reader's reason
 
 inline constexpr Entry_Range Run_Time[] = {
     {Copy_Failed, Import_Failed},
     {No_Such_Configuration, No_Such_Configuration},
     {Absolute_Entry, Trash_Failed},
+    {Entry_Too_Large, Entry_Unreadable},
 };
 
 inline constexpr Window_Entries Texts{"FOpenConf", {}, Run_Time};

@@ -61,6 +61,12 @@ enum : int
     Echo_Address_Line = 1064,      // %1 the address
     Firmware_Missing = 1065,       // %1 the file
     Another_Update_Running = 1066, // %1 the configuration, mode, target and start of that update
+    // Reasons kept in the history as kinds and values, worded when shown.
+    Start_Refused = 1084,         // %1 the file
+    Process_Error = 1085,         // %1 the file, %2 the process error's machine word
+    Parameter_File_Failed = 1086, // %1 the file
+    Unknown_Reason = 1087,        // %1 the reason's machine word
+    Echo_Not_Possible_Line = 1088,
 };
 
 inline constexpr Text_Assignment Set_Lang_Table[] = {
@@ -97,6 +103,7 @@ inline constexpr Entry_Range Run_Time[] = {
     {Updater_Running, Testing_Device},
     {Updater_Left_Running, Close_While_Running},
     {Outcome_Succeeded, Another_Update_Running},
+    {Start_Refused, Echo_Not_Possible_Line},
 };
 
 inline constexpr Window_Entries Texts{"FBoot", Set_Lang_Table, Run_Time};

@@ -1,12 +1,15 @@
-#include "configurations/ConfigurationArchive.h"
+#include "archives/ConfigurationArchive.h"
 
 #include "common/AtomicFile.h"
 #include "common/BoundedFile.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #ifdef SW58302_ARCHIVES
-#include "configurations/ArchiveEntryNames.h"
+#include "archives/ArchiveEntryNames.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -48,8 +51,53 @@ bool Is_Absolute(const QString& path)
     return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
 }
 
-// Checks one entry's name and kind; on success folder and relative hold its parts.
-Configuration_Result Check_Entry(archive_entry* entry, const QString& path, QString& folder, QString& relative)
+quint32 Little_Endian(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<quint8>(bytes[at + i]);
+    }
+    return value;
+}
+
+// The Unix file type of each entry made on Unix, as the central directory records it, by name.
+// libarchive reads a FIFO entry as a regular file (an empty one), so the type is taken from here.
+// An archive whose directory cannot be walked gives nothing; libarchive judges it then.
+QHash<QString, quint32> Unix_Entry_Types(const QByteArray& bytes)
+{
+    QHash<QString, quint32> types;
+    constexpr qsizetype end_record = 22;
+    const qsizetype search_from = std::max<qsizetype>(0, bytes.size() - end_record - 65535);
+    qsizetype end = bytes.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (end < search_from || end + end_record > bytes.size()) {
+        return types;
+    }
+    const qsizetype count = Little_Endian(bytes, end + 10, 2);
+    qsizetype at = Little_Endian(bytes, end + 16, 4);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (at < 0 || at + 46 > bytes.size() || bytes.mid(at, 4) != QByteArrayView("PK\x01\x02", 4)) {
+            return types;
+        }
+        const quint32 host = Little_Endian(bytes, at + 4, 2) >> 8;
+        const qsizetype name_length = Little_Endian(bytes, at + 28, 2);
+        const qsizetype extra_length = Little_Endian(bytes, at + 30, 2);
+        const qsizetype comment_length = Little_Endian(bytes, at + 32, 2);
+        if (at + 46 + name_length > bytes.size()) {
+            return types;
+        }
+        if (host == 3) { // Unix: the mode in the high half of the external attributes
+            types.insert(QString::fromUtf8(bytes.mid(at + 46, name_length)),
+                         Little_Endian(bytes, at + 38, 4) >> 16 & 0170000);
+        }
+        at += 46 + name_length + extra_length + comment_length;
+    }
+    return types;
+}
+
+// Checks one entry's name and kind; on success folder and relative hold its parts. unix_type is
+// the type the central directory gives (0 when it gives none).
+Configuration_Result Check_Entry(archive_entry* entry, const QString& path, quint32 unix_type, QString& folder,
+                                 QString& relative)
 {
     if (Is_Absolute(path)) {
         return Configuration_Failure(Import_Failed, Absolute_Entry, path);
@@ -62,8 +110,11 @@ Configuration_Result Check_Entry(archive_entry* entry, const QString& path, QStr
     if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || archive_entry_filetype(entry) == AE_IFLNK) {
         return Configuration_Failure(Import_Failed, Link_Entry, path);
     }
+    if (unix_type == AE_IFLNK) {
+        return Configuration_Failure(Import_Failed, Link_Entry, path);
+    }
     const auto type = archive_entry_filetype(entry);
-    if (type != AE_IFREG && type != AE_IFDIR) {
+    if ((type != AE_IFREG && type != AE_IFDIR) || (unix_type != 0 && unix_type != AE_IFREG && unix_type != AE_IFDIR)) {
         return Configuration_Failure(Import_Failed, Special_Entry, path);
     }
     if (type == AE_IFDIR && parts.size() > 1 && parts.last().isEmpty()) {
@@ -102,6 +153,7 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
     if (archive_read_open_memory(reader.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK) {
         return Configuration_Failure(Import_Failed, Damaged_Archive, Archive_Error(reader.get()));
     }
+    const QHash<QString, quint32> unix_types = Unix_Entry_Types(bytes);
     qint64 unpacked = 0;
     QSet<QString> seen;
     bool any_entry = false;
@@ -117,7 +169,8 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
         const QString path = Entry_Path(entry);
         QString folder;
         QString relative;
-        if (Configuration_Result checked = Check_Entry(entry, path, folder, relative); !checked.ok()) {
+        if (Configuration_Result checked = Check_Entry(entry, path, unix_types.value(path), folder, relative);
+            !checked.ok()) {
             return checked;
         }
         if (any_entry && folder != content.folder) {
@@ -134,8 +187,16 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
             continue;
         }
         // What an entry claims is only a first test; the bytes are counted as they come.
+        const qint64 file_limit = Configuration_File_Limit(relative);
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > Archive_Unpacked_Limit - unpacked) {
             return Configuration_Failure(Import_Failed, Too_Big);
+        }
+        const auto too_large = [&] {
+            return Configuration_Failure(Import_Failed, Entry_Too_Large,
+                                         path + QStringLiteral(" (") + Describe_File_Size(file_limit) + u')');
+        };
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > file_limit) {
+            return too_large();
         }
         QByteArray data;
         char buffer[65536];
@@ -151,12 +212,20 @@ Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, C
             if (unpacked > Archive_Unpacked_Limit) {
                 return Configuration_Failure(Import_Failed, Too_Big);
             }
+            if (data.size() + got > file_limit) {
+                return too_large();
+            }
             data.append(buffer, static_cast<qsizetype>(got));
         }
         content.files.insert(relative, data);
     }
     if (!any_entry) {
         return Configuration_Failure(Import_Failed, Empty_Archive);
+    }
+    // Nothing is created from an archive whose files the program would then refuse to read.
+    if (Configuration_Result checked = Check_Configuration_Content(content, Import_Failed); !checked.ok()) {
+        content.files.clear();
+        return checked;
     }
     return {};
 }

@@ -1,4 +1,4 @@
-#include "configurations/ArchiveEntryNames.h"
+#include "archives/ArchiveEntryNames.h"
 
 #ifdef SW58302_ARCHIVES
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configurations/ConfigurationOperations.h"
+#include "archives/ConfigurationContent.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,15 +8,16 @@
 // Configuration archives: one zip file holding a configuration's folder ("<name>/ParGen.xml",
 // "<name>/bin/bank.bin", ...). Only present when the program is built with libarchive.
 
-// The most an archive may unpack to; its entries are counted as they are read, not as they claim.
-constexpr qint64 Archive_Unpacked_Limit = 16 * 1024 * 1024;
+// Archive_Unpacked_Limit (ConfigurationContent.h) bounds what an archive unpacks to; its entries
+// are counted as they are read, not as they claim.
 
 // True when this build can read and write archives.
 bool Configuration_Archives_Available();
 
-// Reads an archive into content. Refuses absolute and climbing paths, links, devices and other
-// special entries, entries that a configuration does not hold, entries of more than one folder,
-// a repeated entry, more than Archive_Unpacked_Limit bytes and a damaged archive.
+// Reads an archive into content. Refuses absolute and climbing paths, links, devices, FIFOs and
+// other special entries, entries that a configuration does not hold, entries of more than one
+// folder, a repeated entry, more than Archive_Unpacked_Limit bytes, a damaged archive, and any
+// file that the program's own reader for it would refuse or that exceeds that reader's limit.
 Configuration_Result Read_Configuration_Archive_Bytes(const QByteArray& bytes, Configuration_Content& content);
 Configuration_Result Read_Configuration_Archive(const QString& path, Configuration_Content& content);
 
