@@ -214,8 +214,10 @@ void Test_Update_History::Header_Once_And_Earlier_Records_Kept()
     const QByteArray bytes = Read_File(Update_History_Path(Conf()));
     // The column names are a contract with the spreadsheets and scripts that read the file.
     QCOMPARE(bytes.left(bytes.indexOf('\n') + 1),
-             QByteArray("date_time,mode,target,option,read_back,echo_test,outcome,exit_code,reason,bank_size,"
-                        "bank_sha256,bankK1_size,bankK1_sha256,bankK2_size,bankK2_sha256,program_version,follows\n"));
+             QByteArray(
+                 "date_time,mode,target,option,read_back,echo_test,outcome,exit_code,reason,bank_size,"
+                 "bank_sha256,bankK1_size,bankK1_sha256,bankK2_size,bankK2_sha256,program_version,follows,reason_code,"
+                 "reason_values\n"));
     QCOMPARE(bytes.count("date_time"), 1);
     QCOMPARE(bytes.count('\n'), 4);
     const Update_History history = Read_Update_History(Conf());
