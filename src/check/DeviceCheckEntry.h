@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -33,7 +35,12 @@ public:
     // Re-applies the texts after a language change.
     void Set_Lang();
 
+    // Asked before each opening; false stops it (the main window's check that the open
+    // configuration is still there, which says why itself).
+    void Set_Before_Open(std::function<bool()> before_open) { m_before_open = std::move(before_open); }
+
 private:
+    std::function<bool()> m_before_open;
     QWidget* m_main_window;
     QPointer<TFDevice_Check> m_window;
 };
