@@ -552,6 +552,7 @@ constexpr Default_Text kDefaultTexts[] = {
     {1126, "The name must not hold control characters or marks that turn the writing direction."},
     {1127, "The configuration %1 was renamed, moved or deleted by another program. It has been closed."},
     {1128, "The settings file was changed by another program after this window read it. Overwrite those changes?"},
+    {1129, "%1 is a link. The program does not write its own files through links; nothing was written."},
     // The code of the table's language: it chooses the translation of Qt's own buttons.
     {1199, "en"},
 };

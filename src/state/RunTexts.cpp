@@ -36,6 +36,7 @@ void Share_Common_Texts()
     Common_Texts common = Common_Text();
     common.lock_busy = texts[Shared_File_Text::Lock_Busy];
     common.link_refused = texts[Shared_File_Text::Link_Refused];
+    common.own_link = texts[Shared_File_Text::Own_File_Link];
     Set_Common_Texts(common);
 }
 

@@ -71,9 +71,9 @@ private slots:
         QTest::newRow("empty") << ""
                                << "Error! Name Project is not valid";
         QTest::newRow("path") << "a/b"
-                              << "Error! Name Project is not valid";
+                              << "Error! Name project is not valid";
         QTest::newRow("dot dot") << ".."
-                                 << "Error! Name Project is not valid";
+                                 << "Error! Name project is not valid";
     }
 
     void the_name_rule()

@@ -40,6 +40,8 @@ TParGen_Values Values_With_Time_Out(const QString& time_out)
 {
     TParGen_Values values = ParGen_Defaults_Without_File();
     values.Port_Master_TO = time_out;
+    // Values that draw no question of their own before saving.
+    values.Port_0_Devices = {"5"};
     return values;
 }
 
@@ -155,6 +157,7 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Open_Configuration("Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(Values_With_Time_Out("1500")));
         When_Modal([&](QWidget* dialog) {
             Rename_Line1(folder);
             QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
@@ -163,7 +166,7 @@ private slots:
         FParGen->Execute();
         QCOMPARE(Program_Folder::Recorded_Texts(), QStringList{Vanished("Line1")});
         QVERIFY(!QFileInfo::exists(App().Projects_Path + "/Line1"));
-        QVERIFY(!QFileInfo::exists(App().Projects_Path + "/Line2/ParGen.xml"));
+        QCOMPARE(folder.Read("PROJECTS/Line2/ParGen.xml"), ParGen_Xml_Bytes(Values_With_Time_Out("1500")));
     }
 };
 

@@ -18,10 +18,11 @@ enum : int
     Hidden_Characters = 1126,
     Configuration_Vanished = 1127, // %1: the name
     Changed_Meanwhile = 1128,
+    Own_File_Link = 1129, // %1: the path
 };
 
 inline constexpr Entry_Range Run_Time[] = {
-    {Lock_Busy, Changed_Meanwhile},
+    {Lock_Busy, Own_File_Link},
 };
 
 inline constexpr Window_Entries Texts{"FTessalyFirmWare", {}, Run_Time};
