@@ -14,4 +14,5 @@ struct File_Stamp
     bool operator==(const File_Stamp&) const = default;
 };
 
+// Reads only a regular file; anything else gets a stamp of its own without being opened.
 File_Stamp Take_File_Stamp(const QString& path);

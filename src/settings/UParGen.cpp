@@ -615,7 +615,7 @@ void TFParGen::Btn_OKClick()
             return;
         }
         // Held from the last look at the file to the write: the tool and other windows wait.
-        Folder_Lock lock(App().Conf_Path);
+        Folder_Lock lock(QFileInfo(App().ParGen_File).absolutePath());
         if (const Result locked = lock.Acquire(); !locked.ok()) {
             Show_Error_Report(this, locked.error());
             return;
@@ -637,7 +637,7 @@ void TFParGen::Btn_OKClick()
 bool TFParGen::May_Overwrite()
 {
     const TText_Table& texts = Text_Table();
-    if (!QFileInfo(App().Conf_Path).isDir()) {
+    if (!QFileInfo(QFileInfo(App().ParGen_File).absolutePath()).isDir()) {
         // Renamed or deleted meanwhile: writing would bring back a folder of the old name.
         Message_Box::Error(this, texts[Shared_File_Text::Configuration_Vanished].arg(App().Conf_Name));
         reject();

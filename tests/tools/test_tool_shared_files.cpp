@@ -1,4 +1,5 @@
 #include "common/FolderLock.h"
+#include "configurations/ConfigurationArchive.h"
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 
@@ -11,6 +12,11 @@
 #include <QTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // sw58302-tool on files that other processes share: two tools at once on one configuration, a
 // lock held by another program, names that break on other systems, and what reaches a terminal.
@@ -177,6 +183,57 @@ private slots:
         run = Run_Tool({"delete", program, "Line1"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY(QFileInfo(conf).isDir());
+    }
+
+    void outputs_named_by_the_user_refuse_a_planted_link_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("report --html") << "html";
+        QTest::newRow("report --pdf") << "pdf";
+        QTest::newRow("export") << "export";
+    }
+
+    void outputs_named_by_the_user_refuse_a_planted_link()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Links of other users in shared folders are a Unix matter");
+#else
+        QFETCH(QString, command);
+        if (::geteuid() != 0) {
+            QSKIP("Planting a link of another user needs root");
+        }
+        if (command == "export" && !Configuration_Archives_Available()) {
+            QSKIP("A build without archives has no export");
+        }
+        QTemporaryDir dir;
+        Write(dir.filePath("PROJECTS/Line1/ParGen.xml"), ParGen_Xml_Bytes(ParGen_Defaults_Without_File()));
+        // A folder like /tmp, and in it a link that the user nobody planted to the user's own file.
+        const QString shared = dir.filePath("tmp");
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString victim = dir.filePath("victim.txt");
+        Write(victim, "precious");
+        const QString planted = shared + "/out." + command;
+        QVERIFY(QFile::link(victim, planted));
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, static_cast<gid_t>(-1)), 0);
+
+        const QStringList line = command == "export"
+                                     ? QStringList{"export", dir.path(), "Line1", planted}
+                                     : QStringList{"report", dir.filePath("PROJECTS/Line1"), "--" + command, planted};
+        const Tool_Run run = Run_Tool(line);
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(QString::fromUtf8(run.err).contains(planted
+                                                     + " is a link that belongs to another user, in a folder "
+                                                       "that others may write to. It is not followed"),
+                 run.err.constData());
+        QCOMPARE(Read(victim), QByteArray("precious"));
+
+        // The user's own link there is followed.
+        QFile::remove(planted);
+        QVERIFY(QFile::link(victim, planted));
+        QCOMPARE(Run_Tool(line).exit_code, 0);
+        QVERIFY(Read(victim) != QByteArray("precious"));
+#endif
     }
 
     void names_that_break_elsewhere_are_refused_data()
