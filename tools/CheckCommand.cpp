@@ -1,6 +1,7 @@
 // sw58302-tool check: asks every device of a configuration's ID lists through the converter.
 #include "ToolCommand.h"
 
+#include "TerminalDevice.h"
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
@@ -198,7 +199,8 @@ public:
                              + Row_Line(done, Text_Table());
         if (m_terminal) {
             // Padded over the longer line before it; a new line only at the end.
-            m_err << '\r' << line.leftJustified(m_width) << Qt::flush;
+            Write_Unescaped(m_err, "\r");
+            m_err << line.leftJustified(m_width) << Qt::flush;
             m_width = std::max(m_width, static_cast<int>(line.size()));
         } else {
             m_err << line << Qt::endl;

@@ -2,6 +2,7 @@
 // and import, with the rules and messages of the open and new-configuration dialogs.
 #include "ToolCommand.h"
 #include "archives/ConfigurationArchive.h"
+#include "common/HiddenCharacters.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "configurations/ProgramSettings.h"
@@ -25,7 +26,9 @@ constexpr Command_Help kHelp[] = {
      "Lists the configurations under PROGRAM_DIR/PROJECTS, one a line, as the open dialog finds\nthem.\n"},
     {"new", "PROGRAM_DIR NAME",
      "Creates the configuration NAME (a folder under PROJECTS with an empty bin folder) by the\n"
-     "rules of the new-configuration dialog.\n"},
+     "name rule of the configurator (see the README): not equal to another name but for case, no\n"
+     "device name of Windows (CON, NUL, COM1, aux.txt...), no dot or blank at the start, no blank\n"
+     "or dot at the end, no control characters or writing-direction marks.\n"},
     {"duplicate", "PROGRAM_DIR NAME NEW_NAME",
      "Creates the configuration NEW_NAME with a copy of NAME's ParGen.xml; the images are not\ncopied.\n"},
     {"rename", "PROGRAM_DIR NAME NEW_NAME",
@@ -123,7 +126,8 @@ int Run_List(const QStringList& command_line, Tool_Streams& streams)
         return status;
     }
     for (const QString& name : Existing_Configurations(Projects_Of(arguments[0]))) {
-        streams.out << name << '\n';
+        // A line feed in a name would read as two configurations.
+        streams.out << Escape_Hidden_Characters(name) << '\n';
     }
     return Exit_Ok;
 }
@@ -136,17 +140,11 @@ int Run_New(const QStringList& command_line, Tool_Streams& streams)
     }
     const QString projects = Projects_Of(arguments[0]);
     QDir().mkpath(projects);
-    switch (Create_Configuration_Folder(projects, arguments[1])) {
-    case New_Configuration_Outcome::Created:
+    const New_Configuration_Outcome outcome = Create_Configuration_Folder(projects, arguments[1]);
+    if (outcome == New_Configuration_Outcome::Created) {
         return Exit_Ok;
-    case New_Configuration_Outcome::Empty_Name:
-        return Finish("new", Configuration_Failure(Configuration_Texts::Name_Empty), streams);
-    case New_Configuration_Outcome::Already_Exists:
-        return Finish("new", Configuration_Failure(Configuration_Texts::Name_Exists), streams);
-    case New_Configuration_Outcome::Not_Valid:
-        break;
     }
-    return Finish("new", Configuration_Failure(Configuration_Texts::Name_Not_Valid), streams);
+    return Finish("new", Configuration_Failure(New_Configuration_Message(outcome)), streams);
 }
 
 int Run_Duplicate(const QStringList& command_line, Tool_Streams& streams)

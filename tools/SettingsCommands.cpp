@@ -3,6 +3,7 @@
 #include "ToolCommand.h"
 
 #include "common/DecimalNumber.h"
+#include "common/FolderLock.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
@@ -171,7 +172,8 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
                        "Changes settings of the configuration folder CONF_DIR by their element names in\n"
                        "ParGen.xml, then checks them with the settings dialog's rules, in its order. On the first\n"
                        "problem it prints the dialog's message and changes nothing; otherwise it writes ParGen.xml\n"
-                       "exactly as the dialog's OK does.\n"
+                       "exactly as the dialog's OK does. It holds the folder's lock meanwhile; when another program\n"
+                       "holds it for more than a few seconds, it says so and changes nothing.\n"
                        "\n"
                        "  lists       the item's text in any case (115200, even, RS485, \"2 Stop Bits\"), for stop\n"
                        "              bits also 1 or 2, or the item's index from 0\n"
@@ -196,6 +198,14 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
     if (!line.Options_Ok() || positional.size() < 2) {
         Report_Error(streams, "set", QStringLiteral("expects CONF_DIR NAME=VALUE...; see --help"));
         return Exit_Usage;
+    }
+    // Read, change and write as one step: another set, Step 2 or an image build waits meanwhile.
+    Folder_Lock lock(positional.first());
+    if (QFileInfo(positional.first()).isDir()) {
+        if (const Result locked = lock.Acquire(); !locked.ok()) {
+            Report_Error(streams, "set", locked.error());
+            return Exit_Failure;
+        }
     }
     TParGen_Values values;
     if (!Load("set", positional.first(), values, streams)) {

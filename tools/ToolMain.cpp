@@ -1,4 +1,6 @@
+#include "TerminalDevice.h"
 #include "ToolCommand.h"
+#include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -93,8 +95,13 @@ int main(int argc, char* argv[])
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Everything printed passes the escaping of control characters (TerminalDevice.h).
+    Terminal_Device out_device(stdout);
+    Terminal_Device err_device(stderr);
+    QTextStream out(&out_device);
+    QTextStream err(&err_device);
+    // The texts the lowest layer writes itself (a held lock, a refused link) come from the table.
+    Load_Default_Texts();
     Tool_Streams streams{out, err};
 
     const Tool_Line line = Parse_Tool_Line(QCoreApplication::arguments().mid(1));

@@ -5,6 +5,8 @@ add_executable(sw58302-tool
     ${CMAKE_CURRENT_LIST_DIR}/ToolCommand.h
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.h
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TerminalDevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/TerminalDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BuildImagesCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DumpCommand.cpp

@@ -329,7 +329,7 @@ Configuration_Result Export_Configuration(const QString& projects_path, const QS
     if (Configuration_Result packed = Configuration_Archive_Bytes(content, bytes); !packed.ok()) {
         return packed;
     }
-    const Result written = Write_File_Atomically(archive_path, bytes);
+    const Result written = Write_File_Atomically(archive_path, bytes, Output_Kind::Named_By_User);
     if (!written.ok()) {
         return Configuration_Failure(Export_Failed, Write_Failed, written.error());
     }

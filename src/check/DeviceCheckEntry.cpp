@@ -75,6 +75,9 @@ Device_Check_Entry::Device_Check_Entry(QWidget* main_window)
 void Device_Check_Entry::Open(QWidget* from)
 {
     QWidget* host = from->window();
+    if (m_before_open && !m_before_open()) {
+        return;
+    }
     if (App().Conf_Path.isEmpty()) {
         Message_Box::Information(host, Text_Table()[Main_Window_Text::Open_Configuration_First]);
         return;

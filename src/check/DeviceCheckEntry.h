@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -38,7 +40,12 @@ public:
     // under way ends on the configuration it was started for.
     void Configuration_Changed();
 
+    // Asked before each opening; false stops it (the main window's check that the open
+    // configuration is still there, which says why itself).
+    void Set_Before_Open(std::function<bool()> before_open) { m_before_open = std::move(before_open); }
+
 private:
+    std::function<bool()> m_before_open;
     QWidget* m_main_window;
     QPointer<TFDevice_Check> m_window;
 };

@@ -520,7 +520,8 @@ void TFDevice_Check::Btn_Check_SaveClick()
     if (path.isEmpty()) {
         return;
     }
-    const Result written = Write_File_Atomically(path, Check_Csv(m_last_rows, Text_Table()));
+    const Result written =
+        Write_File_Atomically(path, Check_Csv(m_last_rows, Text_Table()), Output_Kind::Named_By_User);
     if (!written.ok()) {
         Show_Error_Report(this, written.error());
     }

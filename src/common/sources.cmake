@@ -1,10 +1,15 @@
 list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommonTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvField.h
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EndSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileStamp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FolderLock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HiddenCharacters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Ipv4Address.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LinkSafety.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Result.h

@@ -1,7 +1,9 @@
 #include "configurations/ConfigurationFolders.h"
 
+#include "common/HiddenCharacters.h"
 #include "common/PathNames.h"
 #include "common/PlainText.h"
+#include "language/texts/SharedFileTexts.h"
 
 #include <QCollator>
 #include <QDir>
@@ -11,7 +13,31 @@
 
 #include <algorithm>
 
-New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_path, const QString& name)
+namespace {
+
+// Device names Windows reserves in every folder, also with an extension ("aux.txt").
+bool Is_Reserved_Device_Name(const QString& name)
+{
+    const QString stem = Ascii_Upper(name.section(u'.', 0, 0)).trimmed();
+    static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+    if (plain.contains(stem)) {
+        return true;
+    }
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+           && stem[3] >= u'1' && stem[3] <= u'9';
+}
+
+bool Has_Hidden_Character(const QString& name)
+{
+    const QList<uint> code_points = name.toUcs4();
+    return std::any_of(code_points.begin(), code_points.end(),
+                       [](uint c) { return Is_Hidden_Character(static_cast<char32_t>(c)); });
+}
+
+} // namespace
+
+New_Configuration_Outcome Check_Configuration_Name_Form(const QString& name)
 {
     if (name.isEmpty()) {
         return New_Configuration_Outcome::Empty_Name;
@@ -21,8 +47,44 @@ New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_p
     if (!Is_Single_Path_Component(name)) {
         return New_Configuration_Outcome::Not_Valid;
     }
-    if (QFileInfo::exists(QDir(projects_path).filePath(name))) {
+    if (Has_Hidden_Character(name)) {
+        return New_Configuration_Outcome::Hidden_Characters;
+    }
+    if (name.front() == u'.' || name.front().isSpace()) {
+        return New_Configuration_Outcome::Bad_Start;
+    }
+    if (name.back() == u'.' || name.back().isSpace()) {
+        return New_Configuration_Outcome::Bad_End;
+    }
+    if (Is_Reserved_Device_Name(name)) {
+        return New_Configuration_Outcome::Reserved_Device;
+    }
+    return New_Configuration_Outcome::Created;
+}
+
+New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_path, const QString& name,
+                                                       const QString& renamed_from)
+{
+    if (const New_Configuration_Outcome form = Check_Configuration_Name_Form(name);
+        form != New_Configuration_Outcome::Created) {
+        return form;
+    }
+    // A rename that changes only the case of a name ("plant" to "Plant") meets itself, which on
+    // Windows is the same folder.
+    const bool case_change =
+        !renamed_from.isEmpty() && renamed_from != name && renamed_from.compare(name, Qt::CaseInsensitive) == 0;
+    const QDir projects(projects_path);
+    if (!case_change && QFileInfo::exists(projects.filePath(name))) {
         return New_Configuration_Outcome::Already_Exists;
+    }
+    // Hidden folders too: the rule is about the folder names Windows would take as one.
+    const QStringList existing =
+        projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& other : existing) {
+        if (other == renamed_from || other.compare(name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        return other == name ? New_Configuration_Outcome::Already_Exists : New_Configuration_Outcome::Same_But_For_Case;
     }
     return New_Configuration_Outcome::Created;
 }
@@ -36,10 +98,26 @@ int New_Configuration_Message(New_Configuration_Outcome outcome)
         return 107;
     case New_Configuration_Outcome::Already_Exists:
         return 106;
+    case New_Configuration_Outcome::Same_But_For_Case:
+        return Shared_File_Text::Same_But_For_Case;
+    case New_Configuration_Outcome::Reserved_Device:
+        return Shared_File_Text::Reserved_Device;
+    case New_Configuration_Outcome::Bad_Start:
+        return Shared_File_Text::Bad_Start;
+    case New_Configuration_Outcome::Bad_End:
+        return Shared_File_Text::Bad_End;
+    case New_Configuration_Outcome::Hidden_Characters:
+        return Shared_File_Text::Hidden_Characters;
     case New_Configuration_Outcome::Not_Valid:
         break;
     }
     return 105;
+}
+
+bool Is_Name_Rule_Message(int message)
+{
+    return message == 105 || message == 106 || message == 107
+           || (message >= Shared_File_Text::Same_But_For_Case && message <= Shared_File_Text::Hidden_Characters);
 }
 
 New_Configuration_Outcome Create_Configuration_Folder(const QString& projects_path, const QString& name)
@@ -181,6 +259,10 @@ QString Next_Free_Copy_Name(const QString& projects_path, const QString& name)
 
 int Search_Configuration(const QStringList& names, const QString& name)
 {
+    // Older folders may differ only in case ("plant" beside "Plant"): the exact one wins.
+    if (const qsizetype exact = names.indexOf(name); exact >= 0) {
+        return static_cast<int>(exact);
+    }
     const QString wanted = Ascii_Upper(name);
     for (int i = 0; i < names.size(); ++i) {
         if (Ascii_Upper(names[i]) == wanted) {

@@ -1,9 +1,11 @@
 #include "configurations/ConfigurationOperations.h"
 
 #include "common/BoundedFile.h"
+#include "common/FolderLock.h"
 #include "common/PathNames.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
+#include "language/texts/SharedFileTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,20 @@ QString Write_Whole_File(const QString& path, const QByteArray& bytes)
     return {};
 }
 
+// Takes the folder's lock and lets it go again: a writer in the middle of its files ends first.
+// The lock is not held over the move, since Windows does not move a folder with an open file.
+Configuration_Result Wait_For_Writers(const QString& projects_path, const QString& name, int failure_message)
+{
+    const QString folder = QDir(projects_path).filePath(name);
+    Folder_Lock lock(folder);
+    if (const Result locked = lock.Acquire(); !locked.ok()) {
+        return locked.kind() == Folder_Lock::Busy
+                   ? Configuration_Failure(Shared_File_Text::Lock_Busy, 0, QDir::toNativeSeparators(folder))
+                   : Configuration_Failure(failure_message, 0, name);
+    }
+    return {};
+}
+
 } // namespace
 
 Configuration_Result Configuration_Failure(int message, int reason, const QString& detail)
@@ -148,9 +164,9 @@ qint64 Configuration_Content_Limit()
     return sum;
 }
 
-int New_Configuration_Name_Problem(const QString& projects_path, const QString& name)
+int New_Configuration_Name_Problem(const QString& projects_path, const QString& name, const QString& renamed_from)
 {
-    return New_Configuration_Message(Check_New_Configuration_Name(projects_path, name));
+    return New_Configuration_Message(Check_New_Configuration_Name(projects_path, name, renamed_from));
 }
 
 bool Configuration_Exists(const QString& projects_path, const QString& name)
@@ -232,8 +248,12 @@ Configuration_Result Rename_Configuration(const QString& projects_path, const QS
     if (!Configuration_Exists(projects_path, name)) {
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
     }
-    if (const int problem = New_Configuration_Name_Problem(projects_path, new_name); problem != 0) {
+    if (const int problem = New_Configuration_Name_Problem(projects_path, new_name, name); problem != 0) {
         return Configuration_Failure(problem);
+    }
+    if (const Configuration_Result waited = Wait_For_Writers(projects_path, name, Configuration_Texts::Rename_Failed);
+        !waited.ok()) {
+        return waited;
     }
     if (!QDir(projects_path).rename(name, new_name)) {
         return Configuration_Failure(Configuration_Texts::Rename_Failed, 0, name);
@@ -245,6 +265,10 @@ Configuration_Result Delete_Configuration(const QString& projects_path, const QS
 {
     if (!Configuration_Exists(projects_path, name)) {
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
+    }
+    if (const Configuration_Result waited = Wait_For_Writers(projects_path, name, Configuration_Texts::Delete_Failed);
+        !waited.ok()) {
+        return waited;
     }
     QDir projects(projects_path);
     const QString path = projects.filePath(name);

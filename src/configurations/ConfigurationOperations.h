@@ -43,9 +43,9 @@ struct Configuration_Content
     QMap<QString, QByteArray> files; // relative path from Configuration_Files() -> bytes
 };
 
-// The new-configuration dialog's name rules: the text-table entry of the message of the first
-// rule that refuses name (107 empty, 106 exists, 105 not valid), or 0 when it can be used.
-int New_Configuration_Name_Problem(const QString& projects_path, const QString& name);
+// The name rule (Check_New_Configuration_Name): the text-table entry of the message of the first
+// rule that refuses name, or 0 when it can be used. renamed_from: the configuration being renamed.
+int New_Configuration_Name_Problem(const QString& projects_path, const QString& name, const QString& renamed_from = {});
 
 // True when projects_path holds the configuration folder name.
 bool Configuration_Exists(const QString& projects_path, const QString& name);
@@ -66,6 +66,8 @@ Configuration_Result Install_Configuration(const QString& projects_path, const Q
 Configuration_Result Duplicate_Configuration(const QString& projects_path, const QString& name,
                                              const QString& new_name);
 
+// Rename and delete first wait for the folder's lock (common/FolderLock.h), so that no writer is
+// in the middle of its files; a writer that comes after finds the folder gone and fails.
 Configuration_Result Rename_Configuration(const QString& projects_path, const QString& name, const QString& new_name);
 
 // Moves the configuration to the system's trash; where there is none, into

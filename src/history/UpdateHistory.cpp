@@ -1,7 +1,10 @@
 #include "history/UpdateHistory.h"
 
 #include "common/BoundedFile.h"
+#include "common/CommonTexts.h"
 #include "common/CsvField.h"
+#include "common/FolderLock.h"
+#include "common/LinkSafety.h"
 #include "common/ProductVersion.h"
 
 #include <QCryptographicHash>
@@ -369,11 +372,22 @@ QByteArray Update_Record_Line(const Update_Record& record)
 Result Append_Update_Record(const QString& conf_path, const Update_Record& record)
 {
     const QString path = Update_History_Path(conf_path);
+    // One writer of the folder's files at a time, across processes.
+    Folder_Lock lock(conf_path);
+    if (const Result locked = lock.Acquire(); !locked.ok()) {
+        return locked.kind() == Folder_Lock::Busy
+                   ? locked
+                   : Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), locked.error()));
+    }
     // The tail decides whether a torn line needs closing; a history that is no regular file or
     // has grown past its limit is not appended to.
     const Bounded_Read read = Read_File_Bounded(path, File_Limit::History_File);
     if (!read.ok() && read.status != Bounded_Read::Status::Missing) {
         return Result::Failure(read.error);
+    }
+    // Appending through a link would add our record to whatever file the link names.
+    if (Is_Link(path)) {
+        return Result::Failure(Common_Text().own_link.arg(QDir::toNativeSeparators(path)));
     }
     const QByteArray& existing = read.bytes;
     QFile file(path);

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/DecimalNumber.h"
+#include "common/FolderLock.h"
 #include "common/XmlDocument.h"
 #include "image/BankLayout.h"
 
@@ -418,6 +419,11 @@ Result Save_Banks(const QString& conf_path, const TBank_Images& images)
 
 Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file)
 {
+    // The settings read and the images written as one step: no other writer in between.
+    Folder_Lock lock(conf_path);
+    if (const Result locked = lock.Acquire(); !locked.ok()) {
+        return locked;
+    }
     TBank_Images images;
     const Result built = Create_Banks(pargen_file, images);
     if (!built.ok()) {

@@ -548,6 +548,18 @@ constexpr Default_Text kDefaultTexts[] = {
     {1103, "File already exists! Do you want to overwrite the file?"},
     {1104, "Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, "File already exists. Do you want to overwrite?"},
+    {1120, "Another program is changing this configuration right now; nothing was changed. Try again in a moment: "},
+    {1121, "%1 is a link that belongs to another user, in a folder that others may write to. It is not followed and "
+           "nothing was written: choose another file name."},
+    {1122, "A configuration of that name already exists, written in other letter case."},
+    {1123, "The name is reserved by Windows for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), also "
+           "with an extension."},
+    {1124, "The name must not begin with a dot or a blank."},
+    {1125, "The name must not end with a blank or a dot."},
+    {1126, "The name must not hold control characters or marks that turn the writing direction."},
+    {1127, "The configuration %1 was renamed, moved or deleted by another program. It has been closed."},
+    {1128, "The settings file was changed by another program after this window read it. Overwrite those changes?"},
+    {1129, "%1 is a link. The program does not write its own files through links; nothing was written."},
     {1140, "Check Devices"},
     {1141, "Check whether the devices of the open configuration answer (Ctrl+D)"},
     {1142, "Show the commissioning report of the open configuration (Ctrl+R)"},

@@ -10,6 +10,7 @@
 #include "language/texts/OptionsTexts.h"
 #include "language/texts/ReportTexts.h"
 #include "language/texts/SettingsTexts.h"
+#include "language/texts/SharedFileTexts.h"
 #include "language/texts/UpdateTexts.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ constexpr const Window_Entries* kWindows[] = {
     &Batch_Text::Texts,
     &Report_Text::History_Texts,
     &Language_Text::Texts,
+    &Shared_File_Text::Texts,
 };
 // clang-format on
 

@@ -368,5 +368,5 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
 
 Result Write_Report_Html(const QString& path, const QString& html)
 {
-    return Write_File_Atomically(path, html.toUtf8());
+    return Write_File_Atomically(path, html.toUtf8(), Output_Kind::Named_By_User);
 }

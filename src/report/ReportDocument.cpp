@@ -1,5 +1,7 @@
 #include "report/ReportDocument.h"
 
+#include "common/LinkSafety.h"
+
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,6 +18,10 @@ std::unique_ptr<QTextDocument> Make_Report_Document(const QString& html)
 
 Result Write_Report_Pdf(const QString& path, const QString& html)
 {
+    // QSaveFile follows a link at path: only one the user may follow (common/LinkSafety.h).
+    if (const Result links = Check_Named_Output(path); !links.ok()) {
+        return links;
+    }
     QSaveFile file(path);
     const auto failed = [&](const QString& reason) {
         return Result::Failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));

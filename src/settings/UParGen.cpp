@@ -1,11 +1,13 @@
 #include "settings/UParGen.h"
 
 #include "common/ErrorReport.h"
+#include "common/FolderLock.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "common/TextApplier.h"
 #include "language/ULanguage.h"
 #include "language/texts/SettingsTexts.h"
+#include "language/texts/SharedFileTexts.h"
 #include "settings/ParGenLayout.h"
 #include "settings/ParGenPlausibility.h"
 #include "state/ApplicationState.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -504,6 +507,7 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     TParGen_Values values;
+    m_loaded = Take_File_Stamp(App().ParGen_File);
     if (const Result read = Read_ParGen_File(App().ParGen_File, values); !read.ok()) {
         // Opening with defaults would let OK overwrite the user's file; report and stay closed.
         // The sentence is in the user's language; the parser's detail helps whoever repairs the file.
@@ -686,12 +690,48 @@ void TFParGen::Btn_OKClick()
         !findings.isEmpty() && !Message_Box::Confirm(this, Plausibility_Question(findings, Text_Table()))) {
         return;
     }
-    const Result written = Write_ParGen_File(App().ParGen_File, values);
-    if (!written.ok()) {
-        Show_Error_Report(this, written.error());
+    for (;;) {
+        if (!May_Overwrite()) {
+            return;
+        }
+        // Held from the last look at the file to the write: the tool and other windows wait.
+        Folder_Lock lock(QFileInfo(App().ParGen_File).absolutePath());
+        if (const Result locked = lock.Acquire(); !locked.ok()) {
+            Show_Error_Report(this, locked.error());
+            return;
+        }
+        if (Take_File_Stamp(App().ParGen_File) != m_loaded) {
+            continue; // written again after the question: ask again
+        }
+        const Result written = Write_ParGen_File(App().ParGen_File, values);
+        if (!written.ok()) {
+            Show_Error_Report(this, written.error());
+            return;
+        }
+        m_loaded = Take_File_Stamp(App().ParGen_File);
+        accept();
         return;
     }
-    accept();
+}
+
+bool TFParGen::May_Overwrite()
+{
+    const TText_Table& texts = Text_Table();
+    if (!QFileInfo(QFileInfo(App().ParGen_File).absolutePath()).isDir()) {
+        // Renamed or deleted meanwhile: writing would bring back a folder of the old name.
+        Message_Box::Error(this, texts[Shared_File_Text::Configuration_Vanished].arg(App().Conf_Name));
+        reject();
+        return false;
+    }
+    const File_Stamp now = Take_File_Stamp(App().ParGen_File);
+    if (now == m_loaded) {
+        return true;
+    }
+    if (!Message_Box::Confirm(this, texts[Shared_File_Text::Changed_Meanwhile])) {
+        return false;
+    }
+    m_loaded = now;
+    return true;
 }
 
 void TFParGen::Btn_SlaveFunCLick(QObject* sender)

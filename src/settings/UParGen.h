@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileStamp.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
 
@@ -107,6 +108,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True when OK may write: the folder still exists and the file is as this window read it, or
+    // the user agreed to overwrite what another program wrote meanwhile.
+    bool May_Overwrite();
+
+    // ParGen.xml as FormShow read it.
+    File_Stamp m_loaded;
+
     QWidget* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

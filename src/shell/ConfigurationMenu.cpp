@@ -70,8 +70,7 @@ QAction* Make_Action(QWidget* dialog, QListWidget* list, const char* name, const
 
 bool Is_Name_Problem(const Configuration_Result& result)
 {
-    return result.message == Configuration_Texts::Name_Empty || result.message == Configuration_Texts::Name_Exists
-           || result.message == Configuration_Texts::Name_Not_Valid;
+    return Is_Name_Rule_Message(result.message);
 }
 
 } // namespace

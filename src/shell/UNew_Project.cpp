@@ -79,18 +79,11 @@ void TFNew_Project::Btn_OKClick()
 {
     const QString name = E_New_Proj->text();
     TApplication_State& app = App();
-    switch (Create_Configuration_Folder(app.Projects_Path, name)) {
-    case New_Configuration_Outcome::Empty_Name:
-        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Empty]);
+    const New_Configuration_Outcome outcome = Create_Configuration_Folder(app.Projects_Path, name);
+    if (outcome != New_Configuration_Outcome::Created) {
+        // The name rule says in words what is wrong with the name.
+        Message_Box::Error(this, Text_Table()[New_Configuration_Message(outcome)]);
         return;
-    case New_Configuration_Outcome::Already_Exists:
-        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Exists]);
-        return;
-    case New_Configuration_Outcome::Not_Valid:
-        Message_Box::Error(this, Text_Table()[New_Project_Text::Name_Not_Valid]);
-        return;
-    case New_Configuration_Outcome::Created:
-        break;
     }
     Set_Open_Configuration(app, name);
     emit Configuration_Opened();

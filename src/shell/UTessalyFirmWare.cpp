@@ -15,6 +15,7 @@
 #include "language/ULanguage.h"
 #include "language/texts/MainWindowTexts.h"
 #include "language/texts/SettingsTexts.h"
+#include "language/texts/SharedFileTexts.h"
 #include "language/texts/UpdateTexts.h"
 #include "options/USoftOptions.h"
 #include "options/VersionCheck.h"
@@ -231,6 +232,7 @@ void TFTessalyFirmWare::Create_Controls()
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
     L_Name_Conf_L2->move(kConfigurationLine2);
     m_device_check = new Device_Check_Entry(this);
+    m_device_check->Set_Before_Open([this] { return Open_Configuration_Present(); });
 
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
@@ -309,7 +311,11 @@ void TFTessalyFirmWare::Create_Controls()
     Shortcut_Report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
     // With no configuration open the report action says what to do first.
-    connect(Shortcut_Report, &QShortcut::activated, this, [this] { Report_Actions::Preview(this, App().Conf_Path); });
+    connect(Shortcut_Report, &QShortcut::activated, this, [this] {
+        if (Open_Configuration_Present()) {
+            Report_Actions::Preview(this, App().Conf_Path);
+        }
+    });
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -450,6 +456,9 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         m_device_check->Open(this);
         return;
     }
+    if (!Open_Configuration_Present()) {
+        return;
+    }
     if (sender == Btn_Report) {
         Report_Actions::Preview(this, App().Conf_Path);
         return;
@@ -486,10 +495,40 @@ void TFTessalyFirmWare::Save_Setting()
         }
         m_keep_settings_file = false;
     }
+    Forget_Vanished_Configuration();
     const Result written = Write_Program_Settings(Settings_File(), App());
     if (!written.ok()) {
         Show_Error_Report(this, written.error());
     }
+}
+
+bool TFTessalyFirmWare::Open_Configuration_Present()
+{
+    TApplication_State& app = App();
+    if (app.Conf_Path.isEmpty() || QFileInfo(app.Conf_Path).isDir()) {
+        return true;
+    }
+    const QString name = app.Conf_Name;
+    Set_Open_Configuration(app, QString());
+    Set_Files();
+    Save_Setting();
+    Message_Box::Error(this, Text_Table()[Shared_File_Text::Configuration_Vanished].arg(name));
+    return false;
+}
+
+void TFTessalyFirmWare::Forget_Vanished_Configuration()
+{
+    TApplication_State& app = App();
+    if (app.Conf_Path.isEmpty() || QFileInfo(app.Conf_Path).isDir()) {
+        return;
+    }
+    TProgram_Settings on_disk;
+    // A missing or unusable file names none.
+    static_cast<void>(Read_Program_Settings(Settings_File(), on_disk));
+    const bool follow = Is_Single_Path_Component(on_disk.Conf_Name)
+                        && QFileInfo(QDir(app.Projects_Path).filePath(on_disk.Conf_Name)).isDir();
+    Set_Open_Configuration(app, follow ? on_disk.Conf_Name : QString());
+    Set_Files();
 }
 
 void TFTessalyFirmWare::Create_New_Project()
@@ -565,6 +604,7 @@ void TFTessalyFirmWare::Busy_Work_Ended()
 void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
 {
     // The entries stay enabled with no configuration open: each then says what to do first.
+    Open_Configuration_Present();
     m_device_check->Add_Action(menu);
     menu->addSeparator();
     Report_Actions::Add_To_Menu(menu, this, App().Conf_Path);

@@ -101,6 +101,15 @@ private:
 
     void Open_Configuration_Changed(const QString& name);
 
+    // Another program (the tool, a colleague) may rename or delete the open configuration. Before
+    // Step 2, Step 3, a report or a device check: true when it is still there (or none is open);
+    // else it is closed with a message and false comes back.
+    bool Open_Configuration_Present();
+    // Before Tessaly.xml is written: a vanished configuration is never written back under its old
+    // name; the name the file holds now is kept when it names a configuration (the tool's rename
+    // writes the new name there), else none is open.
+    void Forget_Vanished_Configuration();
+
     TFNew_Project* m_new_project = nullptr;
     TFOpenConf* m_open_conf = nullptr;
     TFAbout* m_about = nullptr;

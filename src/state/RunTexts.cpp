@@ -1,6 +1,8 @@
 #include "state/RunTexts.h"
 
+#include "common/CommonTexts.h"
 #include "language/QtTranslations.h"
+#include "language/texts/SharedFileTexts.h"
 #include "state/ApplicationState.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,17 @@ void Log_Failure(const Result& read)
     }
 }
 
+// The lowest layer's own texts follow the run's table.
+void Share_Common_Texts()
+{
+    const TText_Table& texts = Text_Table();
+    Common_Texts common = Common_Text();
+    common.lock_busy = texts[Shared_File_Text::Lock_Busy];
+    common.link_refused = texts[Shared_File_Text::Link_Refused];
+    common.own_link = texts[Shared_File_Text::Own_File_Link];
+    Set_Common_Texts(common);
+}
+
 } // namespace
 
 TText_Table& Text_Table()
@@ -38,11 +51,13 @@ TText_Table& Text_Table()
 void Load_Default_Texts()
 {
     Load_Default_Texts(Text_Table());
+    Share_Common_Texts();
 }
 
 void Load_Language_File(const QString& path)
 {
     Log_Failure(Load_Language_File(path, Text_Table()));
+    Share_Common_Texts();
 }
 
 QString Load_Language(const QString& name)
@@ -50,6 +65,7 @@ QString Load_Language(const QString& name)
     const TApplication_State& app = App();
     const Loaded_Language loaded = Load_Language(app.Language_Path, name, Text_Table());
     Log_Failure(loaded.read);
+    Share_Common_Texts();
     // Qt's own buttons and menus follow the language the windows are about to show.
     Install_Qt_Translator(app.Prog_Path);
     return loaded.name;

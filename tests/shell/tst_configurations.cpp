@@ -50,6 +50,26 @@ private slots:
                              << "";
         QTest::newRow("too long for the file system") << QString(300, 'x') << "Error! Name project is not valid"
                                                       << "";
+        // The one name rule of every system (the tool and the other name dialogs share it).
+        QTest::newRow("exists but for case") << "existing"
+                                             << "A configuration of that name already exists, written in other "
+                                                "letter case."
+                                             << "";
+        QTest::newRow("device name with an extension")
+            << "Aux.txt"
+            << "The name is reserved by Windows for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), also "
+               "with an extension."
+            << "";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "The name must not begin with a dot or a blank."
+                                     << "";
+        QTest::newRow("trailing blank") << "Plant "
+                                        << "The name must not end with a blank or a dot."
+                                        << "";
+        QTest::newRow("right-to-left override")
+            << QString("Plant") + QChar(0x202e) + "A"
+            << "The name must not hold control characters or marks that turn the writing direction."
+            << "";
     }
 
     void new_configuration_names()
