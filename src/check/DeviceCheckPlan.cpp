@@ -1,6 +1,8 @@
 #include "check/DeviceCheckPlan.h"
 
 #include "common/DecimalNumber.h"
+#include "language/ULanguage.h"
+#include "language/texts/SettingsTexts.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -132,11 +134,17 @@ QString Host_Port_Text(const QString& host, int port)
     return shown + u':' + QString::number(port);
 }
 
-QString Master_Line_Text(const TParGen_Values& values)
+QString Master_Line_Text(const TParGen_Values& values, const TText_Table& texts)
 {
+    // The words of the settings dialog's lists, in the reader's language.
+    const auto word = [&texts](int first_entry, int count, int index) {
+        return index >= 0 && index < count ? texts[first_entry + index] : QString::number(index);
+    };
     return Item_Or_Index(Baud_Rate_Items(), values.Port_Master_Baud) + QStringLiteral(", ")
-           + Item_Or_Index(Parity_Items(), values.Port_Master_Par) + QStringLiteral(", ")
-           + Item_Or_Index(Stop_Bits_Items(), values.Port_Master_StopBits);
+           + word(Settings_Text::Parity_Item, static_cast<int>(Parity_Items().size()), values.Port_Master_Par)
+           + QStringLiteral(", ")
+           + word(Settings_Text::Stop_Bits_Item, static_cast<int>(Stop_Bits_Items().size()),
+                  values.Port_Master_StopBits);
 }
 
 Settings_Problem Check_Settings_Problem(const Check_Settings& settings)

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class TText_Table;
+
 // What a device check asks and of whom: one read request per entry of the two slave ID lists,
 // sent through the converter over Modbus TCP or Modbus RTU. No widgets here, so the window and
 // sw58302-tool share it.
@@ -86,8 +88,9 @@ QString Host_Port_Text(const QString& host, int port);
 // The physical interface that slave port 0 or 1 drives for the configuration's device type.
 QString Slave_Port_Interface(const TParGen_Values& values, int slave_port);
 
-// The configured line settings of the master port in words ("115200, NONE, 1 Stop Bits").
-QString Master_Line_Text(const TParGen_Values& values);
+// The configured line settings of the master port in words ("115200, NONE, 1 Stop Bits"), with
+// the settings dialog's list words of texts.
+QString Master_Line_Text(const TParGen_Values& values, const TText_Table& texts);
 
 // Why settings cannot be used, or empty when they can (English; for the tool and the window's
 // own checks which show their own texts).

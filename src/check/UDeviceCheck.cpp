@@ -228,7 +228,7 @@ void TFDevice_Check::Set_Lang()
     Apply_Texts(this, Check_Text::Set_Lang_Table, texts);
     CB_Check_Way->setItemText(0, texts[Check_Text::Way_Tcp]);
     CB_Check_Way->setItemText(1, texts[Check_Text::Way_Rtu]);
-    L_Check_Line->setText(texts[Check_Text::Master_Line] + Master_Line_Text(m_values));
+    L_Check_Line->setText(texts[Check_Text::Master_Line] + Master_Line_Text(m_values, texts));
     CB_Check_Function->setItemText(0, texts[Check_Text::Function_Holding]);
     CB_Check_Function->setItemText(1, texts[Check_Text::Function_Input]);
     G_Check_Results->setHorizontalHeaderLabels({texts[Check_Text::Column_Port], texts[Check_Text::Column_Id],

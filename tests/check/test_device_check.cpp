@@ -5,6 +5,7 @@
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
 #include "language/ULanguage.h"
+#include "language/texts/SettingsTexts.h"
 #include "state/RunTexts.h"
 
 #include <QJsonArray>
@@ -178,7 +179,13 @@ private slots:
         QCOMPARE(settings.baud_rate, 9600);
         QCOMPARE(settings.parity, QSerialPort::EvenParity);
         QCOMPARE(settings.stop_bits, QSerialPort::TwoStop);
-        QCOMPARE(Master_Line_Text(values), QString("9600, EVEN, 2 Stop Bits"));
+        QCOMPARE(Master_Line_Text(values, Text_Table()), QString("9600, EVEN, 2 Stop Bits"));
+        // The list words come from the table, as the settings dialog shows them.
+        TText_Table german;
+        Load_Default_Texts(german);
+        german.Replace(Settings_Text::Parity_Item + 1, QStringLiteral("GERADE"));
+        german.Replace(Settings_Text::Stop_Bits_Item + 1, QStringLiteral("2 Stoppbits"));
+        QCOMPARE(Master_Line_Text(values, german), QString("9600, GERADE, 2 Stoppbits"));
     }
 
     void host_and_port_data()
