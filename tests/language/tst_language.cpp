@@ -68,11 +68,12 @@ private slots:
         // and 1053-1054 are retired: their joins changed), 12 of the update history
         // (1070-1081), the language code (1199), 5 of the device check's records in the
         // history and the report (696-697, 758, 1082-1083), and 28 of updating several converters
-        // from the open dialog (231-258).
-        QCOMPARE(with_text, 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 21 + 12 + 1 + 5 + 28);
+        // from the open dialog (231-258), and 14 of the report's details, pages and handover
+        // block (1106-1119).
+        QCOMPARE(with_text, 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 21 + 12 + 1 + 5 + 28 + 14);
         // Blocks between the windows hold a single blank.
         for (const int blank : {64,  99,  111, 199,  230,  299,  322,  399,  541,  599,  615,  629,
-                                698, 772, 999, 1038, 1043, 1053, 1067, 1069, 1084, 1099, 1106, 1198}) {
+                                698, 772, 999, 1038, 1043, 1053, 1067, 1069, 1084, 1099, 1198}) {
             QCOMPARE(table[blank], QString(" "));
         }
     }

@@ -563,7 +563,7 @@ void Test_Report::Pdf_Holds_The_Values()
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     QVERIFY(report.ok);
     const QString pdf = m_dir->filePath(QStringLiteral("report.pdf"));
-    const Result written = Write_Report_Pdf(pdf, report.html);
+    const Result written = Write_Report_Pdf(pdf, report);
     QVERIFY2(written.ok(), qPrintable(written.error()));
 
     QFile file(pdf);
@@ -599,7 +599,7 @@ void Test_Report::Unwritable_Pdf_Reported()
 {
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     const QString path = m_dir->filePath(QStringLiteral("no such folder/report.pdf"));
-    const Result written = Write_Report_Pdf(path, report.html);
+    const Result written = Write_Report_Pdf(path, report);
     QVERIFY(!written.ok());
     QVERIFY(written.error().contains(QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(path));
