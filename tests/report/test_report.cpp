@@ -7,7 +7,9 @@
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportActions.h"
+#include "report/ReportDetails.h"
 #include "report/ReportDocument.h"
+#include "report/UReportDetails.h"
 #include "shell/ProgramFolder.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
@@ -16,9 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -57,11 +62,15 @@ QString Make_Configuration(const QString& projects, const QString& name)
     return conf;
 }
 
+// The report's text; a line break inside a cell (a date above its time) reads as a blank.
 QString Plain_Text(const QString& html)
 {
     QTextDocument document;
     document.setHtml(html);
-    return document.toPlainText();
+    return document.toRawText()
+        .replace(QChar::LineSeparator, u' ')
+        .replace(QChar::Nbsp, u' ')
+        .replace(QChar::ParagraphSeparator, u'\n');
 }
 
 // Each expected text appears, in this order: a value shows in the section it belongs to.
@@ -202,6 +211,30 @@ QStringList Expected_Values(const QString& language, const QString& conf)
 }
 
 const QDateTime kWhen(QDate(2026, 6, 1), QTime(8, 5));
+
+// Answers the details dialog that every report action asks first: types into the named fields,
+// then OK, or Cancel.
+void Answer_Details(const QList<QPair<QString, QString>>& typed, bool ok = true)
+{
+    TFReport_Details* dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<TFReport_Details*>(QApplication::activeModalWidget())) != nullptr);
+    for (const auto& [name, text] : typed) {
+        auto* edit = dialog->findChild<QLineEdit*>(name);
+        QVERIFY2(edit != nullptr, qPrintable(name));
+        edit->selectAll();
+        edit->insert(text); // as typed; keyClicks knows no letters beyond ASCII
+    }
+    auto* button = dialog->findChild<QPushButton*>(ok ? QStringLiteral("Btn_OK") : QStringLiteral("Btn_Cancel"));
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The pages of a PDF as QPdfWriter writes them: one page object each.
+int Pdf_Page_Count(const QByteArray& pdf)
+{
+    return static_cast<int>(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+}
 
 // A check over TCP with one row of each kind the report shows in words.
 Device_Check_Record Finished_Check(const QString& conf)
@@ -462,9 +495,10 @@ void Test_Report::Last_Device_Check_In_Words()
     Verify_In_Order(text, Expected_Values(language, m_conf));
     Verify_In_Order(text, Expected_Check(language));
     // A check sent nothing: no option, read-back or echo test in its history row.
-    const QString row = QStringLiteral("<td>%1</td><td>10.20.30.40:1502</td><td>-</td><td>-</td><td>-</td>"
-                                       "<td>2 of 4 devices answered</td>")
-                            .arg(Text_Table()[696]);
+    const QString row =
+        QStringLiteral("<td align=\"left\" width=\"27%\">%1<br>10.20.30.40:1502</td><td align=\"left\" width=\"26%\">"
+                       "-<br>%2: -<br>%3: -</td><td align=\"left\" width=\"28%\">2 of 4 devices answered</td>")
+            .arg(Text_Table()[696], Text_Table()[675], Text_Table()[676]);
     QVERIFY2(report.html.contains(row), qPrintable(report.html));
 }
 
@@ -638,41 +672,63 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     QAction* save = menu.findChild<QAction*>(QStringLiteral("Act_Report_Pdf"));
     QVERIFY(save != nullptr && save->isEnabled());
     QCOMPARE(save->text(), QStringLiteral("Save Report as PDF"));
+    // Cancel in the details dialog makes no report.
     save->trigger();
+    Answer_Details({}, false);
+    QTest::qWait(50);
+    QVERIFY(suggested.isEmpty());
+    QVERIFY(!QFile::exists(pdf));
+
+    // OK keeps the details in the configuration folder and goes on to the report.
+    save->trigger();
+    Answer_Details({{"E_Customer", "Stadtwerke Süd"},
+                    {"E_Site", "Pump station 3"},
+                    {"E_Technician", "A. Meier"},
+                    {"E_Notes", "Panel B"}});
     QCOMPARE(suggested, QDir(conf).filePath(QStringLiteral("Plant_South.pdf")));
+    QTRY_VERIFY(QFile::exists(pdf));
+    const Report_Details_Read kept = Read_Report_Details(conf);
+    QVERIFY(kept.read.ok());
+    QCOMPARE(kept.details, (Report_Details{"Stadtwerke Süd", "Pump station 3", "A. Meier", "Panel B"}));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("%PDF-"));
+    const QByteArray pdf_bytes = file.readAll();
+    QVERIFY(pdf_bytes.startsWith("%PDF-"));
     QVERIFY(Message_Box::Recorded().isEmpty());
 
-    // The keyboard shortcut opens the preview of the open configuration.
-    bool previewed = false;
-    QTimer::singleShot(0, window, [&] {
-        QWidget* preview = QApplication::activeModalWidget();
-        previewed = preview != nullptr && preview->objectName() == QLatin1String("FReportPreview");
-        if (preview != nullptr) {
-            preview->close();
-        }
-    });
+    // The keyboard shortcut opens the preview of the open configuration, with the details of
+    // the file and the same pages as the PDF.
     QShortcut* shortcut = window->findChild<QShortcut*>(QStringLiteral("Shortcut_Report"));
     QVERIFY(shortcut != nullptr);
     QCOMPARE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
     emit shortcut->activated();
-    QVERIFY(previewed);
+    {
+        TFReport_Details* details = nullptr;
+        QTRY_VERIFY((details = qobject_cast<TFReport_Details*>(QApplication::activeModalWidget())) != nullptr);
+        QCOMPARE(details->findChild<QLineEdit*>(QStringLiteral("E_Customer"))->text(),
+                 QStringLiteral("Stadtwerke Süd"));
+    }
+    Answer_Details({});
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = QApplication::activeModalWidget()) != nullptr
+                && preview->objectName() == QLatin1String("FReportPreview"));
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages != nullptr);
+    QTRY_VERIFY(pages->pageCount() > 0);
+    QCOMPARE(pages->pageCount(), Pdf_Page_Count(pdf_bytes));
+    preview->close();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
 #ifdef Q_OS_WIN
     QSKIP("The Windows print dialog is the system's own window, not a Qt dialog a test can find and cancel");
 #endif
     // Printing goes through the system's print dialog; cancelling it prints nothing.
-    QString print_dialog;
-    QTimer::singleShot(0, window, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            print_dialog = dialog->objectName();
-            dialog->reject();
-        }
-    });
     menu.findChild<QAction*>(QStringLiteral("Act_Report_Print"))->trigger();
-    QCOMPARE(print_dialog, QStringLiteral("FReportPrint"));
+    Answer_Details({});
+    QDialog* print_dialog = nullptr;
+    QTRY_VERIFY((print_dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr
+                && print_dialog->objectName() == QLatin1String("FReportPrint"));
+    print_dialog->reject();
 }
 
 void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
@@ -705,8 +761,9 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
     });
     emit list->customContextMenuRequested(list->visualItemRect(list->item(beta)).center());
     QVERIFY(triggered);
+    Answer_Details({});
     QCOMPARE(suggested, QDir(App().Projects_Path).filePath(QStringLiteral("Beta/Beta.pdf")));
-    QVERIFY(QFile::exists(pdf));
+    QTRY_VERIFY(QFile::exists(pdf));
     dialog->hide();
 }
 
