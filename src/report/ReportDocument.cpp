@@ -149,9 +149,12 @@ void Report_Pages::Paginate()
     m_pages = {{}};
     qreal y = 0;
     int previous = -1;
+    int repeated = 0; // parts that a new page begins with by itself (a table's header row)
+    const auto space_for = [&](int part) {
+        return m_pages.last().isEmpty() ? 0 : Space_Above(parts[part], previous < 0 ? nullptr : &parts[previous]);
+    };
     const auto place = [&](int part) {
-        const qreal space =
-            m_pages.last().isEmpty() ? 0 : Space_Above(parts[part], previous < 0 ? nullptr : &parts[previous]);
+        const qreal space = space_for(part);
         m_pages.last().append({part, y + space});
         y += space + height(part);
         previous = part;
@@ -161,8 +164,10 @@ void Report_Pages::Paginate()
         y = 0;
         const Report_Part& part = parts[first];
         const int header = part.kind == Report_Part::Kind::Row && !part.header ? header_of.value(part.table, -1) : -1;
+        repeated = 0;
         if (header >= 0) {
             place(header);
+            repeated = 1;
         }
     };
     int i = 0;
@@ -172,17 +177,17 @@ void Report_Pages::Paginate()
         while (last + 1 < parts.size() && Keeps_With_Next(parts[last])) {
             ++last;
         }
-        qreal needed = 0;
-        for (int k = i; k <= last; ++k) {
-            needed += (k == i && m_pages.last().isEmpty() ? 0 : Space_Above(parts[k], k == 0 ? nullptr : &parts[k - 1]))
-                      + height(k);
+        qreal needed = space_for(i) + height(i);
+        for (int k = i + 1; k <= last; ++k) {
+            needed += Space_Above(parts[k], &parts[k - 1]) + height(k);
         }
-        if (!m_pages.last().isEmpty() && y + needed > Body_Height()) {
+        if (m_pages.last().size() > repeated && y + needed > Body_Height()) {
             new_page(i);
         }
         for (int k = i; k <= last; ++k) {
-            // Only a group taller than a page comes here with too little room left.
-            if (!m_pages.last().isEmpty() && y + height(k) > Body_Height()) {
+            // Only a group taller than a page comes here with too little room left; a part taller
+            // than a page stands alone on its page.
+            if (m_pages.last().size() > repeated && y + space_for(k) + height(k) > Body_Height()) {
                 new_page(k);
             }
             place(k);
