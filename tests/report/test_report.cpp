@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -397,6 +398,7 @@ private slots:
     void Long_History_Is_Bounded();
     void Pages_Keep_Rows_Whole_And_Count_Themselves_data();
     void Pages_Keep_Rows_Whole_And_Count_Themselves();
+    void Headings_And_Header_Rows_Never_End_A_Page();
     void Addresses_Dates_And_Checksums_Stay_On_One_Line();
     void German_Report_Holds_No_English();
     void Main_Window_Menu_Saves_Pdf();
@@ -854,6 +856,45 @@ void Test_Report::Pages_Keep_Rows_Whole_And_Count_Themselves()
         }
         QVERIFY(texts[page - 1].endsWith(k_of_n));
     }
+}
+
+// Whatever stands before them, a heading and a table's header row start a page rather than end
+// one: one line more before them moves the page break over every place.
+void Test_Report::Headings_And_Header_Rows_Never_End_A_Page()
+{
+    const auto part = [](Report_Part::Kind kind, const QString& html, int table = -1, bool header = false) {
+        Report_Part made;
+        made.kind = kind;
+        made.html = html;
+        made.table = table;
+        made.header = header;
+        return made;
+    };
+    const QString cells = QStringLiteral("<%1 width=\"50%\">%2</%1><%1 width=\"50%\">%2</%1>");
+    QSet<QString> page_ends;                     // what the first page ended with, over all lengths
+    for (int lines = 30; lines <= 46; ++lines) { // about 42 lines fill a page
+        Report_Html report;
+        report.page_label = QStringLiteral("Page %1 of %2");
+        for (int i = 0; i < lines; ++i) {
+            report.parts << part(Report_Part::Kind::Paragraph, QStringLiteral("<p>line %1</p>").arg(i));
+        }
+        report.parts << part(Report_Part::Kind::Heading, QStringLiteral("<h2>Heading</h2>"))
+                     << part(Report_Part::Kind::Row, "<tr>" + cells.arg("th", "Header") + "</tr>", 0, true);
+        for (int row = 0; row < 3; ++row) {
+            report.parts << part(Report_Part::Kind::Row, "<tr>" + cells.arg("td").arg(row) + "</tr>", 0);
+        }
+        const Report_Pages pages(report);
+        for (int page = 0; page + 1 < pages.Page_Count(); ++page) {
+            const Report_Part& last = report.parts[pages.Page(page).last().part];
+            QVERIFY2(
+                last.kind == Report_Part::Kind::Paragraph || (last.kind == Report_Part::Kind::Row && !last.header),
+                qPrintable(QStringLiteral("%1 lines: page %2 ends with %3").arg(lines).arg(page + 1).arg(last.html)));
+            page_ends << last.html.left(4);
+        }
+    }
+    // The lengths tried put the break before, inside and after the table.
+    QVERIFY2(page_ends.contains(QStringLiteral("<p>l")) && page_ends.contains(QStringLiteral("<tr>")),
+             qPrintable(QStringList(page_ends.begin(), page_ends.end()).join(u',')));
 }
 
 void Test_Report::Addresses_Dates_And_Checksums_Stay_On_One_Line()
