@@ -903,6 +903,12 @@ void Test_Report::Addresses_Dates_And_Checksums_Stay_On_One_Line()
     record.When = QDateTime(QDate(2026, 5, 4), QTime(12, 34, 56));
     record.Target = QStringLiteral("192.168.100.200");
     QVERIFY(Append_Update_Record(m_conf, record).ok());
+    // Addresses in running text, each further along a line, so that one comes to a line's end.
+    record.Outcome = Recorded_Outcome::Not_Run;
+    for (const char* word : {"a", "bb", "ccc", "dddd", "eeeee", "ffffff", "ggggggg", "hhhhhhhh"}) {
+        record.Reason += QString::fromLatin1(word) + QStringLiteral(" 192.168.100.200 ");
+    }
+    QVERIFY(Append_Update_Record(m_conf, record).ok());
     QVERIFY(Save_Device_Check(Finished_Check(m_conf), Text_Table()).result_file.ok());
     const Report_Html report = Commissioning_Report_Html(m_conf, Text_Table(), kWhen);
     const Report_Pages pages(report);
@@ -923,6 +929,9 @@ void Test_Report::Addresses_Dates_And_Checksums_Stay_On_One_Line()
                     QVERIFY2(at + value.size() <= line.textStart() + line.textLength(),
                              qPrintable(QStringLiteral("'%1' broken after '%2'")
                                             .arg(value, text.mid(line.textStart(), line.textLength()))));
+                    // Whole, and inside its cell rather than running over into the next.
+                    QVERIFY2(line.naturalTextWidth() <= line.width() + 0.5,
+                             qPrintable(QStringLiteral("'%1' wider than its cell").arg(value)));
                     found << value;
                 }
             }
