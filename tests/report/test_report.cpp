@@ -993,6 +993,7 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     }
 
     const QString conf = Make_Configuration(App().Projects_Path, QStringLiteral("Plant_South"));
+    Record_Long_History(conf, 60); // pages enough for a difference in layout to show in their count
     Set_Open_Configuration(App(), QStringLiteral("Plant_South"));
     const QString pdf = folder.Path(QStringLiteral("south.pdf"));
     QString suggested;
