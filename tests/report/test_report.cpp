@@ -401,6 +401,7 @@ private slots:
     void Headings_And_Header_Rows_Never_End_A_Page();
     void Addresses_Dates_And_Checksums_Stay_On_One_Line();
     void German_Report_Holds_No_English();
+    void Window_Closed_While_The_Report_Is_Made();
     void Main_Window_Menu_Saves_Pdf();
     void Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse();
 
@@ -970,6 +971,28 @@ void Test_Report::German_Report_Holds_No_English()
                                         QStringLiteral("Earlier records"), QStringLiteral("[cut:")}) {
         QVERIFY2(!german.contains(english_text), qPrintable(english_text));
     }
+}
+
+// The report is made away from the window: the window can close meanwhile, and a report that
+// arrives after it shows nothing.
+void Test_Report::Window_Closed_While_The_Report_Is_Made()
+{
+    Record_Long_History(m_conf, 60);
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("Closed_Window"));
+    window->show();
+    Report_Actions::Preview(window, m_conf);
+    Answer_Details({});
+    // Back in the event loop at once: the details are saved, the report is still being made.
+    QVERIFY(QFile::exists(Report_Details_Path(m_conf)));
+    delete window;
+    QTest::qWait(500);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(
+        QApplication::topLevelWidgets().size() == 0
+        || std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                        [](const QWidget* widget) { return widget->objectName() == QLatin1String("FReportPreview"); }));
+    QVERIFY(Message_Box::Recorded().isEmpty());
 }
 
 void Test_Report::Main_Window_Menu_Saves_Pdf()
