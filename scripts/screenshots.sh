@@ -31,8 +31,9 @@ for language in English "$other"; do
         --out "$out/$language" --language "$language" --language-dir languages \
         --history tests/fixtures/report/Plant_North/history.csv
 done
-# The first page of a commissioning report, made by the companion tool from the sample
-# configuration of the tests (settings, images built from them, and a short update history).
+# The first and the last page of a commissioning report, made by the companion tool from the
+# sample configuration of the tests (settings, images built from them, a short update history)
+# with the details a technician gives: the page with the customer, and the page to sign.
 sample="$(mktemp -d)"
 trap 'rm -rf "$sample"' EXIT
 mkdir -p "$sample/Plant_North"
@@ -40,7 +41,10 @@ cp tests/fixtures/report/Plant_North/ParGen.xml tests/fixtures/report/Plant_Nort
 "$dir/bin/sw58302-tool" build-images "$sample/Plant_North" >/dev/null
 for language in English "$other"; do
     "$dir/bin/sw58302-tool" report "$sample/Plant_North" --pdf "$sample/report.pdf" \
-        --language "languages/$language.lng" >/dev/null
+        --language "languages/$language.lng" --customer "Stadtwerke Nord" --site "Pump station 3, hall B" \
+        --technician "A. Meier" --notes "Converter in panel B, left" >/dev/null
     pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$sample/report.pdf" "$out/$language/report"
+    pages="$(pdfinfo "$sample/report.pdf" | awk '/^Pages:/ { print $2 }')"
+    pdftoppm -png -r 70 -f "$pages" -l "$pages" -singlefile "$sample/report.pdf" "$out/$language/report-last"
 done
 echo "Screenshots written to $out/English and $out/$other."

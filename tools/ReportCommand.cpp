@@ -2,6 +2,7 @@
 #include "configurations/ProgramSettings.h"
 #include "language/ULanguage.h"
 #include "report/CommissioningReport.h"
+#include "report/ReportDetails.h"
 #include "report/ReportDocument.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,18 @@ constexpr const char* kName = "report";
 void Print_Help(QTextStream& out)
 {
     out << "Usage: sw58302-tool report DIR [--html FILE] [--pdf FILE] [--language NAME|FILE.lng]\n"
+           "                          [--customer TEXT] [--site TEXT] [--technician TEXT] [--notes TEXT]\n"
            "\n"
            "Writes the commissioning report of the configuration folder DIR: product, configuration,\n"
-           "device type, the settings of the three serial ports, the device-ID lists, the Ethernet\n"
-           "settings, the images in DIR/bin with their sizes and SHA-256 checksums, and the update\n"
-           "history. At least one of --html and --pdf is needed; the PDF has A4 pages.\n"
+           "device type, customer, site, technician and notes, the settings of the three serial ports,\n"
+           "the device-ID lists, the Ethernet settings, the images in DIR/bin with their sizes and\n"
+           "SHA-256 checksums, the last 50 records of the update history, the last device check and\n"
+           "lines to sign. At least one of --html and --pdf is needed; the PDF has A4 pages, each\n"
+           "with the product, the configuration and its page number.\n"
+           "\n"
+           "--customer, --site, --technician and --notes set those details (at most 300 characters\n"
+           "each; an empty TEXT clears one) in DIR/report-details.json before the report is made;\n"
+           "the details not given are kept as they are there.\n"
            "\n"
            "The texts come from the language NAME (LANGUAGE/NAME.lng beside the tool) or from the\n"
            "language file FILE.lng; without --language, from the language that Tessaly.xml beside\n"
@@ -56,6 +64,36 @@ Result Load_Report_Language(const QString& language, TText_Table& texts, Tool_St
     return Load_Language_File(path, texts);
 }
 
+// Stores the details given on the command line, keeping the others of report-details.json. A
+// damaged file is warned about and replaced when any detail is given.
+Result Set_Details(const QString& conf_path, const Command_Line& line, const QStringList& options,
+                   Tool_Streams& streams)
+{
+    bool given = false;
+    for (const QString& option : options) {
+        given = given || !line.Values(option).isEmpty();
+    }
+    if (!given) {
+        return {};
+    }
+    Report_Details_Read read = Read_Report_Details(conf_path);
+    if (!read.read.ok()) {
+        Report_Error(streams, kName, QStringLiteral("warning: ") + read.read.error());
+    }
+    QString* const fields[] = {&read.details.Customer, &read.details.Site, &read.details.Technician,
+                               &read.details.Notes};
+    for (int i = 0; i < options.size(); ++i) {
+        if (!line.Values(options[i]).isEmpty()) {
+            *fields[i] = line.Values(options[i]).first();
+        }
+    }
+    const Result written = Write_Report_Details(conf_path, read.details);
+    if (!written.ok()) {
+        return Result::Failure(QStringLiteral("report details not saved: ") + written.error());
+    }
+    return {};
+}
+
 } // namespace
 
 int Run_Report(const QStringList& arguments, Tool_Streams& streams)
@@ -63,9 +101,18 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
     const QString html_option = QStringLiteral("html");
     const QString pdf_option = QStringLiteral("pdf");
     const QString language_option = QStringLiteral("language");
+    const QString customer_option = QStringLiteral("customer");
+    const QString site_option = QStringLiteral("site");
+    const QString technician_option = QStringLiteral("technician");
+    const QString notes_option = QStringLiteral("notes");
+    const QStringList detail_options{customer_option, site_option, technician_option, notes_option};
     const Command_Line line(arguments, {QCommandLineOption(html_option, {}, QStringLiteral("FILE")),
                                         QCommandLineOption(pdf_option, {}, QStringLiteral("FILE")),
-                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME"))});
+                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME")),
+                                        QCommandLineOption(customer_option, {}, QStringLiteral("TEXT")),
+                                        QCommandLineOption(site_option, {}, QStringLiteral("TEXT")),
+                                        QCommandLineOption(technician_option, {}, QStringLiteral("TEXT")),
+                                        QCommandLineOption(notes_option, {}, QStringLiteral("TEXT"))});
     if (line.Wants_Help()) {
         Print_Help(streams.out);
         return Exit_Ok;
@@ -83,6 +130,13 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
     for (const QString& option : {html_option, pdf_option, language_option}) {
         const QStringList values = line.Values(option);
         if (values.size() > 1 || (values.size() == 1 && values.first().isEmpty())) {
+            Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
+            return Exit_Usage;
+        }
+    }
+    // A detail may be set empty, but only once.
+    for (const QString& option : detail_options) {
+        if (line.Values(option).size() > 1) {
             Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
             return Exit_Usage;
         }
@@ -110,6 +164,11 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     const QString conf_path = QDir(folder).absolutePath();
+    const Result details = Set_Details(conf_path, line, detail_options, streams);
+    if (!details.ok()) {
+        Report_Error(streams, kName, details.error());
+        return Exit_Failure;
+    }
     const Report_Html report = Commissioning_Report_Html(conf_path, texts, QDateTime::currentDateTime());
     if (!report.ok) {
         Report_Error(streams, kName, report.error);
@@ -126,7 +185,7 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
         }
     }
     if (!pdf_file.isEmpty()) {
-        const Result written = Write_Report_Pdf(pdf_file, report.html);
+        const Result written = Write_Report_Pdf(pdf_file, report);
         if (written.ok()) {
             streams.out << "wrote " << QDir::toNativeSeparators(pdf_file) << '\n';
         } else {

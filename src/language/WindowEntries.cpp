@@ -34,6 +34,7 @@ constexpr const Window_Entries* kWindows[] = {
     &Update_Text::Texts,
     &Batch_Text::Texts,
     &Report_Text::History_Texts,
+    &Report_Text::Details_Texts,
     &Language_Text::Texts,
     &Shared_File_Text::Texts,
 };

@@ -6,6 +6,7 @@
 #include "language/texts/ReportTexts.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
+#include "report/UReportDetails.h"
 #include "state/RunTexts.h"
 
 #include <QDateTime>
@@ -13,10 +14,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextDocument>
+#include <QThread>
+
+#include <memory>
 
 namespace Report_Actions {
 
@@ -34,38 +39,51 @@ Ask_File_Name_Type& Ask_Pdf_File_Name()
     return ask;
 }
 
-// The report's HTML, or empty after telling the user why there is none.
-QString Report_Or_Message(QWidget* parent, const QString& conf_path)
+// The printer of the preview and the printout: A4, drawn from the corner of the paper (the
+// report keeps its own margins), named after the configuration.
+void Set_Up_Printer(QPrinter* printer, const QString& conf_path)
+{
+    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    printer->setPageLayout(layout);
+    printer->setDocName(QFileInfo(conf_path).fileName());
+}
+
+using Report_Done = std::function<void(const Report_Html&)>;
+
+// Makes the report on a thread of its own, so the window stays responsive and closable while a
+// long history is read; done runs in the window's thread, unless the window is gone by then.
+void Make_In_Background(QWidget* parent, const QString& conf_path, Report_Done done)
+{
+    auto report = std::make_shared<Report_Html>();
+    const TText_Table texts = Text_Table(); // a copy: the language may change meanwhile
+    const QDateTime when = QDateTime::currentDateTime();
+    QThread* thread = QThread::create(
+        [report, conf_path, texts, when] { *report = Commissioning_Report_Html(conf_path, texts, when); });
+    thread->setObjectName(QStringLiteral("Report_Thread"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, parent, [parent, report, done = std::move(done)] {
+        if (!report->ok) {
+            Message_Box::Error(parent, Text_Table()[Report_Text::Report_Failed] + report->error);
+            return;
+        }
+        done(*report);
+    });
+    thread->start();
+}
+
+// Asks for the report's details first; OK goes on with then, Cancel ends here.
+void After_Details(QWidget* parent, const QString& conf_path, std::function<void()> then)
 {
     if (conf_path.isEmpty()) {
         Message_Box::Information(parent, Text_Table()[Main_Window_Text::Open_Configuration_First]);
-        return {};
+        return;
     }
-    const Report_Html report = Commissioning_Report_Html(conf_path, Text_Table(), QDateTime::currentDateTime());
-    if (!report.ok) {
-        Message_Box::Error(parent, Text_Table()[Report_Text::Report_Failed] + report.error);
-        return {};
-    }
-    return report.html;
+    auto* dialog = new TFReport_Details(parent, conf_path);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, parent, std::move(then));
+    dialog->open();
 }
-
-std::unique_ptr<QTextDocument> Document_Or_Message(QWidget* parent, const QString& conf_path)
-{
-    const QString html = Report_Or_Message(parent, conf_path);
-    return html.isEmpty() ? nullptr : Make_Report_Document(html);
-}
-
-// The printer of the preview and the printout: A4, named after the configuration.
-class A4_Printer : public QPrinter
-{
-public:
-    explicit A4_Printer(const QString& conf_path)
-        : QPrinter(QPrinter::HighResolution)
-    {
-        setPageSize(QPageSize(QPageSize::A4));
-        setDocName(QFileInfo(conf_path).fileName());
-    }
-};
 
 QAction* Add_Action(QMenu* menu, const QString& name, int text, std::function<void()> run)
 {
@@ -94,48 +112,53 @@ void Add_To_Menu(QMenu* menu, QWidget* parent, const QString& conf_path)
 
 void Preview(QWidget* parent, const QString& conf_path)
 {
-    const std::unique_ptr<QTextDocument> document = Document_Or_Message(parent, conf_path);
-    if (!document) {
-        return;
-    }
-    A4_Printer printer(conf_path);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("FReportPreview"));
-    dialog.setWindowTitle(Text_Table()[Report_Text::Preview_Report]);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* target) { document->print(target); });
-    dialog.exec();
+    After_Details(parent, conf_path, [parent, conf_path] {
+        Make_In_Background(parent, conf_path, [parent, conf_path](const Report_Html& report) {
+            auto pages = std::make_shared<Report_Pages>(report);
+            auto* dialog = new QPrintPreviewDialog(parent);
+            dialog->setObjectName(QStringLiteral("FReportPreview"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowTitle(Text_Table()[Report_Text::Preview_Report]);
+            Set_Up_Printer(dialog->printer(), conf_path);
+            QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                             [pages](QPrinter* target) { pages->Paint(target); });
+            dialog->open();
+        });
+    });
 }
 
 void Print(QWidget* parent, const QString& conf_path)
 {
-    const std::unique_ptr<QTextDocument> document = Document_Or_Message(parent, conf_path);
-    if (!document) {
-        return;
-    }
-    A4_Printer printer(conf_path);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("FReportPrint"));
-    if (dialog.exec() == QDialog::Accepted) {
-        document->print(&printer);
-    }
+    After_Details(parent, conf_path, [parent, conf_path] {
+        Make_In_Background(parent, conf_path, [parent, conf_path](const Report_Html& report) {
+            auto pages = std::make_shared<Report_Pages>(report);
+            auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            Set_Up_Printer(printer.get(), conf_path);
+            auto* dialog = new QPrintDialog(printer.get(), parent);
+            dialog->setObjectName(QStringLiteral("FReportPrint"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            // The printer lives as long as the connection, which the dialog's end removes.
+            QObject::connect(dialog, &QDialog::accepted, dialog, [pages, printer] { pages->Paint(printer.get()); });
+            dialog->open();
+        });
+    });
 }
 
 void Save_Pdf(QWidget* parent, const QString& conf_path)
 {
-    const QString html = Report_Or_Message(parent, conf_path);
-    if (html.isEmpty()) {
-        return;
-    }
-    const QString suggested = QDir(conf_path).filePath(QFileInfo(conf_path).fileName() + QStringLiteral(".pdf"));
-    const QString path = Ask_Pdf_File_Name()(parent, suggested);
-    if (path.isEmpty()) {
-        return;
-    }
-    const Result written = Write_Report_Pdf(path, html);
-    if (!written.ok()) {
-        Message_Box::Error(parent, Text_Table()[Report_Text::Report_Not_Saved] + written.error());
-    }
+    After_Details(parent, conf_path, [parent, conf_path] {
+        const QString suggested = QDir(conf_path).filePath(QFileInfo(conf_path).fileName() + QStringLiteral(".pdf"));
+        const QString path = Ask_Pdf_File_Name()(parent, suggested);
+        if (path.isEmpty()) {
+            return;
+        }
+        Make_In_Background(parent, conf_path, [parent, path](const Report_Html& report) {
+            const Result written = Write_Report_Pdf(path, report);
+            if (!written.ok()) {
+                Message_Box::Error(parent, Text_Table()[Report_Text::Report_Not_Saved] + written.error());
+            }
+        });
+    });
 }
 
 } // namespace Report_Actions

@@ -9,6 +9,7 @@
 #include "language/WindowEntries.h"
 #include "language/texts/OpenConfTexts.h"
 #include "options/USoftOptions.h"
+#include "report/UReportDetails.h"
 #include "settings/UParGen.h"
 #include "shell/ConfigurationNameDialog.h"
 #include "shell/UNew_Project.h"
@@ -348,10 +349,11 @@ private slots:
         TFDevice_Check check;
         TFBatch_Update batch;
         TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
+        TFReport_Details details(nullptr, folder.Path(QStringLiteral("PROJECTS")));
         QHash<QString, QWidget*> windows;
         for (QWidget* window :
              std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions, FParGen, FBoot,
-                                             FAbout, &history, &check, &batch, &name_dialog}) {
+                                             FAbout, &history, &check, &batch, &name_dialog, &details}) {
             windows.insert(window->objectName(), window);
         }
 

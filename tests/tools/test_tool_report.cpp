@@ -60,6 +60,7 @@ private slots:
     void Language_Beside_The_Tool_From_Another_Folder();
     void Report_Statuses_data();
     void Report_Statuses();
+    void Report_Sets_The_Details();
     void History_Lines_And_Json();
     void History_Statuses_data();
     void History_Statuses();
@@ -165,6 +166,8 @@ void Test_Tool_Report::Report_Statuses_data()
     QTest::newRow("language file unreadable") << QStringList{"CONF", "--pdf", "OUT", "--language", "HUGE"} << 1;
     QTest::newRow("output not writable") << QStringList{"CONF", "--pdf", "CONF/none/out.pdf"} << 1;
     QTest::newRow("settings not well-formed") << QStringList{"BROKEN", "--html", "OUT"} << 1;
+    QTest::newRow("a detail twice") << QStringList{"CONF", "--html", "OUT", "--site", "A", "--site", "B"} << 2;
+    QTest::newRow("a detail too long") << QStringList{"CONF", "--html", "OUT", "--notes", QString(301, u'n')} << 1;
 }
 
 void Test_Tool_Report::Report_Statuses()
@@ -192,6 +195,44 @@ void Test_Tool_Report::Report_Statuses()
     if (status != 0) {
         QVERIFY(run.err.contains("sw58302-tool report: "));
     }
+}
+
+// The details given are kept in report-details.json, the others stay as they were, and the
+// report shows them.
+void Test_Tool_Report::Report_Sets_The_Details()
+{
+    const QString html = m_dir->filePath(QStringLiteral("report.html"));
+    const QString details = QDir(m_conf).filePath(QStringLiteral("report-details.json"));
+    Tool_Run run = Run_Tool({"report", m_conf, "--html", html, "--customer", "Stadtwerke Süd", "--site",
+                             "Pump station 3", "--technician", "A. Meier", "--notes", "Panel B <left>"});
+    QCOMPARE(run.exit_code, 0);
+    QJsonObject kept = QJsonDocument::fromJson(Read_File(details)).object();
+    QCOMPARE(kept, (QJsonObject{{"customer", "Stadtwerke Süd"},
+                                {"site", "Pump station 3"},
+                                {"technician", "A. Meier"},
+                                {"notes", "Panel B <left>"}}));
+    QString text = QString::fromUtf8(Read_File(html));
+    for (const char* value : {"Customer", "Stadtwerke Süd", "Site", "Pump station 3", "Technician", "A. Meier",
+                              "Panel B &lt;left&gt;", "Signature of the technician", "Signature of the customer"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(value)), value);
+    }
+
+    // One detail changed, one cleared; the others kept.
+    run = Run_Tool({"report", m_conf, "--html", html, "--site", "Pump station 4", "--notes", ""});
+    QCOMPARE(run.exit_code, 0);
+    kept = QJsonDocument::fromJson(Read_File(details)).object();
+    QCOMPARE(
+        kept,
+        (QJsonObject{
+            {"customer", "Stadtwerke Süd"}, {"site", "Pump station 4"}, {"technician", "A. Meier"}, {"notes", ""}}));
+
+    // A damaged file: the report is made and says why the details are missing.
+    Write_File(details, "{\"customer\": 42}");
+    run = Run_Tool({"report", m_conf, "--html", html});
+    QCOMPARE(run.exit_code, 0);
+    text = QString::fromUtf8(Read_File(html));
+    QVERIFY(text.contains(QStringLiteral("The report details could not be read: ")));
+    QVERIFY(!text.contains(QStringLiteral("Stadtwerke")));
 }
 
 void Test_Tool_Report::History_Lines_And_Json()

@@ -13,6 +13,7 @@
 #include "common/MessageBox.h"
 #include "configurations/ProgramSettings.h"
 #include "options/USoftOptions.h"
+#include "report/UReportDetails.h"
 #include "settings/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
@@ -298,6 +299,18 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
         Shoot_Settings_And_Update(shooter, device_type);
     }
     shooter.Shoot(FTessalyFirmWare, QStringLiteral("main-open"));
+
+    // What a report asks before it is made; its file is left as it was.
+    {
+        TFReport_Details details(FTessalyFirmWare, App().Conf_Path);
+        Find<QLineEdit>(&details, "E_Customer")->setText(QStringLiteral("Stadtwerke Nord"));
+        Find<QLineEdit>(&details, "E_Site")->setText(QStringLiteral("Pump station 3, hall B"));
+        Find<QLineEdit>(&details, "E_Technician")->setText(QStringLiteral("A. Meier"));
+        Find<QLineEdit>(&details, "E_Notes")->setText(QStringLiteral("Converter in panel B, left"));
+        details.show();
+        shooter.Shoot(&details, QStringLiteral("report-details"));
+        details.close();
+    }
 
     // Step 4: the device check of the open configuration (shown, never started).
     Click(FTessalyFirmWare, "Btn_Check_Devices");

@@ -92,11 +92,28 @@ enum : int
     History_Not_Read = 1081,     // followed by the reason
     Check_Not_In_History = 1082, // followed by the reason
     Check_Not_Saved = 1083,      // followed by the reason
+
+    // The report as a document to hand over: its details, pages and closing block.
+    Details_Title = 1106,
+    Customer = 1107,
+    Site = 1108,
+    Technician = 1109,
+    Notes = 1110,
+    Page_Of = 1111,         // %1 the page, %2 the page count
+    Earlier_Records = 1112, // %1 the records not shown, %2 the records shown
+    Field_Cut = 1113,       // %1 the length of the whole field
+    Handover = 1114,
+    Date = 1115,
+    Signature_Technician = 1116,
+    Signature_Customer = 1117,
+    Details_Not_Read = 1118,  // followed by the reason
+    Details_Not_Saved = 1119, // followed by the reason
 };
 
 // The report is a document that the windows show, print and save; they read all its entries.
 inline constexpr Entry_Range Report_Run_Time[] = {
     {Title, Last_Device_Check},
+    {Customer, Details_Not_Read},
 };
 
 inline constexpr Window_Entries Report_Texts{"FReportPreview", {}, Report_Run_Time};
@@ -115,5 +132,20 @@ inline constexpr Entry_Range History_Run_Time[] = {
 };
 
 inline constexpr Window_Entries History_Texts{"FHistory", History_Set_Lang_Table, History_Run_Time};
+
+// The dialog that asks for the report's details before the report is made.
+inline constexpr Text_Assignment Details_Set_Lang_Table[] = {
+    {Details_Title, "", Text_Property::Title},   {Customer, "L_Customer", Text_Property::Caption},
+    {Site, "L_Site", Text_Property::Caption},    {Technician, "L_Technician", Text_Property::Caption},
+    {Notes, "L_Notes", Text_Property::Caption},  {203, "Btn_OK", Text_Property::Caption},
+    {204, "Btn_Cancel", Text_Property::Caption},
+};
+
+inline constexpr Entry_Range Details_Run_Time[] = {
+    {Details_Title, Details_Title},
+    {Details_Not_Read, Details_Not_Saved},
+};
+
+inline constexpr Window_Entries Details_Texts{"FReport_Details", Details_Set_Lang_Table, Details_Run_Time};
 
 } // namespace Report_Text
