@@ -182,10 +182,15 @@ private slots:
         QCOMPARE(FTessalyFirmWare->Device_Check().Window()->Conf_Path(), App().Conf_Path);
         FTessalyFirmWare->Device_Check().Window()->close();
 
-        QString shown;
-        When_Modal([&shown](QDialog* dialog) { shown = dialog->objectName(); });
+        // The report asks its details first, then shows the preview.
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_Report"), Qt::LeftButton);
-        QCOMPARE(shown, QString("FReportPreview"));
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QCOMPARE(QApplication::activeModalWidget()->objectName(), QString("FReport_Details"));
+        QTest::mouseClick(Control<QPushButton>(QApplication::activeModalWidget(), "Btn_OK"), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::activeModalWidget() == nullptr ? QString()
+                                                                  : QApplication::activeModalWidget()->objectName(),
+                     QString("FReportPreview"));
+        qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
         QVERIFY(Message_Box::Recorded().isEmpty());
     }
 
