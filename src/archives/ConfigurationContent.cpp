@@ -3,10 +3,8 @@
 #include "check/DeviceCheckRecord.h"
 #include "common/BoundedFile.h"
 #include "history/UpdateHistory.h"
+#include "report/ReportDetails.h"
 #include "settings/ParGenModel.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -29,32 +27,14 @@ bool Reader_Takes(const QString& relative, const QByteArray& bytes, QString& why
         return Parse_Device_Check_File(bytes, QString()).has_value();
     }
     if (relative == QLatin1String("report-details.json")) {
-        return Report_Details_Json_Valid(bytes);
+        const Report_Details_Read read = Parse_Report_Details(bytes);
+        why = read.read.ok() ? QString() : read.read.error();
+        return read.read.ok();
     }
     return true; // images: any bytes within their limit
 }
 
 } // namespace
-
-bool Report_Details_Json_Valid(const QByteArray& bytes)
-{
-    if (bytes.size() > File_Limit::Report_Details_File) {
-        return false;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return false;
-    }
-    const QJsonObject object = document.object();
-    for (const char* key : {"customer", "site", "technician", "notes"}) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isString()) {
-            return false;
-        }
-    }
-    return true;
-}
 
 Configuration_Result Check_Configuration_Content(const Configuration_Content& content, int failure_message)
 {

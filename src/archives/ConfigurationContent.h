@@ -16,9 +16,6 @@
 constexpr qint64 Archive_Unpacked_Limit = File_Limit::Xml_File + 3 * File_Limit::Image_File + File_Limit::History_File
                                           + File_Limit::Device_Check_File + File_Limit::Report_Details_File;
 
-// A JSON object whose members customer, site, technician and notes, where present, are strings.
-bool Report_Details_Json_Valid(const QByteArray& bytes);
-
 // Runs every file of content through the reader the program uses for it and its limit; the
 // first file refused names itself and why, under failure_message.
 Configuration_Result Check_Configuration_Content(const Configuration_Content& content, int failure_message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BoundedFile.h"
 #include "common/Result.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ struct Report_Details
 };
 
 // The file is small; anything larger is not read.
-inline constexpr qint64 Report_Details_File_Limit = 64 * 1024;
+inline constexpr qint64 Report_Details_File_Limit = File_Limit::Report_Details_File;
 // The longest text of one field that is written; the report shows each whole.
 inline constexpr int Report_Details_Field_Max = 300;
 

@@ -262,7 +262,8 @@ private slots:
             {"history.csv", "date_time,mode\n", 0},
             {"history.csv", "mode,date_time\n", 1090},
             {"report-details.json", "{\"customer\":\"ACME\"}", 0},
-            {"report-details.json", "{\"customer\":null}", 1090},
+            {"report-details.json", "{\"customer\":5}", 1090},
+            {"report-details.json", "[\"ACME\"]", 1090},
             {"notes.txt", "x", Configuration_Texts::Foreign_Entry},
         };
         for (const auto& [file, bytes, reason] : cases) {
