@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_UNIX
 namespace {
 
 Result Refused(const QString& link)
@@ -19,6 +20,7 @@ Result Refused(const QString& link)
 }
 
 } // namespace
+#endif
 
 bool Is_Link(const QString& path)
 {
