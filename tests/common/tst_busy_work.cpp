@@ -11,7 +11,9 @@
 #include <QPointingDevice>
 #include <QShortcutEvent>
 #include <QSlider>
+#if QT_CONFIG(tabletevent)
 #include <QTabletEvent>
+#endif
 #include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -133,9 +135,15 @@ void Touch(Recorder* widget, QEvent::Type type, QEventPoint::State state)
 
 void Tablet(Recorder* widget, QEvent::Type type)
 {
+#if QT_CONFIG(tabletevent)
     const QPointF place(10, 10);
     Send(widget, QTabletEvent(type, QPointingDevice::primaryPointingDevice(), place, widget->mapToGlobal(place), 0.5, 0,
                               0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton));
+#else
+    // A Qt built without tablet events (the Windows build) has no such class; the filter goes by
+    // the event's type alone.
+    Send(widget, QEvent(type));
+#endif
 }
 
 void Drag(QWidget* widget, QEvent::Type type)
