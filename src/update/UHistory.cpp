@@ -9,6 +9,7 @@
 #include "state/RunTexts.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -43,6 +44,11 @@ TFHistory::TFHistory(QWidget* parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(kTableMargin, kTableMargin, kTableMargin, kTableMargin);
     body->addWidget(G_History);
+    L_History_Skipped = new QLabel(this);
+    L_History_Skipped->setObjectName(QStringLiteral("L_History_Skipped"));
+    L_History_Skipped->setWordWrap(true);
+    L_History_Skipped->hide();
+    body->addWidget(L_History_Skipped);
     layout->addLayout(body, 1);
 
     QWidget* strip = Look::Make_Button_Strip(this);
@@ -68,6 +74,7 @@ void TFHistory::Fill(const QString& conf_path)
     const Update_History history = Read_Update_History(conf_path);
     G_History->clearContents();
     G_History->setRowCount(0);
+    L_History_Skipped->hide();
     if (!history.ok) {
         Message_Box::Error(this, texts[Report_Text::History_Not_Read] + history.error);
         return;
@@ -90,6 +97,12 @@ void TFHistory::Fill(const QString& conf_path)
         for (int column = 0; column < cells.size(); ++column) {
             G_History->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
+    }
+    // Lines that were torn or did not parse are not rows: say so, or a file of nothing else
+    // would look like an empty history.
+    if (history.Skipped > 0) {
+        L_History_Skipped->setText(texts[Report_Text::History_Skipped] + QString::number(history.Skipped));
+        L_History_Skipped->show();
     }
     G_History->resizeColumnsToContents();
     Fit_Columns();

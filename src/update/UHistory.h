@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QTableWidget;
 class QWidget;
 class TLbButton;
@@ -25,6 +26,7 @@ public:
 
 private:
     QTableWidget* G_History = nullptr;
+    QLabel* L_History_Skipped = nullptr; // shown only when lines of the file could not be read
     TLbButton* Btn_Close = nullptr;
 
     void Fit_Columns();

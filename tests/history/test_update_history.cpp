@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -102,6 +103,7 @@ private slots:
     void History_Window_Shows_Device_Checks_In_Words();
     void History_Window_Says_When_The_File_Cannot_Be_Read_data();
     void History_Window_Says_When_The_File_Cannot_Be_Read();
+    void History_Window_Counts_The_Lines_It_Cannot_Read();
 
 private:
     TFBoot* Make_Dialog(Echo_Status echo);
@@ -643,6 +645,32 @@ void Test_Update_History::History_Window_Says_When_The_File_Cannot_Be_Read()
     QVERIFY2(message.startsWith(QStringLiteral("The update history could not be read: ")), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
+}
+
+// A file whose lines do not parse is not an empty history: the window says how many it skipped,
+// and the note goes when the next history is whole.
+void Test_Update_History::History_Window_Counts_The_Lines_It_Cannot_Read()
+{
+    Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
+    record.Exit_Code = 0;
+    QVERIFY(Append_Update_Record(Conf(), record).ok());
+    {
+        QFile file(Update_History_Path(Conf()));
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("not,a,record\nnor this\n") > 0);
+    }
+    TFHistory window;
+    window.Fill(Conf());
+    QCOMPARE(Control<QTableWidget>(&window, "G_History")->rowCount(), 1);
+    auto* skipped = Control<QLabel>(&window, "L_History_Skipped");
+    QVERIFY(!skipped->isHidden());
+    QCOMPARE(skipped->text(), QStringLiteral("Lines skipped as torn or unreadable: 2"));
+    QVERIFY(Message_Box::Recorded().isEmpty());
+
+    QVERIFY(QFile::remove(Update_History_Path(Conf())));
+    QVERIFY(Append_Update_Record(Conf(), record).ok());
+    window.Fill(Conf());
+    QVERIFY(skipped->isHidden());
 }
 
 QTEST_MAIN(Test_Update_History)
