@@ -74,9 +74,8 @@ New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_p
     const bool case_change =
         !renamed_from.isEmpty() && renamed_from != name && renamed_from.compare(name, Qt::CaseInsensitive) == 0;
     const QDir projects(projects_path);
-    if (!case_change && QFileInfo::exists(projects.filePath(name))) {
-        return New_Configuration_Outcome::Already_Exists;
-    }
+    // The names as written first: on Windows the file system finds "plant" when "Plant" exists,
+    // and the user is told which of the two it is.
     // Hidden folders too: the rule is about the folder names Windows would take as one.
     const QStringList existing =
         projects.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -85,6 +84,9 @@ New_Configuration_Outcome Check_New_Configuration_Name(const QString& projects_p
             continue;
         }
         return other == name ? New_Configuration_Outcome::Already_Exists : New_Configuration_Outcome::Same_But_For_Case;
+    }
+    if (!case_change && QFileInfo::exists(projects.filePath(name))) {
+        return New_Configuration_Outcome::Already_Exists;
     }
     return New_Configuration_Outcome::Created;
 }

@@ -255,7 +255,21 @@ Configuration_Result Rename_Configuration(const QString& projects_path, const QS
         !waited.ok()) {
         return waited;
     }
-    if (!QDir(projects_path).rename(name, new_name)) {
+    QDir projects(projects_path);
+    if (name.compare(new_name, Qt::CaseInsensitive) != 0) {
+        if (!projects.rename(name, new_name)) {
+            return Configuration_Failure(Configuration_Texts::Rename_Failed, 0, name);
+        }
+        return {};
+    }
+    // Only the case changes: a file system that ignores case may take the move for one onto
+    // itself and keep the old spelling, so the folder goes by a hidden name of its own first.
+    const QString aside = QStringLiteral(".renaming-") + new_name;
+    if (!projects.rename(name, aside)) {
+        return Configuration_Failure(Configuration_Texts::Rename_Failed, 0, name);
+    }
+    if (!projects.rename(aside, new_name)) {
+        projects.rename(aside, name);
         return Configuration_Failure(Configuration_Texts::Rename_Failed, 0, name);
     }
     return {};

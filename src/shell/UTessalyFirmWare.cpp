@@ -67,6 +67,9 @@ constexpr int kStepCaptionOffset = 16; // below the top of its row
 constexpr int kStepButtonLeft = 80;
 constexpr int kSecondStepButtonLeft = 258;
 constexpr QSize kStepButtonSize(170, 36);
+// The report button ends its row, so it takes the room its longer caption needs on every
+// system's fonts.
+constexpr int kReportButtonWidth = 200;
 constexpr int kShownSteps = 4;
 
 // The glyph buttons at the top right.
@@ -258,6 +261,7 @@ void TFTessalyFirmWare::Create_Controls()
         make_step_button(QStringLiteral("Btn_Check_Devices"), QStringLiteral("check"), Hot::Yellow, kStepButtonLeft, 3);
     Btn_Report =
         make_step_button(QStringLiteral("Btn_Report"), QStringLiteral("report"), Hot::Yellow, kSecondStepButtonLeft, 3);
+    Btn_Report->resize(kReportButtonWidth, kStepButtonSize.height());
 
     const auto make_icon_button = [this](const QString& name, const QString& glyph, int left) {
         auto* button = new TLbButton(this, name, glyph, TLbButton::Hot_Track::Yellow);

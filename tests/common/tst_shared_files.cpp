@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -122,6 +123,9 @@ private slots:
 
     void the_history_is_never_appended_through_a_link()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut here, which is a file of its own, not a link");
+#endif
         QTemporaryDir dir;
         const QString target = dir.filePath("victim.csv");
         Write(target, "victim\n");
@@ -247,14 +251,22 @@ private slots:
     void a_lock_left_by_an_ended_process_is_taken_over()
     {
         QTemporaryDir dir;
-        // The lock file as a process that has ended left it (QLockFile's format: pid, name, host).
-        QProcess ended;
-        ended.start(QCoreApplication::applicationFilePath(), {"-functions"});
-        QVERIFY(ended.waitForStarted(20000));
-        const qint64 pid = ended.processId();
-        QVERIFY(ended.waitForFinished(20000));
-        Write(dir.filePath(Folder_Lock_File_Name()),
-              QByteArray::number(pid) + "\nsw58302-tool\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        // A lock file as this platform's Qt writes it, then handed to a process that has ended.
+        const QString path = dir.filePath(Folder_Lock_File_Name());
+        QByteArray content;
+        {
+            QLockFile real(path);
+            QVERIFY(real.tryLock(0));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
+            file.close();
+            real.unlock();
+        }
+        QList<QByteArray> lines = content.split('\n');
+        QVERIFY(lines.size() >= 3);
+        lines[0] = "2147483000"; // no such process
+        Write(path, lines.join('\n'));
         Set_Folder_Lock_Wait_Ms(150);
         Folder_Lock lock(dir.path());
         QVERIFY(lock.Acquire().ok());

@@ -109,6 +109,9 @@ private slots:
 
     void folders_made_before_the_rule_still_list_and_open()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows cannot hold these names; they come from folders made on other systems");
+#endif
         Test_Projects projects;
         const QStringList old_names = {"CON", "plant", "Plant", "trailing.", "trailing ", "red\x1b[31m"};
         for (const QString& name : old_names) {

@@ -115,7 +115,7 @@ private slots:
         auto* check = Control<QPushButton>(FTessalyFirmWare, "Btn_Check_Devices");
         auto* report = Control<QPushButton>(FTessalyFirmWare, "Btn_Report");
         QCOMPARE(check->geometry(), QRect(80, 244, 170, 36));
-        QCOMPARE(report->geometry(), QRect(258, 244, 170, 36));
+        QCOMPARE(report->geometry(), QRect(258, 244, 200, 36));
         const QStringList expected = language == QLatin1String("English")
                                          ? QStringList{"Check Devices", "Commissioning Report"}
                                      : language == QLatin1String("Deutsch")

@@ -144,7 +144,7 @@ private slots:
         row("LL_Update", {208, 19}, {294, 17});
         // The fourth row (device check and report) sits under Step 3; the rule moves below it.
         row("Btn_Check_Devices", {80, 244}, {170, 36});
-        row("Btn_Report", {258, 244}, {170, 36});
+        row("Btn_Report", {258, 244}, {200, 36});
         row("Shape1", {10, 251 + 44}, {674, 1});
     }
 

@@ -1,5 +1,5 @@
-#include "common/FolderLock.h"
 #include "archives/ConfigurationArchive.h"
+#include "common/FolderLock.h"
 #include "settings/ParGenModel.h"
 #include "support/ToolOutput.h"
 
@@ -277,19 +277,22 @@ private slots:
     void nothing_printed_moves_the_terminal()
     {
         QTemporaryDir dir;
-        // Folders made by other means still list, written out.
+        Tool_Run run;
+#ifdef Q_OS_UNIX
+        // Folders made by other means still list, written out. (Windows holds no control
+        // characters in file names.)
         const QString red = "red\x1b[31mX";
         const QString turned = QString("invoice") + QChar(0x202e) + "fdp.exe";
         const QString two_lines = "one\ntwo";
         for (const QString& name : {red, turned, two_lines}) {
             QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/" + name)));
         }
-        Tool_Run run = Run_Tool({"list", dir.path()});
+        run = Run_Tool({"list", dir.path()});
         QCOMPARE(run.exit_code, 0);
         QStringList listed = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
         listed.sort();
         QCOMPARE(listed, (QStringList{"invoice\\u202efdp.exe", "one\\x0atwo", "red\\x1b[31mX"}));
-
+#endif
         // An error that names what the user typed.
         run = Run_Tool({"delete", dir.path(), "gone\x1b]0;title\a"});
         QCOMPARE(run.exit_code, 1);
@@ -298,7 +301,12 @@ private slots:
 
         // Settings shown in words and as JSON: the words written out, the JSON still valid and
         // reading back the very same text.
+#ifdef Q_OS_UNIX
         const QString conf = dir.filePath("PROJECTS/" + red);
+#else
+        const QString conf = dir.filePath("PROJECTS/Plain");
+        QVERIFY(QDir().mkpath(conf));
+#endif
         TParGen_Values values = ParGen_Defaults_Without_File();
         values.Port_0_Devices = {QString("1") + QChar(0x202e) + "2"};
         Write(conf + "/ParGen.xml", ParGen_Xml_Bytes(values));
