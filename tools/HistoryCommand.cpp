@@ -62,6 +62,10 @@ QJsonObject Record_Json(const Update_Record& record)
     if (record.Exit_Code) {
         object.insert("exit_code", *record.Exit_Code);
     }
+    // The end of an updater that had been left running names the record it follows by its time.
+    if (record.Follows.isValid()) {
+        object.insert("follows", record.Follows.toOffsetFromUtc(record.Follows.offsetFromUtc()).toString(Qt::ISODate));
+    }
     // A sentence only in lines written before reasons were kept as codes.
     if (!record.Reason.isEmpty()) {
         object.insert("reason", record.Reason);

@@ -281,6 +281,19 @@ void Test_Tool_Report::History_Lines_And_Json()
                                         "program_version", "read_back", "target"}));
     QCOMPARE(images[1].toObject().keys(), (QStringList{"file", "present", "sha256", "size"}));
     QCOMPARE(images[0].toObject().value("present").toBool(), true);
+
+    // The end of an updater that had been left running says which record it follows.
+    Update_Record later = record;
+    later.When = record.When.addSecs(200);
+    later.Outcome = Recorded_Outcome::Finished;
+    later.Exit_Code = 6;
+    later.Follows = record.When;
+    QVERIFY(Append_Update_Record(m_conf, later).ok());
+    run = Run_Tool({QStringLiteral("history"), m_conf, QStringLiteral("--json")});
+    QCOMPARE(run.exit_code, 0);
+    const QJsonObject follow_up = QJsonDocument::fromJson(run.out).object().value("records").toArray()[2].toObject();
+    QCOMPARE(follow_up.value("follows").toString(), QStringLiteral("2026-05-04T11:30:00+01:00"));
+    QCOMPARE(follow_up.value("exit_code").toInt(-1), 6);
 }
 
 void Test_Tool_Report::History_Statuses_data()
