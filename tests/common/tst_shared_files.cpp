@@ -7,10 +7,10 @@
 #include "language/ULanguage.h"
 #include "language/texts/SharedFileTexts.h"
 #include "state/RunTexts.h"
+#include "support/StaleLock.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -251,22 +251,7 @@ private slots:
     void a_lock_left_by_an_ended_process_is_taken_over()
     {
         QTemporaryDir dir;
-        // A lock file as this platform's Qt writes it, then handed to a process that has ended.
-        const QString path = dir.filePath(Folder_Lock_File_Name());
-        QByteArray content;
-        {
-            QLockFile real(path);
-            QVERIFY(real.tryLock(0));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            content = file.readAll();
-            file.close();
-            real.unlock();
-        }
-        QList<QByteArray> lines = content.split('\n');
-        QVERIFY(lines.size() >= 3);
-        lines[0] = "2147483000"; // no such process
-        Write(path, lines.join('\n'));
+        QVERIFY(Write_Lock_Of_An_Ended_Process(dir.filePath(Folder_Lock_File_Name())));
         Set_Folder_Lock_Wait_Ms(150);
         Folder_Lock lock(dir.path());
         QVERIFY(lock.Acquire().ok());

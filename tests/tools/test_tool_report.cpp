@@ -1,7 +1,7 @@
 // sw58302-tool report and history, run as separate processes and judged by their exit status,
 // their output and the files they leave.
 #include "history/UpdateHistory.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,25 +13,6 @@
 #include <QTest>
 
 namespace {
-
-struct Tool_Run
-{
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Tool_Run Run_Tool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(SW58302_TOOL), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
-}
 
 QByteArray Read_File(const QString& path)
 {

@@ -1,7 +1,7 @@
 #include "archives/ConfigurationArchive.h"
 #include "common/FolderLock.h"
 #include "settings/ParGenModel.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,25 +21,6 @@
 // sw58302-tool on files that other processes share: two tools at once on one configuration, a
 // lock held by another program, names that break on other systems, and what reaches a terminal.
 namespace {
-
-struct Tool_Run
-{
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Tool_Run Run_Tool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(SW58302_TOOL), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
-}
 
 // One script of tool calls, one after another, each started when the one before ended: `set`
 // of one field to 1, 2, ... count (plus base), each followed by `show --json`, which must find

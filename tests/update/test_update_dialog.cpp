@@ -11,6 +11,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
+#include "support/StaleLock.h"
 #include "update/UBoot.h"
 #include "update/UpdateLock.h"
 #include "update/UpdateParameters.h"
@@ -725,25 +726,7 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
 // A lock whose process has ended does not block the folder for ever.
 void Test_Update_Dialog::Lock_Of_An_Ended_Process_Is_Taken_Over()
 {
-    // A lock file as this platform's Qt writes it, then handed to a process that has ended.
-    const QString path = QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name());
-    QByteArray content;
-    {
-        QLockFile real(path);
-        QVERIFY(real.tryLock(0));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        content = file.readAll();
-        file.close();
-        real.unlock();
-    }
-    QList<QByteArray> lines = content.split('\n');
-    QVERIFY(lines.size() >= 3);
-    lines[0] = "2147483000"; // no such process
-    QFile stale(path);
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.write(lines.join('\n'));
-    stale.close();
+    QVERIFY(Write_Lock_Of_An_Ended_Process(QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name())));
     Update_Lock lock(App().Prog_Path);
     QVERIFY(lock.Take(QStringLiteral("now")));
     QCOMPARE(lock.Holder(), QStringLiteral("now"));
