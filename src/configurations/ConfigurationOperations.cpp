@@ -175,14 +175,15 @@ bool Configuration_Exists(const QString& projects_path, const QString& name)
 }
 
 Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
-                                               Configuration_Content& content, int failure_message)
+                                               Configuration_Content& content, int failure_message,
+                                               const QStringList& only)
 {
     if (!Configuration_Exists(projects_path, name)) {
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
     }
     content = Configuration_Content{name, {}};
     const QDir folder(QDir(projects_path).filePath(name));
-    for (const QString& relative : Configuration_Files()) {
+    for (const QString& relative : only.isEmpty() ? Configuration_Files() : only) {
         const QString path = folder.filePath(relative);
         if (!QFileInfo(path).isFile()) {
             continue;
@@ -228,17 +229,13 @@ Configuration_Result Install_Configuration(const QString& projects_path, const Q
 
 Configuration_Result Duplicate_Configuration(const QString& projects_path, const QString& name, const QString& new_name)
 {
+    // A copy has the settings only: the images were built for the original's device, and the
+    // history, check and report details are the original's record. Only what is copied is read.
     Configuration_Content content;
-    if (Configuration_Result read =
-            Read_Configuration_Folder(projects_path, name, content, Configuration_Texts::Copy_Failed);
+    if (Configuration_Result read = Read_Configuration_Folder(
+            projects_path, name, content, Configuration_Texts::Copy_Failed, {QStringLiteral("ParGen.xml")});
         !read.ok()) {
         return read;
-    }
-    // A copy starts without images: they were built for the original's device.
-    for (const QString& relative : Configuration_Files()) {
-        if (relative != QLatin1String("ParGen.xml")) {
-            content.files.remove(relative);
-        }
     }
     return Install_Configuration(projects_path, new_name, content, Configuration_Texts::Copy_Failed);
 }

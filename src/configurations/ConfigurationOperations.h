@@ -50,10 +50,11 @@ int New_Configuration_Name_Problem(const QString& projects_path, const QString& 
 // True when projects_path holds the configuration folder name.
 bool Configuration_Exists(const QString& projects_path, const QString& name);
 
-// Reads the files of a configuration (only those of Configuration_Files()); a file that cannot be
-// read fails with failure_message.
+// Reads the files of a configuration (those of Configuration_Files(), or of only when given); a
+// file that cannot be read fails with failure_message.
 Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
-                                               Configuration_Content& content, int failure_message);
+                                               Configuration_Content& content, int failure_message,
+                                               const QStringList& only = {});
 
 // Creates the configuration name from content: the files are written into a hidden staging folder
 // under projects_path, which is renamed to name only when everything is in place, so a failure

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "TestProjects.h"
+#include "common/BoundedFile.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ConfigurationOperations.h"
 #include "language/ULanguage.h"
@@ -33,8 +34,16 @@ private slots:
     {
         Test_Projects projects;
         Make_Configuration(projects, "Line 1");
+        // The original's record is not copied, and one past what the history reader takes does not
+        // stop the copy.
+        {
+            QFile history(projects.File("Line 1/history.csv"));
+            QVERIFY(history.open(QIODevice::WriteOnly));
+            QVERIFY(history.resize(File_Limit::History_File + 1));
+        }
         const Configuration_Result result = Duplicate_Configuration(projects.Path(), "Line 1", "Line 2");
-        QVERIFY(result.ok());
+        QVERIFY2(result.ok(), qPrintable(Configuration_Result_Text(Text_Table(), result)));
+        QVERIFY(!QFile::exists(projects.File("Line 2/history.csv")));
         QCOMPARE(projects.Read("Line 2/ParGen.xml"), kSettings);
         QVERIFY(QFileInfo(projects.File("Line 2/bin")).isDir());
         QVERIFY(QDir(projects.File("Line 2/bin")).isEmpty());
