@@ -73,7 +73,7 @@ QString Write_Configuration(const QTemporaryDir& dir, int device_type, const QSt
 
 } // namespace
 
-class Check_Command_Test : public QObject
+class Test_Check_Command : public QObject
 {
     Q_OBJECT
 
@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Check_Command_Test)
+QTEST_GUILESS_MAIN(Test_Check_Command)
 #include "test_check_command.moc"

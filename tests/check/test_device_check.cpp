@@ -55,7 +55,7 @@ QList<Check_Row> Run(Device_Check& check)
 Q_DECLARE_METATYPE(Stand_In_Converter::Fault)
 Q_DECLARE_METATYPE(Check_Outcome)
 
-class Device_Check_Test : public QObject
+class Test_Device_Check : public QObject
 {
     Q_OBJECT
 
@@ -638,6 +638,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Device_Check_Test)
+QTEST_GUILESS_MAIN(Test_Device_Check)
 #include "state/RunTexts.h"
 #include "test_device_check.moc"

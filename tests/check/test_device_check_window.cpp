@@ -73,7 +73,7 @@ void Run_To_End(TFDevice_Check* window)
 
 } // namespace
 
-class Device_Check_Window_Test : public QObject
+class Test_Device_Check_Window : public QObject
 {
     Q_OBJECT
 
@@ -549,6 +549,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Device_Check_Window_Test)
+QTEST_MAIN(Test_Device_Check_Window)
 
 #include "test_device_check_window.moc"

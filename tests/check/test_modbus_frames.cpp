@@ -42,7 +42,7 @@ Modbus_Read Request()
 Q_DECLARE_METATYPE(Reply_Kind)
 Q_DECLARE_METATYPE(Reply_Fault)
 
-class Modbus_Frames_Test : public QObject
+class Test_Modbus_Frames : public QObject
 {
     Q_OBJECT
 
@@ -224,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(Modbus_Frames_Test)
+QTEST_APPLESS_MAIN(Test_Modbus_Frames)
 #include "test_modbus_frames.moc"

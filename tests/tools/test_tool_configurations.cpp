@@ -101,7 +101,7 @@ QString Message(int index)
 
 } // namespace
 
-class Tool_Configurations_Test : public QObject
+class Test_Tool_Configurations : public QObject
 {
     Q_OBJECT
 
@@ -326,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Tool_Configurations_Test)
+QTEST_GUILESS_MAIN(Test_Tool_Configurations)
 #include "test_tool_configurations.moc"

@@ -107,7 +107,7 @@ void Write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class Tool_Shared_Files_Test : public QObject
+class Test_Tool_Shared_Files : public QObject
 {
     Q_OBJECT
 
@@ -304,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Tool_Shared_Files_Test)
+QTEST_GUILESS_MAIN(Test_Tool_Shared_Files)
 #include "test_tool_shared_files.moc"

@@ -90,7 +90,7 @@ private:
 constexpr Scripted kData{Echo_Status::Reply, 32, 1};
 constexpr Scripted kTimeOut{Echo_Status::No_Reply, 0, 400};
 constexpr Scripted kEmpty{Echo_Status::Reply, 0, 5};
-constexpr Scripted kLate_Data{Echo_Status::Reply, 32, 100};
+constexpr Scripted kLateData{Echo_Status::Reply, 32, 100};
 constexpr Scripted kError{Echo_Status::Error, 0, 0};
 
 // Runs one echo test to its end and returns what it came to.
@@ -150,7 +150,7 @@ void Test_Echo_Test::Timing_Rules_data()
         QTest::newRow("data then none" + tag) << start << QList<Scripted>{kData, kTimeOut} << false << 2 << 14;
         // Silent for almost 5000 ms, then one reply with data in the last attempt.
         QList<Scripted> late(12, kTimeOut);
-        late.append(kLate_Data);
+        late.append(kLateData);
         QTest::newRow("one late reply" + tag) << start << late << true << 1 << 13;
         // A reply without data counts as none; the test goes on.
         QTest::newRow("empty replies then data" + tag)

@@ -131,7 +131,7 @@ bool Echo_Unavailable(const Tool_Run& run)
 
 } // namespace
 
-class Update_Command_Test : public QObject
+class Test_Update_Command : public QObject
 {
     Q_OBJECT
 
@@ -337,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Update_Command_Test)
+QTEST_GUILESS_MAIN(Test_Update_Command)
 #include "test_update_command.moc"

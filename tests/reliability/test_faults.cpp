@@ -65,7 +65,7 @@ QByteArray Nested(int depth)
 
 } // namespace
 
-class Faults_Test : public QObject
+class Test_Faults : public QObject
 {
     Q_OBJECT
 
@@ -163,6 +163,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Faults_Test)
+QTEST_GUILESS_MAIN(Test_Faults)
 
-#include "tst_faults.moc"
+#include "test_faults.moc"

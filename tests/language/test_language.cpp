@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class Language_Test : public QObject
+class Test_Language : public QObject
 {
     Q_OBJECT
 
@@ -234,6 +234,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Language_Test)
+QTEST_GUILESS_MAIN(Test_Language)
 
-#include "tst_language.moc"
+#include "test_language.moc"

@@ -116,7 +116,7 @@ const QStringList kShippedLanguages = {
 
 } // namespace
 
-class Language_Files_Test : public QObject
+class Test_Language_Files : public QObject
 {
     Q_OBJECT
 
@@ -468,5 +468,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Language_Files_Test)
-#include "tst_language_files.moc"
+QTEST_GUILESS_MAIN(Test_Language_Files)
+#include "test_language_files.moc"

@@ -167,7 +167,7 @@ struct Input_Kind
 
 } // namespace
 
-class Busy_Work_Test : public QObject
+class Test_Busy_Work : public QObject
 {
     Q_OBJECT
 
@@ -310,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Busy_Work_Test)
-#include "tst_busy_work.moc"
+QTEST_MAIN(Test_Busy_Work)
+#include "test_busy_work.moc"

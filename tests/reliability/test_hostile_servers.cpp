@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-class Hostile_Servers_Test : public QObject
+class Test_Hostile_Servers : public QObject
 {
     Q_OBJECT
 
@@ -71,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Hostile_Servers_Test)
-#include "tst_hostile_servers.moc"
+QTEST_MAIN(Test_Hostile_Servers)
+#include "test_hostile_servers.moc"

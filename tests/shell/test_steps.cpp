@@ -28,7 +28,7 @@ void Open_Configuration(const Program_Folder& folder, const QString& name)
 
 } // namespace
 
-class Steps_Test : public QObject
+class Test_Steps : public QObject
 {
     Q_OBJECT
 
@@ -253,6 +253,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Steps_Test)
+QTEST_MAIN(Test_Steps)
 
-#include "tst_steps.moc"
+#include "test_steps.moc"

@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-class Archive_Exchange_Test : public QObject
+class Test_Archive_Exchange : public QObject
 {
     Q_OBJECT
 
@@ -153,6 +153,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Archive_Exchange_Test)
+QTEST_GUILESS_MAIN(Test_Archive_Exchange)
 
-#include "tst_archive_exchange.moc"
+#include "test_archive_exchange.moc"

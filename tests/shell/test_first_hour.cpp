@@ -81,7 +81,7 @@ void Open_Plant(Program_Folder& folder)
 
 } // namespace
 
-class First_Hour_Test : public QObject
+class Test_First_Hour : public QObject
 {
     Q_OBJECT
 
@@ -548,6 +548,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(First_Hour_Test)
+QTEST_MAIN(Test_First_Hour)
 
-#include "tst_first_hour.moc"
+#include "test_first_hour.moc"

@@ -62,7 +62,7 @@ bool Make_Link(const QString& target, const QString& link, uid_t owner)
 
 } // namespace
 
-class Shared_Files_Test : public QObject
+class Test_Shared_Files : public QObject
 {
     Q_OBJECT
 
@@ -259,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Shared_Files_Test)
-#include "tst_shared_files.moc"
+QTEST_GUILESS_MAIN(Test_Shared_Files)
+#include "test_shared_files.moc"

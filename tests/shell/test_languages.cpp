@@ -199,7 +199,7 @@ QList<QObject*> Own_Controls(QWidget* window, const char* name)
 
 } // namespace
 
-class Languages_Test : public QObject
+class Test_Languages : public QObject
 {
     Q_OBJECT
 
@@ -384,6 +384,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Languages_Test)
+QTEST_MAIN(Test_Languages)
 
-#include "tst_languages.moc"
+#include "test_languages.moc"

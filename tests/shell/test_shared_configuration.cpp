@@ -47,7 +47,7 @@ TParGen_Values Values_With_Time_Out(const QString& time_out)
 
 } // namespace
 
-class Shared_Configuration_Test : public QObject
+class Test_Shared_Configuration : public QObject
 {
     Q_OBJECT
 
@@ -170,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Shared_Configuration_Test)
-#include "tst_shared_configuration.moc"
+QTEST_MAIN(Test_Shared_Configuration)
+#include "test_shared_configuration.moc"

@@ -142,7 +142,7 @@ QList<Reader_Case> Readers()
 
 } // namespace
 
-class Hostile_Files_Test : public QObject
+class Test_Hostile_Files : public QObject
 {
     Q_OBJECT
 
@@ -256,6 +256,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Hostile_Files_Test)
+QTEST_GUILESS_MAIN(Test_Hostile_Files)
 
-#include "tst_hostile_files.moc"
+#include "test_hostile_files.moc"

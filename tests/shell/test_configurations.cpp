@@ -15,7 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-class Configurations_Test : public QObject
+class Test_Configurations : public QObject
 {
     Q_OBJECT
 
@@ -220,6 +220,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Configurations_Test)
+QTEST_MAIN(Test_Configurations)
 
-#include "tst_configurations.moc"
+#include "test_configurations.moc"

@@ -85,7 +85,7 @@ QString Existing_Path(const QString& folder, const QString& file)
 
 } // namespace
 
-class Usability_Test : public QObject
+class Test_Usability : public QObject
 {
     Q_OBJECT
 
@@ -512,6 +512,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Usability_Test)
+QTEST_MAIN(Test_Usability)
 
-#include "tst_usability.moc"
+#include "test_usability.moc"

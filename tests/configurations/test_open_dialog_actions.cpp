@@ -70,7 +70,7 @@ const QByteArray kSettings = "<Par_Gen><Device_Type_Type>0</Device_Type_Type></P
 
 } // namespace
 
-class Open_Dialog_Actions_Test : public QObject
+class Test_Open_Dialog_Actions : public QObject
 {
     Q_OBJECT
 
@@ -379,6 +379,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Open_Dialog_Actions_Test)
+QTEST_MAIN(Test_Open_Dialog_Actions)
 
-#include "tst_open_dialog_actions.moc"
+#include "test_open_dialog_actions.moc"

@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-class Main_Window_Test : public QObject
+class Test_Main_Window : public QObject
 {
     Q_OBJECT
 
@@ -463,5 +463,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Main_Window_Test)
-#include "tst_main_window.moc"
+QTEST_MAIN(Test_Main_Window)
+#include "test_main_window.moc"

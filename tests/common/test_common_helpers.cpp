@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class Common_Helpers_Test : public QObject
+class Test_Common_Helpers : public QObject
 {
     Q_OBJECT
 
@@ -153,6 +153,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Common_Helpers_Test)
+QTEST_GUILESS_MAIN(Test_Common_Helpers)
 
-#include "tst_common_helpers.moc"
+#include "test_common_helpers.moc"

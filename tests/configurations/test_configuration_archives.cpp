@@ -37,7 +37,7 @@ QByteArray Image(int size, char seed)
 
 } // namespace
 
-class Configuration_Archives_Test : public QObject
+class Test_Configuration_Archives : public QObject
 {
     Q_OBJECT
 
@@ -366,6 +366,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Configuration_Archives_Test)
+QTEST_MAIN(Test_Configuration_Archives)
 
-#include "tst_configuration_archives.moc"
+#include "test_configuration_archives.moc"

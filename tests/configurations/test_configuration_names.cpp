@@ -9,7 +9,7 @@
 
 // The one rule for configuration names, the same on every system: what it refuses, in which
 // words, and that folders made before it still open.
-class Configuration_Names_Test : public QObject
+class Test_Configuration_Names : public QObject
 {
     Q_OBJECT
 
@@ -146,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Configuration_Names_Test)
-#include "tst_configuration_names.moc"
+QTEST_GUILESS_MAIN(Test_Configuration_Names)
+#include "test_configuration_names.moc"

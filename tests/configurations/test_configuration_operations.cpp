@@ -22,7 +22,7 @@ void Make_Configuration(const Test_Projects& projects, const QString& name)
 
 } // namespace
 
-class Configuration_Operations_Test : public QObject
+class Test_Configuration_Operations : public QObject
 {
     Q_OBJECT
 
@@ -166,6 +166,6 @@ private slots:
 #endif
 };
 
-QTEST_MAIN(Configuration_Operations_Test)
+QTEST_MAIN(Test_Configuration_Operations)
 
-#include "tst_configuration_operations.moc"
+#include "test_configuration_operations.moc"

@@ -89,7 +89,7 @@ QString Kind_Of_Entry(const QString& path)
 
 } // namespace
 
-class Program_Settings_Test : public QObject
+class Test_Program_Settings : public QObject
 {
     Q_OBJECT
 
@@ -362,6 +362,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(Program_Settings_Test)
+QTEST_MAIN(Test_Program_Settings)
 
-#include "tst_program_settings.moc"
+#include "test_program_settings.moc"

@@ -30,7 +30,7 @@ void Set_Connection_Options(bool internet, bool update, bool confirm)
 
 } // namespace
 
-class Version_Timer_Test : public QObject
+class Test_Version_Timer : public QObject
 {
     Q_OBJECT
 
@@ -106,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Version_Timer_Test)
-#include "tst_version_timer.moc"
+QTEST_MAIN(Test_Version_Timer)
+#include "test_version_timer.moc"
