@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr qsizetype kRequest_Size = 7;
-constexpr qsizetype kMbap_Size = 7;
-constexpr int kException_Bit = 0x80;
+constexpr qsizetype kRequestSize = 7;
+constexpr qsizetype kMbapSize = 7;
+constexpr int kExceptionBit = 0x80;
 
 const TText_Table& Texts()
 {
@@ -134,7 +134,7 @@ void Check_Answers_Request(const Modbus_Read& request, QByteArrayView frame, qsi
             FUZZ_CHECK(verdict.values[i] == Word(frame, unit_at + 3 + 2 * i));
         }
     } else {
-        FUZZ_CHECK(function == (request.function | kException_Bit) && function != request.function);
+        FUZZ_CHECK(function == (request.function | kExceptionBit) && function != request.function);
         FUZZ_CHECK(verdict.exception_code == Byte(frame, unit_at + 2));
     }
 }
@@ -147,13 +147,13 @@ void Check_Tcp(const Modbus_Read& request, QByteArrayView reply)
 
     // The frame's size comes from its length field alone; a length no Modbus frame has spends
     // everything received.
-    const int length = reply.size() >= kMbap_Size ? Word(reply, 4) : 0;
-    const bool spent = reply.size() >= kMbap_Size && (length < 3 || length > 254);
-    const qsizetype frame_size = reply.size() < kMbap_Size ? 0 : kMbap_Size - 1 + length;
+    const int length = reply.size() >= kMbapSize ? Word(reply, 4) : 0;
+    const bool spent = reply.size() >= kMbapSize && (length < 3 || length > 254);
+    const qsizetype frame_size = reply.size() < kMbapSize ? 0 : kMbapSize - 1 + length;
     if (spent) {
         FUZZ_CHECK(verdict.kind == Reply_Kind::Bad && verdict.fault == Reply_Fault::Length);
         FUZZ_CHECK(verdict.consumed == reply.size());
-    } else if (reply.size() < kMbap_Size || reply.size() < frame_size) {
+    } else if (reply.size() < kMbapSize || reply.size() < frame_size) {
         FUZZ_CHECK(verdict.kind == Reply_Kind::Incomplete);
     } else {
         FUZZ_CHECK(verdict.consumed == frame_size);
@@ -162,7 +162,7 @@ void Check_Tcp(const Modbus_Read& request, QByteArrayView reply)
     if (verdict.kind == Reply_Kind::Values || verdict.kind == Reply_Kind::Exception) {
         FUZZ_CHECK(Word(reply, 0) == request.transaction);
         FUZZ_CHECK(Word(reply, 2) == 0);
-        Check_Answers_Request(request, reply, kMbap_Size - 1, verdict);
+        Check_Answers_Request(request, reply, kMbapSize - 1, verdict);
         FUZZ_CHECK(verdict.consumed == (verdict.kind == Reply_Kind::Values ? 9 + 2 * request.count : 9));
     }
     if (verdict.kind != Reply_Kind::Incomplete) {
@@ -190,7 +190,7 @@ qsizetype Rtu_Frame_Size(QByteArrayView bytes, bool& sized_by_crc)
     }
     const int function = Byte(bytes, 1);
     qsizetype size = 0;
-    if ((function & kException_Bit) != 0) {
+    if ((function & kExceptionBit) != 0) {
         size = 5;
     } else if (function == 3 || function == 4) {
         if (bytes.size() < 3) {
@@ -248,7 +248,7 @@ QByteArray Values_Pdu(const Modbus_Read& request, const QList<quint16>& values)
 QByteArray Exception_Pdu(const Modbus_Read& request, quint8 code)
 {
     QByteArray pdu;
-    pdu.append(static_cast<char>(request.function | kException_Bit));
+    pdu.append(static_cast<char>(request.function | kExceptionBit));
     pdu.append(static_cast<char>(code));
     return pdu;
 }
@@ -276,7 +276,7 @@ QByteArray Rtu_Frame(const Modbus_Read& request, const QByteArray& pdu)
 void Check_Own_Answers(const Modbus_Read& request, QByteArrayView reply)
 {
     // The check only asks with functions below the exception bit.
-    if ((request.function & kException_Bit) != 0) {
+    if ((request.function & kExceptionBit) != 0) {
         return;
     }
     QList<quint16> values;
@@ -347,7 +347,7 @@ void Check_Leftover(QByteArrayView reply)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < kRequest_Size) {
+    if (size < kRequestSize) {
         return 0;
     }
     const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -357,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     request.address = static_cast<quint16>(Word(input, 2));
     request.count = static_cast<quint16>(1 + Byte(input, 4) % 125);
     request.transaction = static_cast<quint16>(Word(input, 5));
-    const QByteArrayView reply = input.sliced(kRequest_Size);
+    const QByteArrayView reply = input.sliced(kRequestSize);
 
     FUZZ_CHECK(Modbus_Crc(reply) == Crc(reply));
     Check_Request_Frames(request);

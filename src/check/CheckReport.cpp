@@ -67,14 +67,14 @@ QString Bad_Answer_Reason(const Reply_Verdict& verdict, const TText_Table& texts
 
 namespace {
 
-const std::pair<Reply_Fault, const char*> kFault_Keys[] = {
+const std::pair<Reply_Fault, const char*> kFaultKeys[] = {
     {Reply_Fault::Transaction, "transaction"}, {Reply_Fault::Protocol, "protocol"},
     {Reply_Fault::Length, "length"},           {Reply_Fault::Unit, "unit"},
     {Reply_Fault::Function, "function"},       {Reply_Fault::Exception_Kind, "exception-kind"},
     {Reply_Fault::Byte_Count, "byte-count"},   {Reply_Fault::Truncated, "truncated"},
 };
 
-const std::pair<Row_Detail_Code, const char*> kDetail_Keys[] = {
+const std::pair<Row_Detail_Code, const char*> kDetailKeys[] = {
     {Row_Detail_Code::Garbled, "garbled"},
     {Row_Detail_Code::No_Connection_In_Time, "no-connection-in-time"},
 };
@@ -83,7 +83,7 @@ const std::pair<Row_Detail_Code, const char*> kDetail_Keys[] = {
 
 QString Reply_Fault_Key(Reply_Fault fault)
 {
-    for (const auto& [candidate, key] : kFault_Keys) {
+    for (const auto& [candidate, key] : kFaultKeys) {
         if (candidate == fault) {
             return QLatin1String(key);
         }
@@ -93,7 +93,7 @@ QString Reply_Fault_Key(Reply_Fault fault)
 
 std::optional<Reply_Fault> Reply_Fault_From_Key(const QString& key)
 {
-    for (const auto& [fault, text] : kFault_Keys) {
+    for (const auto& [fault, text] : kFaultKeys) {
         if (key == QLatin1String(text)) {
             return fault;
         }
@@ -103,7 +103,7 @@ std::optional<Reply_Fault> Reply_Fault_From_Key(const QString& key)
 
 QString Row_Detail_Key(Row_Detail_Code code)
 {
-    for (const auto& [candidate, key] : kDetail_Keys) {
+    for (const auto& [candidate, key] : kDetailKeys) {
         if (candidate == code) {
             return QLatin1String(key);
         }
@@ -113,7 +113,7 @@ QString Row_Detail_Key(Row_Detail_Code code)
 
 std::optional<Row_Detail_Code> Row_Detail_From_Key(const QString& key)
 {
-    for (const auto& [code, text] : kDetail_Keys) {
+    for (const auto& [code, text] : kDetailKeys) {
         if (key == QLatin1String(text)) {
             return code;
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kFile_Name = QStringLiteral("device-check.json");
+const QString kFileName = QStringLiteral("device-check.json");
 
 // A whole number in [low, high], as JSON keeps it (a double).
 bool Read_Int(const QJsonValue& value, int low, int high, int& into)
@@ -141,7 +141,7 @@ bool Read_Row(const QJsonValue& value, Check_Row& row)
 
 QString Device_Check_File_Path(const QString& conf_path)
 {
-    return QDir(conf_path).filePath(kFile_Name);
+    return QDir(conf_path).filePath(kFileName);
 }
 
 QString Device_Check_Target(const Check_Settings& settings)

@@ -49,13 +49,13 @@ Result Write_File_Atomically(const QString& path, const QByteArray& data, Output
 #else
     constexpr int kAttempts = 1;
 #endif
-    constexpr unsigned long kPause_Ms = 50;
+    constexpr unsigned long kPauseMs = 50;
     for (int attempt = 1;; ++attempt) {
         bool replace_failed = false;
         const Result written = Write_Once(path, data, replace_failed);
         if (written.ok() || !replace_failed || attempt >= kAttempts) {
             return written;
         }
-        QThread::msleep(kPause_Ms);
+        QThread::msleep(kPauseMs);
     }
 }

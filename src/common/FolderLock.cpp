@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int kDefault_Wait_Ms = 5000;
+constexpr int kDefaultWaitMs = 5000;
 // A live holder keeps its lock this long at most: our writes take milliseconds.
-constexpr int kStale_Ms = 30000;
+constexpr int kStaleMs = 30000;
 
 int& Wait_Ms()
 {
-    static int wait = kDefault_Wait_Ms;
+    static int wait = kDefaultWaitMs;
     return wait;
 }
 
@@ -31,14 +31,14 @@ int Folder_Lock_Wait_Ms()
 
 void Set_Folder_Lock_Wait_Ms(int milliseconds)
 {
-    Wait_Ms() = milliseconds > 0 ? milliseconds : kDefault_Wait_Ms;
+    Wait_Ms() = milliseconds > 0 ? milliseconds : kDefaultWaitMs;
 }
 
 Folder_Lock::Folder_Lock(const QString& folder)
     : m_folder(folder)
     , m_lock(QDir(folder).filePath(Folder_Lock_File_Name()))
 {
-    m_lock.setStaleLockTime(kStale_Ms);
+    m_lock.setStaleLockTime(kStaleMs);
 }
 
 Result Folder_Lock::Acquire()

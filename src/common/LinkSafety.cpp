@@ -38,9 +38,9 @@ Result Check_Named_Output(const QString& path)
 {
 #ifdef Q_OS_UNIX
     // As the kernel does, up to its own limit of links in a row.
-    constexpr int kMost_Links = 40;
+    constexpr int kMostLinks = 40;
     QString current = QFileInfo(path).absoluteFilePath();
-    for (int step = 0; step < kMost_Links; ++step) {
+    for (int step = 0; step < kMostLinks; ++step) {
         struct stat link
         {
         };

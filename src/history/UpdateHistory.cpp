@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString kHistory_File = QStringLiteral("history.csv");
+const QString kHistoryFile = QStringLiteral("history.csv");
 
-constexpr std::array<const char*, 3> kImage_Names = {"bank.bin", "bankK1.bin", "bankK2.bin"};
+constexpr std::array<const char*, 3> kImageNames = {"bank.bin", "bankK1.bin", "bankK2.bin"};
 
 template <typename Enum, std::size_t N>
 bool Word_To_Enum(const QString& word, const std::array<std::pair<Enum, const char*>, N>& table, Enum& value)
@@ -88,11 +88,11 @@ QString Enum_To_Word(Enum value, const std::array<std::pair<Enum, const char*>, 
 
 // Closes a torn line; a record holding it never counts, even when its torn tail happens to
 // parse. Fields never hold it: it is removed when a record is written.
-constexpr char kTorn_Mark = '\x18';
+constexpr char kTornMark = '\x18';
 
 QByteArray History_Field(QString text)
 {
-    text.remove(QLatin1Char(kTorn_Mark));
+    text.remove(QLatin1Char(kTornMark));
     return Csv_Field(Csv_Guarded(text)).toUtf8();
 }
 
@@ -164,11 +164,11 @@ QByteArray Repair_Before_Append(const QByteArray& existing)
         quoted ^= c == '"';
     }
     if (quoted) {
-        return QByteArray(1, kTorn_Mark) + "\"\n";
+        return QByteArray(1, kTornMark) + "\"\n";
     }
     // A lone CR ends a line for the reader as LF and CR LF do.
     if (!existing.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r')) {
-        return QByteArray(1, kTorn_Mark) + '\n';
+        return QByteArray(1, kTornMark) + '\n';
     }
     return {};
 }
@@ -249,7 +249,7 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
     record.Reason = fields[8];
     for (int i = 0; i < 3; ++i) {
         Image_Fingerprint& image = record.Images[static_cast<std::size_t>(i)];
-        image.File_Name = QLatin1String(kImage_Names[static_cast<std::size_t>(i)]);
+        image.File_Name = QLatin1String(kImageNames[static_cast<std::size_t>(i)]);
         const QString& size = fields[9 + 2 * i];
         const QString& hash = fields[10 + 2 * i];
         image.Present = !size.isEmpty();
@@ -291,7 +291,7 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
 
 QString Update_History_Path(const QString& conf_path)
 {
-    return QDir(conf_path).filePath(kHistory_File);
+    return QDir(conf_path).filePath(kHistoryFile);
 }
 
 const QStringList& Update_History_Columns()
@@ -314,7 +314,7 @@ std::array<Image_Fingerprint, 3> Image_Fingerprints(const QString& conf_path)
     const QDir bin(QDir(conf_path).filePath(QStringLiteral("bin")));
     for (std::size_t i = 0; i < images.size(); ++i) {
         Image_Fingerprint& image = images[i];
-        image.File_Name = QLatin1String(kImage_Names[i]);
+        image.File_Name = QLatin1String(kImageNames[i]);
         // An image the builder made is a small regular file; anything else counts as absent.
         const Bounded_Read read = Read_File_Bounded(bin.filePath(image.File_Name), File_Limit::Image_File);
         if (!read.ok()) {
@@ -423,7 +423,7 @@ Update_History Parse_Update_History(const QByteArray& bytes)
             continue;
         }
         Update_Record record;
-        const bool torn = !csv.terminated || csv.fields.join(QString()).contains(QLatin1Char(kTorn_Mark));
+        const bool torn = !csv.terminated || csv.fields.join(QString()).contains(QLatin1Char(kTornMark));
         QStringList fields;
         for (const QString& field : csv.fields) {
             fields.append(Csv_Text_Of(field));

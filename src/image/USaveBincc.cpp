@@ -27,13 +27,13 @@ struct Port_Fields
     ParGen_Field stop_bits;
 };
 
-constexpr Port_Fields kMaster_Port{F::Port_Master_Baud, F::Port_Master_Par, F::Port_Master_StopBits};
-constexpr Port_Fields kSlave_Port0{F::Port_0_Baud, F::Port_0_Par, F::Port_0_StopBits};
-constexpr Port_Fields kSlave_Port1{F::Port_1_Baud, F::Port_1_Par, F::Port_1_StopBits};
+constexpr Port_Fields kMasterPort{F::Port_Master_Baud, F::Port_Master_Par, F::Port_Master_StopBits};
+constexpr Port_Fields kSlavePort0{F::Port_0_Baud, F::Port_0_Par, F::Port_0_StopBits};
+constexpr Port_Fields kSlavePort1{F::Port_1_Baud, F::Port_1_Par, F::Port_1_StopBits};
 
 // What a device ID that does not parse becomes: 0 in the compact image; in the device-list table
 // it keeps the table's empty byte.
-constexpr int kBank_Unparsed_Id = 0;
+constexpr int kBankUnparsedId = 0;
 
 // Serial slot of each port and which slave port's list fills which half of the device-list table.
 struct Placement
@@ -46,20 +46,20 @@ struct Placement
     ParGen_Field second_list;
 };
 
-constexpr Placement kThree_RS485{true, 0, 2, 3, F::Port_0_Devices, F::Port_1_Devices};
-constexpr Placement kRS485_Master{true, 0, 3, 2, F::Port_1_Devices, F::Port_0_Devices};
-constexpr Placement kRS232_Master{false, 3, 0, 2, F::Port_1_Devices, F::Port_0_Devices};
+constexpr Placement kThreeRS485{true, 0, 2, 3, F::Port_0_Devices, F::Port_1_Devices};
+constexpr Placement kRS485Master{true, 0, 3, 2, F::Port_1_Devices, F::Port_0_Devices};
+constexpr Placement kRS232Master{false, 3, 0, 2, F::Port_1_Devices, F::Port_0_Devices};
 
 const Placement& Choose_Placement(const TParGen_Texts& pargen)
 {
     // Both choices compare the exact text: "02" or " 2" is not the three-RS485 variant.
     if (pargen.Text(F::Device_Type_Type) == QStringLiteral("2")) {
-        return kThree_RS485;
+        return kThreeRS485;
     }
     if (pargen.Text(F::Port_Master_Serial) == QStringLiteral("1")) {
-        return kRS485_Master;
+        return kRS485Master;
     }
-    return kRS232_Master;
+    return kRS232Master;
 }
 
 // A value of the compact image: the list index as stored, with bank.bin's own default.
@@ -196,29 +196,29 @@ void Compile_Bank(const TParGen_Texts& pargen, QByteArray& bank)
     // The compact image carries the list indices exactly as the settings dialog stores them.
     const QStringList port0_ids = pargen.List(F::Port_0_Devices);
     const QStringList port1_ids = pargen.List(F::Port_1_Devices);
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.baud));
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.parity));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort0.baud));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort0.parity));
     Append_Byte(bank, static_cast<int>(port0_ids.size()));
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.baud));
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.parity));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort1.baud));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort1.parity));
     Append_Byte(bank, static_cast<int>(port1_ids.size()));
     Append_Byte(bank, Bank_Value(pargen, F::Port_Master_Serial));
-    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.baud));
-    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.parity));
+    Append_Byte(bank, Bank_Value(pargen, kMasterPort.baud));
+    Append_Byte(bank, Bank_Value(pargen, kMasterPort.parity));
     const int time_out = Bank_Value(pargen, F::Port_Master_TO);
     Append_Byte(bank, time_out);
     Append_Byte(bank, time_out >> 8);
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port0.stop_bits));
-    Append_Byte(bank, Bank_Value(pargen, kSlave_Port1.stop_bits));
-    Append_Byte(bank, Bank_Value(pargen, kMaster_Port.stop_bits));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort0.stop_bits));
+    Append_Byte(bank, Bank_Value(pargen, kSlavePort1.stop_bits));
+    Append_Byte(bank, Bank_Value(pargen, kMasterPort.stop_bits));
 
     Put_U32(bank, Bank_Offset_List0, static_cast<quint32>(bank.size()));
     for (const QString& id : port0_ids) {
-        Append_Byte(bank, Parse_Decimal_Or(id, kBank_Unparsed_Id));
+        Append_Byte(bank, Parse_Decimal_Or(id, kBankUnparsedId));
     }
     Put_U32(bank, Bank_Offset_List1, static_cast<quint32>(bank.size()));
     for (const QString& id : port1_ids) {
-        Append_Byte(bank, Parse_Decimal_Or(id, kBank_Unparsed_Id));
+        Append_Byte(bank, Parse_Decimal_Or(id, kBankUnparsedId));
     }
 }
 
@@ -248,9 +248,9 @@ void Compile_BankK1(const TParGen_Texts& pargen, QByteArray& block, QByteArray& 
     }
     const Placement& placement = Choose_Placement(pargen);
     block[K1_Port_Flags] = static_cast<char>(placement.master_in_slot0 ? Port_Flag_Master_In_Slot0 : 0);
-    Compile_Port(pargen, kMaster_Port, placement.master_slot, block);
-    Compile_Port(pargen, kSlave_Port0, placement.port0_slot, block);
-    Compile_Port(pargen, kSlave_Port1, placement.port1_slot, block);
+    Compile_Port(pargen, kMasterPort, placement.master_slot, block);
+    Compile_Port(pargen, kSlavePort0, placement.port0_slot, block);
+    Compile_Port(pargen, kSlavePort1, placement.port1_slot, block);
 
     Put_U32(block, K1_Master_TimeOut, static_cast<quint32>(pargen.Integer(F::Port_Master_TO)));
 

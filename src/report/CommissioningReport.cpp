@@ -26,16 +26,16 @@ QString Escaped(const QString& text)
 
 // A run of this many characters without a blank is no word, address or checksum of the report
 // (a garbled port name, a pasted blob): it may wrap anywhere.
-constexpr int kLongest_Word = 40;
+constexpr int kLongestWord = 40;
 
 QString With_Breaks_In_Long_Runs(const QString& text)
 {
     QString out;
-    out.reserve(text.size() + text.size() / kLongest_Word);
+    out.reserve(text.size() + text.size() / kLongestWord);
     int run = 0;
     for (const QChar c : text) {
         run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongest_Word) {
+        if (run > kLongestWord) {
             out += QChar(0x200B); // zero-width space: a place to wrap
             run = 1;
         }

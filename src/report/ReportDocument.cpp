@@ -23,20 +23,20 @@ constexpr qreal Dots(qreal millimetres)
 }
 
 // The page: A4, 15 mm beside the text, the running header above it and the page count below.
-constexpr qreal kPage_Width = Dots(210);
+constexpr qreal kPageWidth = Dots(210);
 constexpr qreal kLeft = Dots(15);
-constexpr qreal kHeader_Top = Dots(9);
-constexpr qreal kHeader_Rule = Dots(14);
-constexpr qreal kBody_Top = Dots(19);
-constexpr qreal kBody_Bottom = Dots(278);
-constexpr qreal kFooter_Rule = Dots(282);
-constexpr qreal kFooter_Top = Dots(283);
-constexpr qreal kMarks_Height = Dots(5);
+constexpr qreal kHeaderTop = Dots(9);
+constexpr qreal kHeaderRule = Dots(14);
+constexpr qreal kBodyTop = Dots(19);
+constexpr qreal kBodyBottom = Dots(278);
+constexpr qreal kFooterRule = Dots(282);
+constexpr qreal kFooterTop = Dots(283);
+constexpr qreal kMarksHeight = Dots(5);
 // A row drawn as a table of its own keeps a white edge and its line inside its height, about
 // three of its lines thick (one line is a pixel of 96 per inch, scaled to the layout): the next
 // row of its table moves up by that much, so that the two lines fall on one another.
-constexpr qreal kRow_Overlap = 3 * Report_Pages::Resolution / 96;
-constexpr qreal kMarks_Font = 7.5 / 72 * Report_Pages::Resolution; // 7.5 pt
+constexpr qreal kRowOverlap = 3 * Report_Pages::Resolution / 96;
+constexpr qreal kMarksFont = 7.5 / 72 * Report_Pages::Resolution; // 7.5 pt
 
 // Every part is laid out for this device, whatever draws it later.
 QPaintDevice* Layout_Device()
@@ -62,7 +62,7 @@ qreal Space_Above(const Report_Part& part, const Report_Part* previous)
     case Report_Part::Kind::Row:
         // A row of the table above lies on the row before, so the two share one line between them.
         return previous != nullptr && previous->kind == Report_Part::Kind::Row && previous->table == part.table
-                   ? -kRow_Overlap
+                   ? -kRowOverlap
                    : Dots(2);
     case Report_Part::Kind::Paragraph:
     case Report_Part::Kind::Block:
@@ -107,7 +107,7 @@ QFont Marks_Font()
     QFont font;
     font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(qRound(kMarks_Font));
+    font.setPixelSize(qRound(kMarksFont));
     return font;
 }
 
@@ -115,12 +115,12 @@ QFont Marks_Font()
 
 qreal Report_Pages::Text_Width()
 {
-    return kPage_Width - 2 * kLeft;
+    return kPageWidth - 2 * kLeft;
 }
 
 qreal Report_Pages::Body_Height()
 {
-    return kBody_Bottom - kBody_Top;
+    return kBodyBottom - kBodyTop;
 }
 
 Report_Pages::Report_Pages(const Report_Html& report)
@@ -231,17 +231,17 @@ void Report_Pages::Paint(QPagedPaintDevice* device) const
         painter.scale(scale, scale);
         painter.setFont(font);
         painter.setPen(QColor(0x55, 0x55, 0x55));
-        const QRectF header(kLeft, kHeader_Top, Text_Width(), kMarks_Height);
+        const QRectF header(kLeft, kHeaderTop, Text_Width(), kMarksHeight);
         painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom, m_report.product);
         painter.drawText(header, Qt::AlignRight | Qt::AlignBottom, m_report.configuration);
-        painter.drawLine(QPointF(kLeft, kHeader_Rule), QPointF(right, kHeader_Rule));
-        painter.drawLine(QPointF(kLeft, kFooter_Rule), QPointF(right, kFooter_Rule));
-        const QRectF footer(kLeft, kFooter_Top, Text_Width(), kMarks_Height);
+        painter.drawLine(QPointF(kLeft, kHeaderRule), QPointF(right, kHeaderRule));
+        painter.drawLine(QPointF(kLeft, kFooterRule), QPointF(right, kFooterRule));
+        const QRectF footer(kLeft, kFooterTop, Text_Width(), kMarksHeight);
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, m_report.title);
         painter.drawText(footer, Qt::AlignRight | Qt::AlignTop, Footer_Text(page));
         for (const Placed& placed : m_pages[page]) {
             painter.save();
-            painter.translate(kLeft, kBody_Top + placed.top);
+            painter.translate(kLeft, kBodyTop + placed.top);
             m_documents[placed.part]->drawContents(&painter);
             painter.restore();
         }

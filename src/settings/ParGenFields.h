@@ -83,38 +83,38 @@ namespace ParGen_Fields_Detail {
 using F = ParGen_Field;
 using K = ParGen_Kind;
 
-inline constexpr int kTime_Out_Max = 65000;
-inline constexpr int kOctet_Max = 255;
-inline constexpr int kDevice_Id_Max = 250;
+inline constexpr int kTimeOutMax = 65000;
+inline constexpr int kOctetMax = 255;
+inline constexpr int kDeviceIdMax = 250;
 
 inline constexpr std::array<ParGen_Field_Info, ParGen_Field_Count> kFields{{
     {F::Device_Type_Type, "Device_Type_Type", K::List_Index, &Device_Type_Items, 0, 0, "1", "0", nullptr},
     {F::Port_1_Baud, "Port_1_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
     {F::Port_1_Par, "Port_1_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
     {F::Port_1_StopBits, "Port_1_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_1_Devices, "Port_1_Devices", K::Device_List, nullptr, 0, kDevice_Id_Max, "", "", nullptr},
+    {F::Port_1_Devices, "Port_1_Devices", K::Device_List, nullptr, 0, kDeviceIdMax, "", "", nullptr},
     {F::Port_0_Baud, "Port_0_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
     {F::Port_0_Par, "Port_0_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
     {F::Port_0_StopBits, "Port_0_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_0_Devices, "Port_0_Devices", K::Device_List, nullptr, 0, kDevice_Id_Max, "", "", nullptr},
+    {F::Port_0_Devices, "Port_0_Devices", K::Device_List, nullptr, 0, kDeviceIdMax, "", "", nullptr},
     {F::Port_Master_Serial, "Port_Master_Serial", K::List_Index, &Master_Serial_Items, 0, 0, "0", "0", nullptr},
     {F::Port_Master_Baud, "Port_Master_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
     {F::Port_Master_Par, "Port_Master_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
     {F::Port_Master_StopBits, "Port_Master_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
     // The compact image takes 0 for a missing time-out; the configuration block takes 1000.
-    {F::Port_Master_TO, "Port_Master_TO", K::Text, nullptr, 0, kTime_Out_Max, "1000", "1000", "0"},
-    {F::Ethernet_IP1, "Ethernet_IP1", K::Text, nullptr, 0, kOctet_Max, "192", "192", nullptr},
-    {F::Ethernet_IP2, "Ethernet_IP2", K::Text, nullptr, 0, kOctet_Max, "168", "168", nullptr},
-    {F::Ethernet_IP3, "Ethernet_IP3", K::Text, nullptr, 0, kOctet_Max, "0", "0", nullptr},
-    {F::Ethernet_IP4, "Ethernet_IP4", K::Text, nullptr, 0, kOctet_Max, "10", "10", nullptr},
-    {F::Ethernet_SM1, "Ethernet_SM1", K::Text, nullptr, 0, kOctet_Max, "255", "255", nullptr},
-    {F::Ethernet_SM2, "Ethernet_SM2", K::Text, nullptr, 0, kOctet_Max, "255", "255", nullptr},
-    {F::Ethernet_SM3, "Ethernet_SM3", K::Text, nullptr, 0, kOctet_Max, "255", "255", nullptr},
-    {F::Ethernet_SM4, "Ethernet_SM4", K::Text, nullptr, 0, kOctet_Max, "0", "0", nullptr},
-    {F::Ethernet_GAT1, "Ethernet_GAT1", K::Text, nullptr, 0, kOctet_Max, "192", "192", nullptr},
-    {F::Ethernet_GAT2, "Ethernet_GAT2", K::Text, nullptr, 0, kOctet_Max, "168", "168", nullptr},
-    {F::Ethernet_GAT3, "Ethernet_GAT3", K::Text, nullptr, 0, kOctet_Max, "0", "0", nullptr},
-    {F::Ethernet_GAT4, "Ethernet_GAT4", K::Text, nullptr, 0, kOctet_Max, "1", "1", nullptr},
+    {F::Port_Master_TO, "Port_Master_TO", K::Text, nullptr, 0, kTimeOutMax, "1000", "1000", "0"},
+    {F::Ethernet_IP1, "Ethernet_IP1", K::Text, nullptr, 0, kOctetMax, "192", "192", nullptr},
+    {F::Ethernet_IP2, "Ethernet_IP2", K::Text, nullptr, 0, kOctetMax, "168", "168", nullptr},
+    {F::Ethernet_IP3, "Ethernet_IP3", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
+    {F::Ethernet_IP4, "Ethernet_IP4", K::Text, nullptr, 0, kOctetMax, "10", "10", nullptr},
+    {F::Ethernet_SM1, "Ethernet_SM1", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
+    {F::Ethernet_SM2, "Ethernet_SM2", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
+    {F::Ethernet_SM3, "Ethernet_SM3", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
+    {F::Ethernet_SM4, "Ethernet_SM4", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
+    {F::Ethernet_GAT1, "Ethernet_GAT1", K::Text, nullptr, 0, kOctetMax, "192", "192", nullptr},
+    {F::Ethernet_GAT2, "Ethernet_GAT2", K::Text, nullptr, 0, kOctetMax, "168", "168", nullptr},
+    {F::Ethernet_GAT3, "Ethernet_GAT3", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
+    {F::Ethernet_GAT4, "Ethernet_GAT4", K::Text, nullptr, 0, kOctetMax, "1", "1", nullptr},
     {F::Ethernet_EN_GAT, "Ethernet_EN_GAT", K::Flag, nullptr, 0, 1, "0", "0", nullptr},
 }};
 

@@ -36,11 +36,11 @@
 namespace {
 
 constexpr int kClientWidth = 449;
-constexpr int kIP_Address_Height = 49;
-constexpr int kSerial_Height = 51;
-constexpr int kOptions_Height = 72;
-constexpr int kEth_Search_Height = 184;
-constexpr int kStatus_Height = 42; // two lines of the status text
+constexpr int kIPAddressHeight = 49;
+constexpr int kSerialHeight = 51;
+constexpr int kOptionsHeight = 72;
+constexpr int kEthSearchHeight = 184;
+constexpr int kStatusHeight = 42; // two lines of the status text
 
 // Inside every panel: a bold caption at the top left, its controls in a row below it.
 constexpr int kMargin = 16;
@@ -150,7 +150,7 @@ void TFBoot::Create_Controls()
     L_SW_Desc = title.L_SW_Desc;
     P_Title->resize(kClientWidth, Look::Title_Strip_Height);
 
-    P_IP_Address = Make_Panel(this, QStringLiteral("P_IP_Address"), kIP_Address_Height);
+    P_IP_Address = Make_Panel(this, QStringLiteral("P_IP_Address"), kIPAddressHeight);
     L_IP_Address = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Address"), 11, true);
     L_IP_Address->move(kCaptionPlace);
     QLineEdit** fields[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
@@ -171,7 +171,7 @@ void TFBoot::Create_Controls()
         }
     }
 
-    P_Serial = Make_Panel(this, QStringLiteral("P_Serial"), kSerial_Height);
+    P_Serial = Make_Panel(this, QStringLiteral("P_Serial"), kSerialHeight);
     L_COM_Port = Look::Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 11, true);
     L_COM_Port->move(kCaptionPlace);
     CB_COM_Port = new QComboBox(P_Serial);
@@ -186,7 +186,7 @@ void TFBoot::Create_Controls()
     Btn_COM_List->setAutoDefault(false);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 
-    P_Options = Make_Panel(this, QStringLiteral("P_Options"), kOptions_Height);
+    P_Options = Make_Panel(this, QStringLiteral("P_Options"), kOptionsHeight);
     L_Update_Option = Look::Make_Label(P_Options, QStringLiteral("L_Update_Option"), 11, true);
     L_Update_Option->move(kCaptionPlace);
     CB_Update_Options = new QComboBox(P_Options);
@@ -198,7 +198,7 @@ void TFBoot::Create_Controls()
 
     // The device search of the Ethernet mode is never shown; its panel is kept so that its texts
     // and its place in the panel order exist, but nothing fills or reads it.
-    P_Eth_Search = Make_Panel(this, QStringLiteral("P_Eth_Search"), kEth_Search_Height);
+    P_Eth_Search = Make_Panel(this, QStringLiteral("P_Eth_Search"), kEthSearchHeight);
     L_Eth_Search = Look::Make_Label(P_Eth_Search, QStringLiteral("L_Eth_Search"), 11, true);
     L_Eth_Search->move(kCaptionPlace);
     Btn_Eth_Search = new TLbButton(P_Eth_Search, QStringLiteral("Btn_Eth_Search"), QStringLiteral("refresh"));
@@ -223,10 +223,10 @@ void TFBoot::Create_Controls()
     Btn_History = Add_History_Button(P_Button);
     connect(Btn_History, &QPushButton::clicked, this, [this] { Show_Update_History(this, App().Conf_Path); });
 
-    P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatus_Height);
+    P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatusHeight);
     L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);
     L_Update_Status->setGeometry(kMargin, kStatusTextTop, kClientWidth - 2 * kMargin,
-                                 kStatus_Height - 2 * kStatusTextTop);
+                                 kStatusHeight - 2 * kStatusTextTop);
     L_Update_Status->setWordWrap(true);
     L_Update_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Beside the outcome of an update: where the technician looks next.
@@ -563,7 +563,7 @@ void TFBoot::Show_Status(const QString& text, bool after_update)
     const int link_width = with_link ? LL_Device_Check->width() + kStatusLinkGap : 0;
     // The room of two lines is always there; a longer text in a wordy language makes it grow.
     const int text_width = kClientWidth - 2 * kMargin - link_width;
-    const int height = std::max(kStatus_Height, L_Update_Status->heightForWidth(text_width) + kStatusTextPadding);
+    const int height = std::max(kStatusHeight, L_Update_Status->heightForWidth(text_width) + kStatusTextPadding);
     const bool resized = height != P_Status->height();
     if (resized) {
         P_Status->setFixedHeight(height);
