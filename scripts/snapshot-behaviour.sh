@@ -65,16 +65,18 @@ record history-json history PROGRAM/PROJECTS/Plant_North --json
 record history-german history PROGRAM/PROJECTS/Plant_North --language "$PWD/languages/Deutsch.lng"
 record list list PROGRAM
 record set-bad set PROGRAM/PROJECTS/Full NoSuchField=1
-record lang-check lang-check "$PWD/tests/fixtures/language_files/mixed.lng"
+cp tests/fixtures/language_files/mixed.lng "$work/"
+record lang-check lang-check mixed.lng
 record new-bad-name new PROGRAM "CON"
 record report-html report PROGRAM/PROJECTS/Plant_North --html report.html --customer "Stadtwerke Nord" \
     --site "Pump station 3" --technician "A. Meier" --notes "Panel B"
 record report-html-german report PROGRAM/PROJECTS/Plant_North --html report-de.html \
     --language "$PWD/languages/Deutsch.lng"
-# The report names the day it was made; that day is not behaviour.
+# The report names the day and time it was made; they are not behaviour.
 today="$(date +%Y-%m-%d)"
 for report in report.html report-de.html; do
-    sed -e "s/$today/TODAY/g" -e "s/$(date +%d.%m.%Y)/TODAY/g" "$work/$report" >"$out/tool/$report"
+    sed -E -e "s/$today [0-9]{2}:[0-9]{2}/NOW/g" -e "s/$(date +%d.%m.%Y) [0-9]{2}:[0-9]{2}/NOW/g" \
+        -e "s/$today/TODAY/g" -e "s/$(date +%d.%m.%Y)/TODAY/g" "$work/$report" >"$out/tool/$report"
 done
 record set-good set PROGRAM/PROJECTS/Plant_North Port_Master_Baud=9600 Port_0_Devices=5,12,99
 cp "$work/PROGRAM/PROJECTS/Plant_North/ParGen.xml" "$out/tool/Plant_North-after-set.xml"
