@@ -75,7 +75,7 @@ record report-html-german report PROGRAM/PROJECTS/Plant_North --html report-de.h
 # The report names the day and time it was made; they are not behaviour.
 today="$(date +%Y-%m-%d)"
 for report in report.html report-de.html; do
-    sed -E -e "s/$today [0-9]{2}:[0-9]{2}/NOW/g" -e "s/$(date +%d.%m.%Y) [0-9]{2}:[0-9]{2}/NOW/g" \
+    sed -E -e "s/$today[^0-9]{1,6}[0-9]{2}:[0-9]{2}/NOW/g" -e "s/$(date +%d.%m.%Y)[^0-9]{1,6}[0-9]{2}:[0-9]{2}/NOW/g" \
         -e "s/$today/TODAY/g" -e "s/$(date +%d.%m.%Y)/TODAY/g" "$work/$report" >"$out/tool/$report"
 done
 record set-good set PROGRAM/PROJECTS/Plant_North Port_Master_Baud=9600 Port_0_Devices=5,12,99
