@@ -8,9 +8,9 @@
 #include <string_view>
 
 // The fields of ParGen.xml, once: the element that stores each value, what kind of value it is,
-// the range the confirmation checks, and its defaults. The reader, the writer, the settings
-// dialog's rules and the image builder all take names and defaults from here, so a field changes
-// in one place.
+// the range the confirmation checks, its defaults, where the record keeps it and how it reads in
+// words. The reader, the writer, the settings dialog's rules, the image builder, the report and
+// the tool all take them from here, so a field changes in one place.
 
 // Items of the dialog's fixed lists; their texts are not translated.
 const QStringList& Device_Type_Items();
@@ -19,7 +19,7 @@ const QStringList& Parity_Items();
 const QStringList& Stop_Bits_Items();
 const QStringList& Master_Serial_Items();
 
-// The 27 values, one row each, in the order in which the file stores them; the element that
+// The values, one row each, in the order in which the file stores them; the element that
 // stores a value is named as its field. Everything that lists the fields expands this list: the
 // enum and table below, the record's members and its slots (ParGenModel), the settings in words
 // (ParGenWords). A new field is one row here.
