@@ -7,6 +7,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
+#include "settings/ParGenWords.h"
 #include "state/RunTexts.h"
 
 #include <QDir>
@@ -54,42 +55,17 @@ std::optional<int> List_Index(const QStringList& items, const QString& value)
     return std::nullopt;
 }
 
-QString Item_Text(const QStringList& items, int index)
-{
-    return index >= 0 && index < items.size() ? items[index] : QStringLiteral("(index %1, not in the list)").arg(index);
-}
-
-QString Address(const std::array<QString, 4>& octets)
-{
-    return QStringList(octets.begin(), octets.end()).join(u'.');
-}
-
-QString Port_Words(const TParGen_Values& v, int baud, int parity, int stop_bits)
-{
-    Q_UNUSED(v);
-    return Item_Text(Baud_Rate_Items(), baud) + QStringLiteral(" baud, parity ") + Item_Text(Parity_Items(), parity)
-           + QStringLiteral(", ") + Item_Text(Stop_Bits_Items(), stop_bits);
-}
-
-QString Devices_Words(const QStringList& devices)
-{
-    return devices.isEmpty() ? QStringLiteral("(none)") : devices.join(QStringLiteral(", "));
-}
-
 void Print_Words(QTextStream& out, const TParGen_Values& v)
 {
-    out << "Device type:       " << v.Device_Type_Type << ' ' << Item_Text(Device_Type_Items(), v.Device_Type_Type)
-        << '\n'
-        << "Master port:       " << Item_Text(Master_Serial_Items(), v.Port_Master_Serial) << ", "
-        << Port_Words(v, v.Port_Master_Baud, v.Port_Master_Par, v.Port_Master_StopBits) << '\n'
-        << "Master time-out:   " << v.Port_Master_TO << " ms\n"
-        << "Slave port 0:      " << Port_Words(v, v.Port_0_Baud, v.Port_0_Par, v.Port_0_StopBits) << '\n'
-        << "Slave port 0 IDs:  " << Devices_Words(v.Port_0_Devices) << '\n'
-        << "Slave port 1:      " << Port_Words(v, v.Port_1_Baud, v.Port_1_Par, v.Port_1_StopBits) << '\n'
-        << "Slave port 1 IDs:  " << Devices_Words(v.Port_1_Devices) << '\n'
-        << "Ethernet address:  " << Address(v.Ethernet_IP) << '\n'
-        << "Ethernet mask:     " << Address(v.Ethernet_SM) << '\n'
-        << "Ethernet gateway:  " << Address(v.Ethernet_GAT) << (v.Ethernet_EN_GAT ? " (used)" : " (not used)") << '\n';
+    // Captions with their colon padded to one column.
+    constexpr int kValueColumn = 19;
+    for (const TParGen_Line& line : ParGen_English_Words(v)) {
+        out << (line.caption + u':').leftJustified(kValueColumn) << line.value;
+        if (line.note) {
+            out << " (" << *line.note << ')';
+        }
+        out << '\n';
+    }
 }
 
 QJsonObject Json_Of(const TParGen_Values& v)

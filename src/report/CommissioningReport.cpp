@@ -11,11 +11,13 @@
 #include "language/texts/UpdateTexts.h"
 #include "report/ReportDetails.h"
 #include "settings/ParGenModel.h"
+#include "settings/ParGenWords.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -99,8 +101,10 @@ public:
     }
     void Row_Html(const QStringList& cells) { Row_Of(QStringLiteral("td"), cells, false); }
     // A row whose first cell is a label; value is HTML.
-    void Field_Html(int label, const QString& value) { Row_Html_Pair(Escaped(Text(label)), value); }
+    void Field_Html(int label, const QString& value) { Field_Html(Text(label), value); }
+    void Field_Html(const QString& label, const QString& value) { Row_Html_Pair(Escaped(label), value); }
     void Field(int label, const QString& value) { Field_Html(label, Value(value)); }
+    void Field(const QString& label, const QString& value) { Field_Html(label, Value(value)); }
 
     QString Finish(const QString& title) const
     {
@@ -176,40 +180,23 @@ QString Device_Type_Text(const TText_Table& texts, int type)
     return From_List(texts, type, {Device_Type_0, Device_Type_1, Device_Type_2});
 }
 
-QString Baud_Text(const TText_Table& texts, int index)
+// The heading of a part of the settings.
+int Settings_Heading(ParGen_Group group)
 {
-    const QStringList& items = Baud_Rate_Items();
-    if (index >= 0 && index < items.size()) {
-        return items[index] + u' ' + texts[Report_Text::Bits_Per_Second];
+    using namespace Report_Text;
+    switch (group) {
+    case ParGen_Group::Master_Port:
+        return Master_Port;
+    case ParGen_Group::Slave_Port_0:
+        return Slave_Port_0;
+    case ParGen_Group::Slave_Port_1:
+        return Slave_Port_1;
+    case ParGen_Group::Ethernet:
+        return Ethernet;
+    case ParGen_Group::Device:
+        break;
     }
-    return texts[Report_Text::Unknown_Value] + QStringLiteral(" (%1)").arg(index);
-}
-
-QString Parity_Text(const TText_Table& texts, int index)
-{
-    using namespace Report_Text;
-    return From_List(texts, index, {Parity_None, Parity_Even, Parity_Odd});
-}
-
-QString Stop_Bits_Text(const TText_Table& texts, int index)
-{
-    using namespace Report_Text;
-    return From_List(texts, index, {One_Stop_Bit, Two_Stop_Bits});
-}
-
-struct Port_Words
-{
-    int title;
-    QString interface;
-    int baud;
-    int parity;
-    int stop_bits;
-    const QStringList* devices; // slave ports only
-};
-
-QString Octets(const std::array<QString, 4>& octets)
-{
-    return octets[0] + u'.' + octets[1] + u'.' + octets[2] + u'.' + octets[3];
+    return Device_Type;
 }
 
 void Write_Settings(Html_Writer& out, const TParGen_Values& values)
@@ -217,55 +204,31 @@ void Write_Settings(Html_Writer& out, const TParGen_Values& values)
     using namespace Report_Text;
     const TText_Table& texts = out.Texts();
     out.Heading(2, texts[Serial_Ports]);
-
-    // Which physical interface each port drives follows from the device type and, for types 0
-    // and 1, from the master's interface choice; slave port 0 takes the interface the master leaves.
-    QString master_interface;
-    QString slave0_interface;
-    QString slave1_interface;
-    if (values.Device_Type_Type == 2) {
-        master_interface = QStringLiteral("RS485 0");
-        slave0_interface = QStringLiteral("RS485 1");
-        slave1_interface = QStringLiteral("RS485 2");
-    } else {
-        const bool rs485_master = values.Port_Master_Serial == 1;
-        master_interface = rs485_master ? QStringLiteral("RS485 0") : QStringLiteral("RS232");
-        slave0_interface = rs485_master ? QStringLiteral("RS232") : QStringLiteral("RS485 0");
-        slave1_interface = QStringLiteral("RS485 1");
-    }
-    const Port_Words ports[] = {
-        {Master_Port, master_interface, values.Port_Master_Baud, values.Port_Master_Par, values.Port_Master_StopBits,
-         nullptr},
-        {Slave_Port_0, slave0_interface, values.Port_0_Baud, values.Port_0_Par, values.Port_0_StopBits,
-         &values.Port_0_Devices},
-        {Slave_Port_1, slave1_interface, values.Port_1_Baud, values.Port_1_Par, values.Port_1_StopBits,
-         &values.Port_1_Devices},
-    };
-    for (const Port_Words& port : ports) {
-        out.Heading(3, texts[port.title]);
-        out.Begin_Table({30, 70});
-        out.Field(Interface, port.interface);
-        out.Field(Baud_Rate, Baud_Text(texts, port.baud));
-        out.Field(Parity, Parity_Text(texts, port.parity));
-        out.Field(Stop_Bits, Stop_Bits_Text(texts, port.stop_bits));
-        if (port.devices == nullptr) {
-            out.Field(Time_Out, values.Port_Master_TO + u' ' + texts[Milliseconds]);
+    std::optional<ParGen_Group> group;
+    for (const TParGen_Line& line : ParGen_Words(values, texts)) {
+        if (line.group == ParGen_Group::Device) {
+            continue; // the first table names the device type
+        }
+        if (line.group != group) {
+            group = line.group;
+            if (line.group == ParGen_Group::Ethernet) {
+                out.Heading(2, texts[Ethernet]);
+                if (values.Device_Type_Type != 1 && values.Device_Type_Type != 2) {
+                    out.Paragraph(Escaped(texts[No_Ethernet_Port]));
+                    return;
+                }
+            } else {
+                out.Heading(3, texts[Settings_Heading(line.group)]);
+            }
+            out.Begin_Table({30, 70});
+        }
+        if (line.style == ParGen_Words_Style::Octet) {
+            const QString note = line.note ? QStringLiteral(" (") + Escaped(*line.note) + u')' : QString();
+            out.Field_Html(line.caption, Unbroken(line.value) + note);
         } else {
-            out.Field(Device_Ids,
-                      port.devices->isEmpty() ? texts[No_Devices] : port.devices->join(QStringLiteral(", ")));
+            out.Field(line.caption, line.value);
         }
     }
-
-    out.Heading(2, texts[Ethernet]);
-    if (values.Device_Type_Type != 1 && values.Device_Type_Type != 2) {
-        out.Paragraph(Escaped(texts[No_Ethernet_Port]));
-        return;
-    }
-    out.Begin_Table({30, 70});
-    out.Field_Html(IP_Address, Unbroken(Octets(values.Ethernet_IP)));
-    out.Field_Html(Subnet_Mask, Unbroken(Octets(values.Ethernet_SM)));
-    out.Field_Html(Gateway, Unbroken(Octets(values.Ethernet_GAT)) + QStringLiteral(" (")
-                                + Escaped(texts[values.Ethernet_EN_GAT ? Gateway_Used : Gateway_Not_Used]) + u')');
 }
 
 void Write_Images(Html_Writer& out, const std::array<Image_Fingerprint, 3>& images)

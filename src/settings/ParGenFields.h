@@ -8,9 +8,9 @@
 #include <string_view>
 
 // The fields of ParGen.xml, once: the element that stores each value, what kind of value it is,
-// the range the confirmation checks, and its defaults. The reader, the writer, the settings
-// dialog's rules and the image builder all take names and defaults from here, so a field changes
-// in one place.
+// the range the confirmation checks, its defaults, where the record keeps it and how it reads in
+// words. The reader, the writer, the settings dialog's rules, the image builder, the report and
+// the tool all take them from here, so a field changes in one place.
 
 // Items of the dialog's fixed lists; their texts are not translated.
 const QStringList& Device_Type_Items();
@@ -19,36 +19,58 @@ const QStringList& Parity_Items();
 const QStringList& Stop_Bits_Items();
 const QStringList& Master_Serial_Items();
 
-// The 27 values in the order in which the file stores them.
+// The values, one row each, in the order in which the file stores them; the element that
+// stores a value is named as its field. Everything that lists the fields expands this list: the
+// enum and table below, the record's members and its slots (ParGenModel), the settings in words
+// (ParGenWords). A new field is one row here.
+//
+// X(field, kind, items, low, high, default_without_file, default_missing, bank_default,
+//   storage, member, group, words, english_caption, caption_entry)
+//   kind .. bank_default  see ParGen_Field_Info
+//   storage, member       where TParGen_Values keeps it: Own (a member of its own) or Octet0 ..
+//                         Octet3 (that element of the four-element array member)
+//   group                 the part of the settings in words it belongs to (ParGen_Group)
+//   words                 how its value reads (ParGen_Words_Style)
+//   english_caption       the caption of its line in the tool's English words
+//   caption_entry         the caption of its line in the reader's language (a Report_Text entry)
+// Consecutive rows of a group that share a caption form one line of words.
+// clang-format off
+#define PARGEN_FIELDS(X) \
+    X(Device_Type_Type,     List_Index,  &Device_Type_Items,   0, 0,            "1",    "0",    nullptr, Own,    Device_Type_Type,     Device,       Device_Type, "Device type",      Device_Type) \
+    X(Port_1_Baud,          List_Index,  &Baud_Rate_Items,     0, 0,            "7",    "7",    nullptr, Own,    Port_1_Baud,          Slave_Port_1, Baud_Rate,   "Slave port 1",     Baud_Rate) \
+    X(Port_1_Par,           List_Index,  &Parity_Items,        0, 0,            "0",    "0",    nullptr, Own,    Port_1_Par,           Slave_Port_1, Parity,      "Slave port 1",     Parity) \
+    X(Port_1_StopBits,      List_Index,  &Stop_Bits_Items,     0, 0,            "0",    "0",    nullptr, Own,    Port_1_StopBits,      Slave_Port_1, Stop_Bits,   "Slave port 1",     Stop_Bits) \
+    X(Port_1_Devices,       Device_List, nullptr,              0, kDeviceIdMax, "",     "",     nullptr, Own,    Port_1_Devices,       Slave_Port_1, Device_Ids,  "Slave port 1 IDs", Device_Ids) \
+    X(Port_0_Baud,          List_Index,  &Baud_Rate_Items,     0, 0,            "7",    "7",    nullptr, Own,    Port_0_Baud,          Slave_Port_0, Baud_Rate,   "Slave port 0",     Baud_Rate) \
+    X(Port_0_Par,           List_Index,  &Parity_Items,        0, 0,            "0",    "0",    nullptr, Own,    Port_0_Par,           Slave_Port_0, Parity,      "Slave port 0",     Parity) \
+    X(Port_0_StopBits,      List_Index,  &Stop_Bits_Items,     0, 0,            "0",    "0",    nullptr, Own,    Port_0_StopBits,      Slave_Port_0, Stop_Bits,   "Slave port 0",     Stop_Bits) \
+    X(Port_0_Devices,       Device_List, nullptr,              0, kDeviceIdMax, "",     "",     nullptr, Own,    Port_0_Devices,       Slave_Port_0, Device_Ids,  "Slave port 0 IDs", Device_Ids) \
+    X(Port_Master_Serial,   List_Index,  &Master_Serial_Items, 0, 0,            "0",    "0",    nullptr, Own,    Port_Master_Serial,   Master_Port,  Interface,   "Master port",      Interface) \
+    X(Port_Master_Baud,     List_Index,  &Baud_Rate_Items,     0, 0,            "7",    "7",    nullptr, Own,    Port_Master_Baud,     Master_Port,  Baud_Rate,   "Master port",      Baud_Rate) \
+    X(Port_Master_Par,      List_Index,  &Parity_Items,        0, 0,            "0",    "0",    nullptr, Own,    Port_Master_Par,      Master_Port,  Parity,      "Master port",      Parity) \
+    X(Port_Master_StopBits, List_Index,  &Stop_Bits_Items,     0, 0,            "0",    "0",    nullptr, Own,    Port_Master_StopBits, Master_Port,  Stop_Bits,   "Master port",      Stop_Bits) \
+    /* The compact image takes 0 for a missing time-out; the configuration block takes 1000. */ \
+    X(Port_Master_TO,       Text,        nullptr,              0, kTimeOutMax,  "1000", "1000", "0",     Own,    Port_Master_TO,       Master_Port,  Time_Out,    "Master time-out",  Time_Out) \
+    X(Ethernet_IP1,         Text,        nullptr,              0, kOctetMax,    "192",  "192",  nullptr, Octet0, Ethernet_IP,          Ethernet,     Octet,       "Ethernet address", IP_Address) \
+    X(Ethernet_IP2,         Text,        nullptr,              0, kOctetMax,    "168",  "168",  nullptr, Octet1, Ethernet_IP,          Ethernet,     Octet,       "Ethernet address", IP_Address) \
+    X(Ethernet_IP3,         Text,        nullptr,              0, kOctetMax,    "0",    "0",    nullptr, Octet2, Ethernet_IP,          Ethernet,     Octet,       "Ethernet address", IP_Address) \
+    X(Ethernet_IP4,         Text,        nullptr,              0, kOctetMax,    "10",   "10",   nullptr, Octet3, Ethernet_IP,          Ethernet,     Octet,       "Ethernet address", IP_Address) \
+    X(Ethernet_SM1,         Text,        nullptr,              0, kOctetMax,    "255",  "255",  nullptr, Octet0, Ethernet_SM,          Ethernet,     Octet,       "Ethernet mask",    Subnet_Mask) \
+    X(Ethernet_SM2,         Text,        nullptr,              0, kOctetMax,    "255",  "255",  nullptr, Octet1, Ethernet_SM,          Ethernet,     Octet,       "Ethernet mask",    Subnet_Mask) \
+    X(Ethernet_SM3,         Text,        nullptr,              0, kOctetMax,    "255",  "255",  nullptr, Octet2, Ethernet_SM,          Ethernet,     Octet,       "Ethernet mask",    Subnet_Mask) \
+    X(Ethernet_SM4,         Text,        nullptr,              0, kOctetMax,    "0",    "0",    nullptr, Octet3, Ethernet_SM,          Ethernet,     Octet,       "Ethernet mask",    Subnet_Mask) \
+    X(Ethernet_GAT1,        Text,        nullptr,              0, kOctetMax,    "192",  "192",  nullptr, Octet0, Ethernet_GAT,         Ethernet,     Octet,       "Ethernet gateway", Gateway) \
+    X(Ethernet_GAT2,        Text,        nullptr,              0, kOctetMax,    "168",  "168",  nullptr, Octet1, Ethernet_GAT,         Ethernet,     Octet,       "Ethernet gateway", Gateway) \
+    X(Ethernet_GAT3,        Text,        nullptr,              0, kOctetMax,    "0",    "0",    nullptr, Octet2, Ethernet_GAT,         Ethernet,     Octet,       "Ethernet gateway", Gateway) \
+    X(Ethernet_GAT4,        Text,        nullptr,              0, kOctetMax,    "1",    "1",    nullptr, Octet3, Ethernet_GAT,         Ethernet,     Octet,       "Ethernet gateway", Gateway) \
+    X(Ethernet_EN_GAT,      Flag,        nullptr,              0, 1,            "0",    "0",    nullptr, Own,    Ethernet_EN_GAT,      Ethernet,     In_Use,      "Ethernet gateway", Gateway)
+// clang-format on
+
 enum class ParGen_Field
 {
-    Device_Type_Type,
-    Port_1_Baud,
-    Port_1_Par,
-    Port_1_StopBits,
-    Port_1_Devices,
-    Port_0_Baud,
-    Port_0_Par,
-    Port_0_StopBits,
-    Port_0_Devices,
-    Port_Master_Serial,
-    Port_Master_Baud,
-    Port_Master_Par,
-    Port_Master_StopBits,
-    Port_Master_TO,
-    Ethernet_IP1,
-    Ethernet_IP2,
-    Ethernet_IP3,
-    Ethernet_IP4,
-    Ethernet_SM1,
-    Ethernet_SM2,
-    Ethernet_SM3,
-    Ethernet_SM4,
-    Ethernet_GAT1,
-    Ethernet_GAT2,
-    Ethernet_GAT3,
-    Ethernet_GAT4,
-    Ethernet_EN_GAT,
+#define PARGEN_ENUM(field, ...) field,
+    PARGEN_FIELDS(PARGEN_ENUM)
+#undef PARGEN_ENUM
 };
 
 enum class ParGen_Kind
@@ -76,46 +98,23 @@ struct ParGen_Field_Info
     const char* bank_default;
 };
 
-inline constexpr int ParGen_Field_Count = 27;
+inline constexpr int ParGen_Field_Count = 0
+#define PARGEN_COUNT(...) +1
+    PARGEN_FIELDS(PARGEN_COUNT)
+#undef PARGEN_COUNT
+    ;
 
 namespace ParGen_Fields_Detail {
-
-using F = ParGen_Field;
-using K = ParGen_Kind;
 
 inline constexpr int kTimeOutMax = 65000;
 inline constexpr int kOctetMax = 255;
 inline constexpr int kDeviceIdMax = 250;
 
 inline constexpr std::array<ParGen_Field_Info, ParGen_Field_Count> kFields{{
-    {F::Device_Type_Type, "Device_Type_Type", K::List_Index, &Device_Type_Items, 0, 0, "1", "0", nullptr},
-    {F::Port_1_Baud, "Port_1_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
-    {F::Port_1_Par, "Port_1_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_1_StopBits, "Port_1_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_1_Devices, "Port_1_Devices", K::Device_List, nullptr, 0, kDeviceIdMax, "", "", nullptr},
-    {F::Port_0_Baud, "Port_0_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
-    {F::Port_0_Par, "Port_0_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_0_StopBits, "Port_0_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_0_Devices, "Port_0_Devices", K::Device_List, nullptr, 0, kDeviceIdMax, "", "", nullptr},
-    {F::Port_Master_Serial, "Port_Master_Serial", K::List_Index, &Master_Serial_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_Master_Baud, "Port_Master_Baud", K::List_Index, &Baud_Rate_Items, 0, 0, "7", "7", nullptr},
-    {F::Port_Master_Par, "Port_Master_Par", K::List_Index, &Parity_Items, 0, 0, "0", "0", nullptr},
-    {F::Port_Master_StopBits, "Port_Master_StopBits", K::List_Index, &Stop_Bits_Items, 0, 0, "0", "0", nullptr},
-    // The compact image takes 0 for a missing time-out; the configuration block takes 1000.
-    {F::Port_Master_TO, "Port_Master_TO", K::Text, nullptr, 0, kTimeOutMax, "1000", "1000", "0"},
-    {F::Ethernet_IP1, "Ethernet_IP1", K::Text, nullptr, 0, kOctetMax, "192", "192", nullptr},
-    {F::Ethernet_IP2, "Ethernet_IP2", K::Text, nullptr, 0, kOctetMax, "168", "168", nullptr},
-    {F::Ethernet_IP3, "Ethernet_IP3", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
-    {F::Ethernet_IP4, "Ethernet_IP4", K::Text, nullptr, 0, kOctetMax, "10", "10", nullptr},
-    {F::Ethernet_SM1, "Ethernet_SM1", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
-    {F::Ethernet_SM2, "Ethernet_SM2", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
-    {F::Ethernet_SM3, "Ethernet_SM3", K::Text, nullptr, 0, kOctetMax, "255", "255", nullptr},
-    {F::Ethernet_SM4, "Ethernet_SM4", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
-    {F::Ethernet_GAT1, "Ethernet_GAT1", K::Text, nullptr, 0, kOctetMax, "192", "192", nullptr},
-    {F::Ethernet_GAT2, "Ethernet_GAT2", K::Text, nullptr, 0, kOctetMax, "168", "168", nullptr},
-    {F::Ethernet_GAT3, "Ethernet_GAT3", K::Text, nullptr, 0, kOctetMax, "0", "0", nullptr},
-    {F::Ethernet_GAT4, "Ethernet_GAT4", K::Text, nullptr, 0, kOctetMax, "1", "1", nullptr},
-    {F::Ethernet_EN_GAT, "Ethernet_EN_GAT", K::Flag, nullptr, 0, 1, "0", "0", nullptr},
+#define PARGEN_ROW(field, kind, items, low, high, without_file, missing, bank, ...)                                    \
+    {ParGen_Field::field, #field, ParGen_Kind::kind, items, low, high, without_file, missing, bank},
+    PARGEN_FIELDS(PARGEN_ROW)
+#undef PARGEN_ROW
 }};
 
 constexpr bool Rows_In_Field_Order()
@@ -182,12 +181,36 @@ inline QString Bank_Default_Text(ParGen_Field field)
 
 // The four fields of an address (Ethernet_IP1.., Ethernet_SM1.., Ethernet_GAT1..), first octet first.
 using ParGen_Octets = std::array<ParGen_Field, 4>;
-inline constexpr ParGen_Octets ParGen_IP_Fields{ParGen_Field::Ethernet_IP1, ParGen_Field::Ethernet_IP2,
-                                                ParGen_Field::Ethernet_IP3, ParGen_Field::Ethernet_IP4};
-inline constexpr ParGen_Octets ParGen_SM_Fields{ParGen_Field::Ethernet_SM1, ParGen_Field::Ethernet_SM2,
-                                                ParGen_Field::Ethernet_SM3, ParGen_Field::Ethernet_SM4};
-inline constexpr ParGen_Octets ParGen_GAT_Fields{ParGen_Field::Ethernet_GAT1, ParGen_Field::Ethernet_GAT2,
-                                                 ParGen_Field::Ethernet_GAT3, ParGen_Field::Ethernet_GAT4};
+
+// The rows whose storage is an element of the array member of that name, by octet.
+constexpr ParGen_Octets ParGen_Octet_Fields(std::string_view member)
+{
+    ParGen_Octets fields{};
+#define PARGEN_OCTET_ROW(field, kind, items, low, high, without_file, missing, bank, storage, member_name, ...)        \
+    PARGEN_OCTET_ROW_##storage(field, member_name)
+#define PARGEN_OCTET_ROW_Own(field, member_name)
+#define PARGEN_OCTET_ROW_OF(field, member_name, octet)                                                                 \
+    if (member == #member_name) {                                                                                      \
+        fields[octet] = ParGen_Field::field;                                                                           \
+    }
+#define PARGEN_OCTET_ROW_Octet0(field, member_name) PARGEN_OCTET_ROW_OF(field, member_name, 0)
+#define PARGEN_OCTET_ROW_Octet1(field, member_name) PARGEN_OCTET_ROW_OF(field, member_name, 1)
+#define PARGEN_OCTET_ROW_Octet2(field, member_name) PARGEN_OCTET_ROW_OF(field, member_name, 2)
+#define PARGEN_OCTET_ROW_Octet3(field, member_name) PARGEN_OCTET_ROW_OF(field, member_name, 3)
+    PARGEN_FIELDS(PARGEN_OCTET_ROW)
+#undef PARGEN_OCTET_ROW
+#undef PARGEN_OCTET_ROW_Own
+#undef PARGEN_OCTET_ROW_OF
+#undef PARGEN_OCTET_ROW_Octet0
+#undef PARGEN_OCTET_ROW_Octet1
+#undef PARGEN_OCTET_ROW_Octet2
+#undef PARGEN_OCTET_ROW_Octet3
+    return fields;
+}
+
+inline constexpr ParGen_Octets ParGen_IP_Fields = ParGen_Octet_Fields("Ethernet_IP");
+inline constexpr ParGen_Octets ParGen_SM_Fields = ParGen_Octet_Fields("Ethernet_SM");
+inline constexpr ParGen_Octets ParGen_GAT_Fields = ParGen_Octet_Fields("Ethernet_GAT");
 
 // The root element, and the element of one entry of a device list.
 inline constexpr const char* ParGen_Root_Element = "Par_Gen";

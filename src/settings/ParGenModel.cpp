@@ -11,55 +11,32 @@
 
 namespace {
 
+// A slot that points at place, which must be of the type a field of kind keeps.
+template <ParGen_Kind kind, class Values, class Place> TParGen_Slot<Values> Slot_At(Place& place)
+{
+    static_assert(std::is_same_v<std::remove_const_t<Place>, typename TParGen_Kind_Value<kind>::Type>,
+                  "a row's member must have the type of the row's kind");
+    TParGen_Slot<Values> slot;
+    if constexpr (kind == ParGen_Kind::List_Index) {
+        slot.index = &place;
+    } else if constexpr (kind == ParGen_Kind::Text) {
+        slot.text = &place;
+    } else if constexpr (kind == ParGen_Kind::Device_List) {
+        slot.list = &place;
+    } else {
+        slot.flag = &place;
+    }
+    return slot;
+}
+
 template <class Values> TParGen_Slot<Values> Slot(Values& v, ParGen_Field field)
 {
-    using F = ParGen_Field;
     switch (field) {
-    case F::Device_Type_Type:
-        return {.index = &v.Device_Type_Type};
-    case F::Port_1_Baud:
-        return {.index = &v.Port_1_Baud};
-    case F::Port_1_Par:
-        return {.index = &v.Port_1_Par};
-    case F::Port_1_StopBits:
-        return {.index = &v.Port_1_StopBits};
-    case F::Port_1_Devices:
-        return {.list = &v.Port_1_Devices};
-    case F::Port_0_Baud:
-        return {.index = &v.Port_0_Baud};
-    case F::Port_0_Par:
-        return {.index = &v.Port_0_Par};
-    case F::Port_0_StopBits:
-        return {.index = &v.Port_0_StopBits};
-    case F::Port_0_Devices:
-        return {.list = &v.Port_0_Devices};
-    case F::Port_Master_Serial:
-        return {.index = &v.Port_Master_Serial};
-    case F::Port_Master_Baud:
-        return {.index = &v.Port_Master_Baud};
-    case F::Port_Master_Par:
-        return {.index = &v.Port_Master_Par};
-    case F::Port_Master_StopBits:
-        return {.index = &v.Port_Master_StopBits};
-    case F::Port_Master_TO:
-        return {.text = &v.Port_Master_TO};
-    case F::Ethernet_IP1:
-    case F::Ethernet_IP2:
-    case F::Ethernet_IP3:
-    case F::Ethernet_IP4:
-        return {.text = &v.Ethernet_IP[static_cast<size_t>(field) - static_cast<size_t>(F::Ethernet_IP1)]};
-    case F::Ethernet_SM1:
-    case F::Ethernet_SM2:
-    case F::Ethernet_SM3:
-    case F::Ethernet_SM4:
-        return {.text = &v.Ethernet_SM[static_cast<size_t>(field) - static_cast<size_t>(F::Ethernet_SM1)]};
-    case F::Ethernet_GAT1:
-    case F::Ethernet_GAT2:
-    case F::Ethernet_GAT3:
-    case F::Ethernet_GAT4:
-        return {.text = &v.Ethernet_GAT[static_cast<size_t>(field) - static_cast<size_t>(F::Ethernet_GAT1)]};
-    case F::Ethernet_EN_GAT:
-        return {.flag = &v.Ethernet_EN_GAT};
+#define PARGEN_SLOT(field, kind, items, low, high, without_file, missing, bank, storage, member, ...)                  \
+    case ParGen_Field::field:                                                                                          \
+        return Slot_At<ParGen_Kind::kind, Values>(PARGEN_PLACE_##storage(v, member));
+        PARGEN_FIELDS(PARGEN_SLOT)
+#undef PARGEN_SLOT
     }
     return {};
 }
@@ -79,6 +56,29 @@ QString Stored_Text(const TParGen_Values& values, const ParGen_Field_Info& info)
         break;
     }
     return {};
+}
+
+// The entries of a Device_List field in raw, or null for a field of another kind.
+template <class Raw>
+std::conditional_t<std::is_const_v<Raw>, const QStringList*, QStringList*> Raw_List(Raw& raw, ParGen_Field field)
+{
+    switch (field) {
+#define PARGEN_RAW_LIST(field, kind, ...) PARGEN_RAW_LIST_##kind(field)
+#define PARGEN_RAW_LIST_List_Index(field)
+#define PARGEN_RAW_LIST_Text(field)
+#define PARGEN_RAW_LIST_Flag(field)
+#define PARGEN_RAW_LIST_Device_List(field)                                                                             \
+    case ParGen_Field::field:                                                                                          \
+        return &raw.field;
+        PARGEN_FIELDS(PARGEN_RAW_LIST)
+#undef PARGEN_RAW_LIST
+#undef PARGEN_RAW_LIST_List_Index
+#undef PARGEN_RAW_LIST_Text
+#undef PARGEN_RAW_LIST_Flag
+#undef PARGEN_RAW_LIST_Device_List
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -117,14 +117,13 @@ std::optional<QString> TParGen_Raw::Text(ParGen_Field field) const
 
 QStringList TParGen_Raw::List(ParGen_Field field) const
 {
-    switch (field) {
-    case ParGen_Field::Port_1_Devices:
-        return Port_1_Devices;
-    case ParGen_Field::Port_0_Devices:
-        return Port_0_Devices;
-    default:
-        return {};
-    }
+    const QStringList* list = Raw_List(*this, field);
+    return list ? *list : QStringList();
+}
+
+QStringList* TParGen_Raw::List_To_Fill(ParGen_Field field)
+{
+    return Raw_List(*this, field);
 }
 
 TParGen_Raw Read_ParGen_Raw(const pugi::xml_document& document)
@@ -135,8 +134,7 @@ TParGen_Raw Read_ParGen_Raw(const pugi::xml_document& document)
     TParGen_Raw raw;
     for (const ParGen_Field_Info& info : ParGen_Fields()) {
         if (info.kind == ParGen_Kind::Device_List) {
-            const QStringList entries = Xml_Child_List(root, info.element);
-            (info.field == ParGen_Field::Port_1_Devices ? raw.Port_1_Devices : raw.Port_0_Devices) = entries;
+            *raw.List_To_Fill(info.field) = Xml_Child_List(root, info.element);
         } else {
             raw.Texts[static_cast<size_t>(info.field)] = Xml_Child_Text(root, info.element);
         }

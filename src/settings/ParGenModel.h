@@ -15,29 +15,59 @@ namespace pugi {
 class xml_document;
 }
 
-// The communication settings of one configuration, as ParGen.xml stores them. List values are
-// the zero-based indices of the dialog's fixed lists and are kept as loaded, even outside their
-// list; texts are kept exactly as typed. A new record holds the defaults for missing elements.
+// What a record keeps for a field of each kind.
+template <ParGen_Kind kind> struct TParGen_Kind_Value;
+template <> struct TParGen_Kind_Value<ParGen_Kind::List_Index>
+{
+    using Type = int;
+    static int Missing(ParGen_Field field) { return Default_Missing_Index(field); }
+};
+template <> struct TParGen_Kind_Value<ParGen_Kind::Text>
+{
+    using Type = QString;
+    static QString Missing(ParGen_Field field) { return Default_Missing_Text(field); }
+};
+template <> struct TParGen_Kind_Value<ParGen_Kind::Device_List>
+{
+    using Type = QStringList;
+    static QStringList Missing(ParGen_Field) { return {}; }
+};
+template <> struct TParGen_Kind_Value<ParGen_Kind::Flag>
+{
+    using Type = bool;
+    static bool Missing(ParGen_Field field) { return Default_Missing_Index(field) == 1; }
+};
+
+// Where the record keeps a row, by the row's storage column (see PARGEN_FIELDS).
+#define PARGEN_PLACE_Own(values, member) values.member
+#define PARGEN_PLACE_Octet0(values, member) values.member[0]
+#define PARGEN_PLACE_Octet1(values, member) values.member[1]
+#define PARGEN_PLACE_Octet2(values, member) values.member[2]
+#define PARGEN_PLACE_Octet3(values, member) values.member[3]
+
+// The communication settings of one configuration, as ParGen.xml stores them: a member per row,
+// and one array per address. List values are the zero-based indices of the dialog's fixed lists
+// and are kept as loaded, even outside their list; texts are kept exactly as typed. A new record
+// holds the defaults for missing elements.
 struct TParGen_Values
 {
-    int Device_Type_Type = Default_Missing_Index(ParGen_Field::Device_Type_Type);
-    int Port_1_Baud = Default_Missing_Index(ParGen_Field::Port_1_Baud);
-    int Port_1_Par = Default_Missing_Index(ParGen_Field::Port_1_Par);
-    int Port_1_StopBits = Default_Missing_Index(ParGen_Field::Port_1_StopBits);
-    QStringList Port_1_Devices;
-    int Port_0_Baud = Default_Missing_Index(ParGen_Field::Port_0_Baud);
-    int Port_0_Par = Default_Missing_Index(ParGen_Field::Port_0_Par);
-    int Port_0_StopBits = Default_Missing_Index(ParGen_Field::Port_0_StopBits);
-    QStringList Port_0_Devices;
-    int Port_Master_Serial = Default_Missing_Index(ParGen_Field::Port_Master_Serial);
-    int Port_Master_Baud = Default_Missing_Index(ParGen_Field::Port_Master_Baud);
-    int Port_Master_Par = Default_Missing_Index(ParGen_Field::Port_Master_Par);
-    int Port_Master_StopBits = Default_Missing_Index(ParGen_Field::Port_Master_StopBits);
-    QString Port_Master_TO = Default_Missing_Text(ParGen_Field::Port_Master_TO);
-    std::array<QString, 4> Ethernet_IP = Default_Missing_Octets(ParGen_IP_Fields);
-    std::array<QString, 4> Ethernet_SM = Default_Missing_Octets(ParGen_SM_Fields);
-    std::array<QString, 4> Ethernet_GAT = Default_Missing_Octets(ParGen_GAT_Fields);
-    bool Ethernet_EN_GAT = Default_Missing_Index(ParGen_Field::Ethernet_EN_GAT) == 1;
+#define PARGEN_MEMBER(field, kind, items, low, high, without_file, missing, bank, storage, member, ...)                \
+    PARGEN_MEMBER_##storage(field, kind, member)
+#define PARGEN_MEMBER_Own(field, kind, member)                                                                         \
+    TParGen_Kind_Value<ParGen_Kind::kind>::Type member =                                                               \
+        TParGen_Kind_Value<ParGen_Kind::kind>::Missing(ParGen_Field::field);
+#define PARGEN_MEMBER_Octet0(field, kind, member)                                                                      \
+    std::array<QString, 4> member = Default_Missing_Octets(ParGen_Octet_Fields(#member));
+#define PARGEN_MEMBER_Octet1(field, kind, member)
+#define PARGEN_MEMBER_Octet2(field, kind, member)
+#define PARGEN_MEMBER_Octet3(field, kind, member)
+    PARGEN_FIELDS(PARGEN_MEMBER)
+#undef PARGEN_MEMBER
+#undef PARGEN_MEMBER_Own
+#undef PARGEN_MEMBER_Octet0
+#undef PARGEN_MEMBER_Octet1
+#undef PARGEN_MEMBER_Octet2
+#undef PARGEN_MEMBER_Octet3
 
     bool operator==(const TParGen_Values&) const = default;
 };
@@ -71,12 +101,24 @@ QString ParGen_Version_Comment();
 struct TParGen_Raw
 {
     std::array<std::optional<QString>, ParGen_Field_Count> Texts; // by field; only elements present
-    QStringList Port_1_Devices;
-    QStringList Port_0_Devices;
+    // The entries of each Device_List field, under the field's name.
+#define PARGEN_RAW_LIST(field, kind, ...) PARGEN_RAW_LIST_##kind(field)
+#define PARGEN_RAW_LIST_List_Index(field)
+#define PARGEN_RAW_LIST_Text(field)
+#define PARGEN_RAW_LIST_Flag(field)
+#define PARGEN_RAW_LIST_Device_List(field) QStringList field;
+    PARGEN_FIELDS(PARGEN_RAW_LIST)
+#undef PARGEN_RAW_LIST
+#undef PARGEN_RAW_LIST_List_Index
+#undef PARGEN_RAW_LIST_Text
+#undef PARGEN_RAW_LIST_Flag
+#undef PARGEN_RAW_LIST_Device_List
 
     std::optional<QString> Text(ParGen_Field field) const;
     // The entries of a Device_List field; empty for any other.
     QStringList List(ParGen_Field field) const;
+    // The same, to fill in; null for a field of another kind.
+    QStringList* List_To_Fill(ParGen_Field field);
 };
 
 TParGen_Raw Read_ParGen_Raw(const pugi::xml_document& document);
