@@ -23,6 +23,15 @@ namespace {
 
 constexpr const char* kName = "check";
 
+// A folder named, and one way to the converter.
+QString Way_Problem(const Command_Line& line)
+{
+    if (line.Positional().first().isEmpty()) {
+        return QStringLiteral("expects a configuration folder");
+    }
+    return Exactly_One_Of(line, QStringLiteral("tcp"), QStringLiteral("serial"));
+}
+
 // A number option's value; Decimal_Number has checked it.
 std::optional<int> Number_Value(const Command_Line& line, const char* option)
 {
@@ -128,14 +137,7 @@ private:
 
 int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    const QString folder = line.Positional().value(0);
-    if (folder.isEmpty()) {
-        return Usage_Error(streams, kName, QStringLiteral("expects a configuration folder"));
-    }
-    if (const QString problem = Exactly_One_Of(line, QStringLiteral("tcp"), QStringLiteral("serial"));
-        !problem.isEmpty()) {
-        return Usage_Error(streams, kName, problem);
-    }
+    const QString folder = line.Positional().first();
     TParGen_Values values;
     if (!Load_Configuration(kName, folder, values, streams)) {
         return Exit_Failure;
@@ -255,5 +257,6 @@ Command_Declaration Check_Command()
         .errors = Usage_Errors::Detailed,
         .expects = "a configuration folder",
         .expects_one = "one configuration folder",
+        .check_line = &Way_Problem,
     };
 }

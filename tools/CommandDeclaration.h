@@ -45,12 +45,16 @@ struct Option_Declaration
     Value_Check check = nullptr;
 };
 
+// What does not fit together in a line whose options and arguments are each right, or empty.
+using Line_Check = QString (*)(const Command_Line& line);
+
 // How a command words a command line that is wrong.
 enum class Usage_Errors
 {
-    Expects,             // every problem as "expects EXPECTS"
-    Detailed,            // the option's problem itself, then "expects EXPECTS" for the arguments
-    Unexpected_Argument, // "unexpected argument 'X'" for an unknown option or an extra argument
+    Expects,                  // every problem as "expects EXPECTS"
+    Detailed,                 // the option's problem itself, a value refused, then "expects EXPECTS"
+    Detailed_Arguments_First, // as Detailed, but the arguments before the values
+    Unexpected_Argument,      // "unexpected argument 'X'" for an unknown option or an extra argument
 };
 
 struct Command_Declaration
@@ -68,10 +72,11 @@ struct Command_Declaration
     QString list_arguments{}; // in the list of commands; the positional arguments when empty
     QString usage{};          // after "Usage: sw58302-tool NAME "; generated when empty
     Usage_Errors errors = Usage_Errors::Expects;
-    QString expects{};        // what "expects ..." names; the usage when empty
-    QString expects_one{};    // for extra arguments, when not expects
-    QString unknown_option{}; // for an unknown option (%1), when it has words of its own
-    bool needs_gui = false; // lays out documents with Qt Gui
+    QString expects{};               // what "expects ..." names; the usage when empty
+    QString expects_one{};           // for extra arguments, when not expects
+    QString unknown_option{};        // for an unknown option (%1), when it has words of its own
+    Line_Check check_line = nullptr; // right after the arguments are counted
+    bool needs_gui = false;          // lays out documents with Qt Gui
 };
 
 // Exit statuses of every subcommand.

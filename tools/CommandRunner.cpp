@@ -93,6 +93,11 @@ QString Value_Problem(const Command_Declaration& command, const Command_Line& li
     return {};
 }
 
+QString Fit_Problem(const Command_Declaration& command, const Command_Line& line)
+{
+    return command.check_line != nullptr ? command.check_line(line) : QString();
+}
+
 // What is wrong with the line, worded as the command words it; empty when it is right.
 QString Line_Problem(const Command_Declaration& command, const Command_Line& line)
 {
@@ -115,7 +120,21 @@ QString Line_Problem(const Command_Declaration& command, const Command_Line& lin
         if (const QString problem = Value_Problem(command, line); !problem.isEmpty()) {
             return problem;
         }
-        return too_few || too_many ? Expects(command, too_many) : QString();
+        if (too_few || too_many) {
+            return Expects(command, too_many);
+        }
+        return Fit_Problem(command, line);
+    case Usage_Errors::Detailed_Arguments_First:
+        if (!line.Options_Ok()) {
+            return line.Option_Problem();
+        }
+        if (too_few || too_many) {
+            return Expects(command, too_many);
+        }
+        if (const QString problem = Fit_Problem(command, line); !problem.isEmpty()) {
+            return problem;
+        }
+        return Value_Problem(command, line);
     case Usage_Errors::Unexpected_Argument:
         if (!line.Unknown_Option().isEmpty() || too_many) {
             const QString unexpected = line.Unknown_Option().isEmpty() ? line.Positional().at(command.positional.size())

@@ -72,25 +72,29 @@ struct Options
     bool quiet = false;
 };
 
-// The options of a command line that the declaration has checked; a text when they do not fit
-// together.
-QString Read_Options(const Command_Line& line, Options& options)
+// The ways to the converters fit together: one of --serial and --ethernet, one folder per port.
+QString Way_Problem(const Command_Line& line)
 {
-    options.folders = line.Positional();
-    options.ethernet = line.Is_Set(QStringLiteral("ethernet"));
-    if (line.Is_Set(QStringLiteral("serial"))) {
-        options.serial_port = line.Value(QStringLiteral("serial")).trimmed();
-        if (options.serial_port.isEmpty()) {
-            return QStringLiteral("--serial needs a port");
-        }
+    if (line.Is_Set(QStringLiteral("serial")) && line.Value(QStringLiteral("serial")).trimmed().isEmpty()) {
+        return QStringLiteral("--serial needs a port");
     }
     if (const QString problem = Exactly_One_Of(line, QStringLiteral("serial"), QStringLiteral("ethernet"));
         !problem.isEmpty()) {
         return problem;
     }
-    if (!options.ethernet && options.folders.size() > 1) {
+    if (line.Is_Set(QStringLiteral("serial")) && line.Positional().size() > 1) {
         return QStringLiteral("one serial port reaches one converter: give one configuration folder with --serial");
     }
+    return {};
+}
+
+// The options of a command line that the declaration has checked.
+Options Read_Options(const Command_Line& line)
+{
+    Options options;
+    options.folders = line.Positional();
+    options.ethernet = line.Is_Set(QStringLiteral("ethernet"));
+    options.serial_port = line.Value(QStringLiteral("serial")).trimmed();
     if (line.Is_Set(QStringLiteral("option"))) {
         options.option = *Option_Number(line.Value(QStringLiteral("option")));
     }
@@ -102,7 +106,7 @@ QString Read_Options(const Command_Line& line, Options& options)
     options.check = line.Is_Set(QStringLiteral("check"));
     options.json = line.Is_Set(QStringLiteral("json"));
     options.quiet = line.Is_Set(QStringLiteral("quiet"));
-    return QString();
+    return options;
 }
 
 // What became of one configuration folder.
@@ -331,10 +335,7 @@ QByteArray Results_Json(const QList<Folder_Result>& results, const TText_Table& 
 
 int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    Options options;
-    if (const QString wrong = Read_Options(line, options); !wrong.isEmpty()) {
-        return Usage_Error(streams, kName, wrong);
-    }
+    const Options options = Read_Options(line);
     const TText_Table texts = Tool_Texts();
     Update_Run run(options, texts, streams);
     run.Start();
@@ -396,7 +397,8 @@ Command_Declaration Update_Command()
         .usage = "CONF_DIR... (--serial PORT | --ethernet)\n"
                  "         [--option firmware+configuration|firmware|configuration] [--no-read-back]\n"
                  "         [--allow-defaults] [--check] [--check-port N] [--json] [--quiet]",
-        .errors = Usage_Errors::Detailed,
+        .errors = Usage_Errors::Detailed_Arguments_First,
         .expects = "at least one configuration folder",
+        .check_line = &Way_Problem,
     };
 }

@@ -72,6 +72,10 @@ private slots:
     void help_states_the_exit_statuses();
     void exit_status_data();
     void exit_status();
+    void help_texts_are_kept_data();
+    void help_texts_are_kept();
+    void usage_errors_are_worded_data();
+    void usage_errors_are_worded();
 };
 
 void Test_Tool::build_images_as_step3_data()
@@ -564,6 +568,107 @@ void Test_Tool::exit_status()
     } else if (exit_code == 2) {
         QVERIFY2(run.err.contains("sw58302-tool") || run.err.startsWith("Usage: "), run.err.constData());
     }
+}
+
+void Test_Tool::help_texts_are_kept_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("overview") << QStringList{"--help"} << "overview";
+    QTest::newRow("help command") << QStringList{"help"} << "overview";
+    for (const QString& command : kCommands + QStringList{"update"}) {
+        QTest::newRow(qPrintable(command)) << QStringList{command, "--help"} << command;
+    }
+}
+
+// Every help text, word for word: tests/fixtures/tool_help holds them as users read them.
+void Test_Tool::help_texts_are_kept()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fixture);
+    const Tool_Run run = Call_Tool(arguments);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.out),
+             QString::fromUtf8(Read_File(QStringLiteral(SW58302_FIXTURES "/tool_help/") + fixture + ".txt")));
+}
+
+void Test_Tool::usage_errors_are_worded_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const auto row = [](const QStringList& arguments, const QString& error) {
+        QTest::newRow(qPrintable(arguments.join(u' '))) << arguments << error;
+    };
+    // Missing arguments and an unknown option, for every command.
+    row({"build-images"}, "build-images: expects one configuration folder");
+    row({"build-images", "--no-such-option", "x"}, "build-images: expects one configuration folder");
+    row({"check"}, "check: expects a configuration folder");
+    row({"check", "--no-such-option", "x"}, "check: unknown option --no-such-option");
+    row({"dump"}, "dump: expects one or more image files");
+    row({"dump", "--no-such-option", "x"}, "dump: expects one or more image files");
+    row({"lang-check"}, "lang-check: expects one language file");
+    row({"lang-check", "--no-such-option", "x"}, "lang-check: expects one language file");
+    row({"list"}, "list: expects PROGRAM_DIR");
+    row({"list", "--no-such-option", "x"}, "list: expects PROGRAM_DIR");
+    row({"show"}, "show: expects CONF_DIR [--json]");
+    row({"show", "--no-such-option", "x"}, "show: expects CONF_DIR [--json]");
+    row({"set"}, "set: expects CONF_DIR NAME=VALUE...");
+    row({"set", "--no-such-option", "x"}, "set: unknown setting '--no-such-option'");
+    row({"new"}, "new: expects PROGRAM_DIR NAME");
+    row({"new", "--no-such-option", "x"}, "new: expects PROGRAM_DIR NAME");
+    row({"duplicate"}, "duplicate: expects PROGRAM_DIR NAME NEW_NAME");
+    row({"rename", "--no-such-option", "x"}, "rename: expects PROGRAM_DIR NAME NEW_NAME");
+    row({"delete"}, "delete: expects PROGRAM_DIR NAME");
+    row({"export", "--no-such-option", "x"}, "export: expects PROGRAM_DIR NAME FILE");
+    row({"import"}, "import: expects PROGRAM_DIR FILE [NAME]");
+    row({"report"}, "report: expects a configuration folder and --html or --pdf");
+    row({"report", "--no-such-option", "x"}, "report: unexpected argument '--no-such-option'");
+    row({"history"}, "history: expects one configuration folder");
+    row({"history", "--no-such-option", "x"}, "history: expects one configuration folder");
+    row({"update"}, "update: expects at least one configuration folder");
+    row({"update", "--no-such-option", "x"}, "update: unknown option --no-such-option");
+    // Extra arguments, an option without its value or with one it does not take, a value refused,
+    // options that do not fit together; where a line has two faults, the one named first.
+    row({"check", "A", "B", "--tcp", "h"}, "check: expects one configuration folder");
+    row({"check", "A", "--function", "x", "--tcp", "h"}, "check: --function expects a number, not 'x'");
+    row({"check", "--function", "x"}, "check: --function expects a number, not 'x'");
+    row({"check", "A", "--tcp"}, "check: --tcp needs a value");
+    row({"check", "A", "--tcp", "h", "--json=1"}, "check: --json takes no value");
+    row({"check", "A"}, "check: expects either --tcp or --serial");
+    row({"check", "", "--tcp", "h"}, "check: expects a configuration folder");
+    row({"check", "A", "--tcp", "h", "--serial", "p", "--function", "x"},
+        "check: --function expects a number, not 'x'");
+    row({"report", "A", "--html", "a", "--html", "b"}, "report: --html needs one value");
+    row({"report", "A", "B", "--html", "a"}, "report: unexpected argument 'B'");
+    row({"report", "A", "--html"}, "report: --html needs one value");
+    row({"report", "A", "--html", ""}, "report: --html needs one value");
+    row({"report", "A", "--pdf", "a", "--customer", "x", "--customer", "y"}, "report: --customer needs one value");
+    row({"update", "A", "--ethernet", "--option", "all"},
+        "update: --option expects firmware+configuration, firmware or configuration, not 'all'");
+    row({"update", "A", "--ethernet", "--check-port", "0"}, "update: --check-port expects a port from 1 to 65535");
+    row({"update", "--ethernet", "--option", "all"}, "update: expects at least one configuration folder");
+    row({"update", "A", "--option", "all"}, "update: expects either --serial or --ethernet");
+    row({"update", "A", "--serial", " ", "--option", "all"}, "update: --serial needs a port");
+    row({"update", "A", "B", "--serial", "p"},
+        "update: one serial port reaches one converter: give one configuration folder with --serial");
+    row({"history", "A", "B"}, "history: expects one configuration folder");
+    row({"import", "P", "F", "N", "X"}, "import: expects PROGRAM_DIR FILE [NAME]");
+    row({"set", "A", "--json"}, "set: unknown setting '--json'");
+    row({"show", "A", "B"}, "show: expects CONF_DIR [--json]");
+    row({"dump", "--x=1", "f"}, "dump: expects one or more image files");
+    row({"lang-check", "--table"}, "lang-check: expects one language file");
+}
+
+// A wrong line: one line on stderr that says what is wrong, nothing on stdout, exit status 2.
+void Test_Tool::usage_errors_are_worded()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Tool_Run run = Call_Tool(arguments);
+    QCOMPARE(run.exit_code, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool " + error + "; see --help\n");
 }
 
 QTEST_GUILESS_MAIN(Test_Tool)
