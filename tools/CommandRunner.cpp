@@ -7,8 +7,9 @@
 
 namespace {
 
-// Options of the list: the help lines begin at this column.
-constexpr qsizetype kOptionColumn = 19;
+// The options list of --help: two blanks, the option and its value in this width, two blanks, its
+// help lines.
+constexpr qsizetype kOptionWidth = 17;
 
 QString Positional_Text(const Command_Declaration& command)
 {
@@ -42,10 +43,10 @@ QString Options_List(const Command_Declaration& command)
             continue;
         }
         const QStringList lines = option.help.split(u'\n');
-        list += QStringLiteral("  ") + Option_Call(option).leftJustified(kOptionColumn - 2) + QStringLiteral("  ")
+        list += QStringLiteral("  ") + Option_Call(option).leftJustified(kOptionWidth) + QStringLiteral("  ")
                 + lines.first() + u'\n';
         for (const QString& line : lines.mid(1)) {
-            list += QString(kOptionColumn + 2, u' ') + line + u'\n';
+            list += QString(2 + kOptionWidth + 2, u' ') + line + u'\n';
         }
     }
     return list;
