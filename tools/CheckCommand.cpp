@@ -10,7 +10,6 @@
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
-#include "platform/Terminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,11 +91,11 @@ void Print_Table(const QList<Check_Row>& rows, bool stopped, const TText_Table& 
 class Progress_Printer
 {
 public:
-    Progress_Printer(const Device_Check& check, const TText_Table& texts, QTextStream& err)
+    Progress_Printer(const Device_Check& check, const TText_Table& texts, QTextStream& err, bool terminal)
         : m_check(check)
         , m_texts(texts)
         , m_err(err)
-        , m_terminal(Standard_Error_Is_Terminal())
+        , m_terminal(terminal)
     {
     }
 
@@ -180,7 +179,7 @@ int Run(const Command_Line& line, Tool_Streams& streams)
         return Exit_Failure;
     }
     Device_Check check(settings, targets, texts);
-    Progress_Printer progress(check, texts, streams.err);
+    Progress_Printer progress(check, texts, streams.err, streams.err_is_terminal);
     if (!line.Is_Set(QStringLiteral("quiet"))) {
         streams.err << Longest_Check_Text(settings, Summarize(check.Rows()).checked, texts) << Qt::endl;
         QObject::connect(&check, &Device_Check::Row_Done, &check, [&progress](int row) { progress.Row_Done(row); });

@@ -19,6 +19,7 @@ struct Tool_Streams
     QTextStream& out;
     QTextStream& err;
     QString program_dir{};
+    bool err_is_terminal = false; // err can take a line that overwrites itself
 };
 
 enum class Arity

@@ -153,8 +153,7 @@ int Run_Set(const Command_Line& line, Tool_Streams& streams)
         const QString value = equals < 0 ? QString() : assignment.mid(equals + 1);
         const ParGen_Field_Info* field = Field_Named(name);
         if (equals < 0 || field == nullptr) {
-            Report_Error(streams, "set", QStringLiteral("unknown setting '%1'; see --help").arg(assignment));
-            return Exit_Usage;
+            return Usage_Error(streams, "set", QStringLiteral("unknown setting '%1'").arg(assignment));
         }
         const auto slot = ParGen_Slot(values, field->field);
         switch (field->kind) {

@@ -1,5 +1,6 @@
 #include "RunTool.h"
 #include "TerminalDevice.h"
+#include "platform/Terminal.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +27,6 @@ int main(int argc, char* argv[])
     Terminal_Device err_device(stderr);
     QTextStream out(&out_device);
     QTextStream err(&err_device);
-    Tool_Streams streams{out, err, QCoreApplication::applicationDirPath()};
+    Tool_Streams streams{out, err, QCoreApplication::applicationDirPath(), Standard_Error_Is_Terminal()};
     return Run_Tool(QCoreApplication::arguments().mid(1), streams);
 }
