@@ -9,7 +9,9 @@
 // same process with buffered streams.
 
 // The tool's line, without the program's name: [-h|--help] COMMAND [ARGUMENTS]. Returns the exit
-// status.
+// status. A command that lays out documents (Tool_Needs_Gui) wants a QGuiApplication for its work;
+// its help and usage errors do without. Check and update run the application's event loop until
+// they are done.
 int Run_Tool(const QStringList& arguments, Tool_Streams& streams);
 
 // Whether the command of the line lays out documents and so needs a QGuiApplication.
