@@ -14,8 +14,6 @@
 #include <QJsonObject>
 #include <QModbusPdu>
 #include <QModbusRtuSerialServer>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,19 +113,16 @@ private slots:
         QCOMPARE(Read_Device_Check_File(conf)->rows[0].outcome, Check_Outcome::Gateway_Exception);
 
         // The history tool shows the check in its own words.
-        QProcess history_tool;
-        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf});
-        QVERIFY(history_tool.waitForFinished(30000));
-        const QStringList history_lines =
-            QString::fromUtf8(Tool_Text(history_tool.readAllStandardOutput())).split('\n', Qt::SkipEmptyParts);
+        Tool_Run history_tool = Call_Tool({QStringLiteral("history"), conf});
+        QCOMPARE(history_tool.exit_code, 0);
+        const QStringList history_lines = QString::fromUtf8(history_tool.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(history_lines.size(), 2);
         QVERIFY2(history_lines[1].endsWith(
                      QStringLiteral("  device-check  127.0.0.1:%1  1 of 2 devices answered").arg(converter.Port())),
                  qPrintable(history_lines[1]));
-        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf, QStringLiteral("--json")});
-        QVERIFY(history_tool.waitForFinished(30000));
-        const QJsonArray records =
-            QJsonDocument::fromJson(Tool_Text(history_tool.readAllStandardOutput())).object()["records"].toArray();
+        history_tool = Call_Tool({QStringLiteral("history"), conf, QStringLiteral("--json")});
+        QCOMPARE(history_tool.exit_code, 0);
+        const QJsonArray records = QJsonDocument::fromJson(history_tool.out).object()["records"].toArray();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
         // Counts, not words: the reader words them in its own language.
