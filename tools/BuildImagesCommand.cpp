@@ -9,34 +9,8 @@ namespace {
 
 constexpr const char* kName = "build-images";
 
-void Print_Help(QTextStream& out)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    out << "Usage: sw58302-tool build-images DIR\n"
-           "\n"
-           "Builds the configuration images of the configuration folder DIR from DIR/ParGen.xml\n"
-           "exactly as the configurator's update step does, and writes them to DIR/bin/bank.bin,\n"
-           "DIR/bin/bankK1.bin and DIR/bin/bankK2.bin (the bin folder is created when missing).\n"
-           "Without ParGen.xml the images hold the device defaults.\n"
-           "\n"
-           "A ParGen.xml that is not well-formed or a device list of more than 255 IDs refuses the\n"
-           "build and no image is written.\n"
-           "\n"
-           "Exit status: 0 success, 1 build refused or a file not written, 2 wrong usage.\n";
-}
-
-} // namespace
-
-int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams)
-{
-    const Command_Line line(arguments);
-    if (line.Wants_Help()) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!line.Options_Ok() || line.Positional().size() != 1) {
-        Report_Error(streams, kName, QStringLiteral("expects one configuration folder; see --help"));
-        return Exit_Usage;
-    }
     const QString folder = line.Positional().first();
     if (!QFileInfo(folder).isDir()) {
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
@@ -54,4 +28,25 @@ int Run_Build_Images(const QStringList& arguments, Tool_Streams& streams)
         streams.out << "wrote " << QDir::toNativeSeparators(path) << " (" << QFileInfo(path).size() << " bytes)\n";
     }
     return Exit_Ok;
+}
+
+} // namespace
+
+Command_Declaration Build_Images_Command()
+{
+    return {
+        .name = kName,
+        .summary = "build bin/bank.bin, bin/bankK1.bin and bin/bankK2.bin of a configuration folder",
+        .positional = {{"DIR"}},
+        .description = "Builds the configuration images of the configuration folder DIR from DIR/ParGen.xml\n"
+                       "exactly as the configurator's update step does, and writes them to DIR/bin/bank.bin,\n"
+                       "DIR/bin/bankK1.bin and DIR/bin/bankK2.bin (the bin folder is created when missing).\n"
+                       "Without ParGen.xml the images hold the device defaults.\n"
+                       "\n"
+                       "A ParGen.xml that is not well-formed or a device list of more than 255 IDs refuses the\n"
+                       "build and no image is written.\n",
+        .exit_status = "0 success, 1 build refused or a file not written, 2 wrong usage.\n",
+        .run = &Run,
+        .expects = "one configuration folder",
+    };
 }

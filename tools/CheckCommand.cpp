@@ -1,15 +1,15 @@
 // sw58302-tool check: asks every device of a configuration's ID lists through the converter.
 #include "ToolCommand.h"
 
+#include "CommandParts.h"
 #include "TerminalDevice.h"
+#include "ToolTexts.h"
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
-#include "platform/Terminal.h"
-#include "state/RunTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,114 +17,25 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
 constexpr const char* kName = "check";
 
-void Print_Help(QTextStream& out)
+// A folder named, and one way to the converter.
+QString Way_Problem(const Command_Line& line)
 {
-    out << "Usage: sw58302-tool check CONF_DIR (--tcp HOST[:PORT] | --serial PORT)\n"
-           "                          [--function 3|4] [--address N] [--count N] [--timeout MS] [--json]\n"
-           "                          [--quiet]\n"
-           "\n"
-           "Sends one read request to every device ID of the two slave lists in CONF_DIR/ParGen.xml,\n"
-           "through the converter, and reports per device whether it answered (with the values),\n"
-           "answered with a Modbus exception, or stayed silent, with the round-trip time. A reply\n"
-           "counts only when it answers its request (transaction, unit, function, register count);\n"
-           "any other reply is a bad answer, with the reason.\n"
-           "\n"
-           "  --tcp HOST[:PORT]  Modbus TCP to the converter (port 502 when not given): a host name,\n"
-           "                     an IPv4 address, an IPv6 address (bare, or in brackets as\n"
-           "                     [ADDRESS] or [ADDRESS]:PORT); only for device types with an\n"
-           "                     Ethernet port\n"
-           "  --serial PORT      Modbus RTU through a serial port of this computer, with the master\n"
-           "                     port's baud rate, parity and stop bits of the configuration\n"
-           "  --function 3|4     read holding registers (3, the default) or input registers (4)\n"
-           "  --address N        first register, 0 to 65535 (default 0)\n"
-           "  --count N          registers per request, 1 to 125 (default 1)\n"
-           "  --timeout MS       time-out per request, 10 to 10000 ms (default: the master\n"
-           "                     time-out of the configuration plus 500 ms, so that the converter's\n"
-           "                     own exception 11 for a silent device still arrives; at most 5000)\n"
-           "  --json             one JSON object instead of the table\n"
-           "  --quiet            no progress on stderr\n"
-           "\n"
-           "A gateway exception (10, 11) comes from the converter itself and counts as no answer.\n"
-           "\n"
-           "Before the first request, stderr tells how long the check can take at most; then one\n"
-           "line per device as it is asked (a single line that updates itself when stderr is a\n"
-           "terminal). The table or the JSON object goes to stdout at the end.\n"
-           "\n"
-           "The finished check is recorded in CONF_DIR: one line in the update history\n"
-           "(history.csv) and the whole result in device-check.json for the commissioning report.\n"
-           "When they cannot be written, a message goes to stderr; the exit status stays the check's.\n"
-           "\n"
-           "Exit status: 0 every device answered, 1 some did not (or the configuration cannot be\n"
-           "read or lists no device), 2 wrong usage.\n";
-}
-
-struct Options
-{
-    QString folder;
-    std::optional<QString> tcp;
-    std::optional<QString> serial;
-    std::optional<int> function;
-    std::optional<int> address;
-    std::optional<int> count;
-    std::optional<int> timeout;
-    bool json = false;
-    bool quiet = false;
-};
-
-// Empty on success, else what is wrong.
-QString Parse_Options(const QStringList& arguments, Options& options, bool& help)
-{
-    const auto value_option = [](const char* name, const char* value) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value));
-    };
-    const Command_Line line(
-        arguments, {value_option("tcp", "HOST[:PORT]"), value_option("serial", "PORT"), value_option("function", "3|4"),
-                    value_option("address", "N"), value_option("count", "N"), value_option("timeout", "MS"),
-                    QCommandLineOption(QStringLiteral("json")), QCommandLineOption(QStringLiteral("quiet"))});
-    help = line.Wants_Help();
-    if (help) {
-        return QString();
-    }
-    if (!line.Options_Ok()) {
-        return line.Option_Problem();
-    }
-    for (const auto& [name, into] : {std::pair{"function", &options.function}, std::pair{"address", &options.address},
-                                     std::pair{"count", &options.count}, std::pair{"timeout", &options.timeout}}) {
-        const QString option = QString::fromLatin1(name);
-        if (!line.Is_Set(option)) {
-            continue;
-        }
-        const QString value = line.Value(option);
-        *into = Parse_Decimal(value);
-        if (!into->has_value()) {
-            return QStringLiteral("--%1 expects a number, not '%2'").arg(option, value);
-        }
-    }
-    if (line.Is_Set(QStringLiteral("tcp"))) {
-        options.tcp = line.Value(QStringLiteral("tcp"));
-    }
-    if (line.Is_Set(QStringLiteral("serial"))) {
-        options.serial = line.Value(QStringLiteral("serial"));
-    }
-    options.json = line.Is_Set(QStringLiteral("json"));
-    options.quiet = line.Is_Set(QStringLiteral("quiet"));
-    if (line.Positional().size() > 1) {
-        return QStringLiteral("expects one configuration folder");
-    }
-    options.folder = line.Positional().value(0);
-    if (options.folder.isEmpty()) {
+    if (line.Positional().first().isEmpty()) {
         return QStringLiteral("expects a configuration folder");
     }
-    if (options.tcp.has_value() == options.serial.has_value()) {
-        return QStringLiteral("expects either --tcp or --serial");
-    }
-    return QString();
+    return Exactly_One_Of(line, QStringLiteral("tcp"), QStringLiteral("serial"));
+}
+
+// A number option's value; Decimal_Number has checked it.
+std::optional<int> Number_Value(const Command_Line& line, const char* option)
+{
+    const QString name = QString::fromLatin1(option);
+    return line.Is_Set(name) ? Parse_Decimal(line.Value(name)) : std::nullopt;
 }
 
 QString Problem_Text(Settings_Problem problem)
@@ -167,9 +78,8 @@ QString Row_Line(const Check_Row& row, const TText_Table& texts)
     return line;
 }
 
-void Print_Table(const QList<Check_Row>& rows, bool stopped, QTextStream& out)
+void Print_Table(const QList<Check_Row>& rows, bool stopped, const TText_Table& texts, QTextStream& out)
 {
-    const TText_Table& texts = Text_Table();
     for (const Check_Row& row : rows) {
         out << Row_Line(row, texts) << '\n';
     }
@@ -181,10 +91,11 @@ void Print_Table(const QList<Check_Row>& rows, bool stopped, QTextStream& out)
 class Progress_Printer
 {
 public:
-    Progress_Printer(const Device_Check& check, QTextStream& err)
+    Progress_Printer(const Device_Check& check, const TText_Table& texts, QTextStream& err, bool terminal)
         : m_check(check)
+        , m_texts(texts)
         , m_err(err)
-        , m_terminal(Standard_Error_Is_Terminal())
+        , m_terminal(terminal)
     {
     }
 
@@ -195,8 +106,8 @@ public:
             return;
         }
         ++m_done;
-        const QString line = QStringLiteral("[%1/%2] ").arg(m_done).arg(Summarize(m_check.Rows()).checked)
-                             + Row_Line(done, Text_Table());
+        const QString line =
+            QStringLiteral("[%1/%2] ").arg(m_done).arg(Summarize(m_check.Rows()).checked) + Row_Line(done, m_texts);
         if (m_terminal) {
             // Padded over the longer line before it; a new line only at the end.
             Write_Unescaped(m_err, "\r");
@@ -216,78 +127,61 @@ public:
 
 private:
     const Device_Check& m_check;
+    const TText_Table& m_texts;
     QTextStream& m_err;
     bool m_terminal = false;
     int m_done = 0;
     int m_width = 0;
 };
 
-} // namespace
-
-int Run_Check(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    Options options;
-    bool help = false;
-    const QString wrong = Parse_Options(arguments, options, help);
-    if (help) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!wrong.isEmpty()) {
-        Report_Error(streams, kName, wrong + QStringLiteral("; see --help"));
-        return Exit_Usage;
-    }
-    if (!QFileInfo(options.folder).isDir()) {
-        Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(options.folder));
-        return Exit_Failure;
-    }
+    const QString folder = line.Positional().first();
     TParGen_Values values;
-    if (const Result read = Read_ParGen_File(QDir(options.folder).filePath(QStringLiteral("ParGen.xml")), values);
-        !read.ok()) {
-        Report_Error(streams, kName, read.error());
+    if (!Load_Configuration(kName, folder, values, streams)) {
         return Exit_Failure;
     }
 
     Check_Settings settings = Check_Settings_From(values);
-    if (options.tcp.has_value()) {
+    if (line.Is_Set(QStringLiteral("tcp"))) {
+        const QString tcp = line.Value(QStringLiteral("tcp"));
         if (!Has_Ethernet_Port(values)) {
             Report_Error(streams, kName, QStringLiteral("this device type has no Ethernet port; use --serial"));
             return Exit_Usage;
         }
         settings.way = Check_Way::Tcp;
-        const std::optional<Host_And_Port> address = Parse_Host_Port(*options.tcp, settings.tcp_port);
+        const std::optional<Host_And_Port> address = Parse_Host_Port(tcp, settings.tcp_port);
         if (!address.has_value()) {
-            Report_Error(
-                streams, kName,
-                QStringLiteral("--tcp expects HOST, HOST:PORT, IPV6 or [IPV6]:PORT, not '%1'").arg(*options.tcp));
+            Report_Error(streams, kName,
+                         QStringLiteral("--tcp expects HOST, HOST:PORT, IPV6 or [IPV6]:PORT, not '%1'").arg(tcp));
             return Exit_Usage;
         }
         settings.host = address->host;
         settings.tcp_port = address->port;
     } else {
         settings.way = Check_Way::Rtu;
-        settings.serial_port = *options.serial;
+        settings.serial_port = line.Value(QStringLiteral("serial"));
     }
-    settings.function = static_cast<Check_Function>(options.function.value_or(3));
-    settings.address = options.address.value_or(settings.address);
-    settings.count = options.count.value_or(settings.count);
-    settings.timeout_ms = options.timeout.value_or(settings.timeout_ms);
+    settings.function = static_cast<Check_Function>(Number_Value(line, "function").value_or(3));
+    settings.address = Number_Value(line, "address").value_or(settings.address);
+    settings.count = Number_Value(line, "count").value_or(settings.count);
+    settings.timeout_ms = Number_Value(line, "timeout").value_or(settings.timeout_ms);
     const Settings_Problem problem = Check_Settings_Problem(settings);
     if (problem != Settings_Problem::None) {
         Report_Error(streams, kName, Problem_Text(problem));
         return Exit_Usage;
     }
 
-    Load_Default_Texts();
+    const TText_Table texts = Tool_Texts();
     const QList<Check_Target> targets = Check_Targets(values);
     if (targets.isEmpty()) {
-        Report_Error(streams, kName, Text_Table()[Check_Text::No_Devices]);
+        Report_Error(streams, kName, texts[Check_Text::No_Devices]);
         return Exit_Failure;
     }
-    Device_Check check(settings, targets, Text_Table());
-    Progress_Printer progress(check, streams.err);
-    if (!options.quiet) {
-        streams.err << Longest_Check_Text(settings, Summarize(check.Rows()).checked, Text_Table()) << Qt::endl;
+    Device_Check check(settings, targets, texts);
+    Progress_Printer progress(check, texts, streams.err, streams.err_is_terminal);
+    if (!line.Is_Set(QStringLiteral("quiet"))) {
+        streams.err << Longest_Check_Text(settings, Summarize(check.Rows()).checked, texts) << Qt::endl;
         QObject::connect(&check, &Device_Check::Row_Done, &check, [&progress](int row) { progress.Row_Done(row); });
         QObject::connect(&check, &Device_Check::Finished, &check, [&progress] { progress.Finished(); });
     }
@@ -297,21 +191,71 @@ int Run_Check(const QStringList& arguments, Tool_Streams& streams)
     QCoreApplication::exec();
 
     const QList<Check_Row>& rows = check.Rows();
-    const Device_Check_Record record{options.folder, QDateTime::currentDateTime(), settings, rows, check.Was_Stopped()};
-    const Device_Check_Saved saved = Save_Device_Check(record, Text_Table());
-    if (!saved.history.ok()) {
-        Report_Error(streams, kName,
-                     QStringLiteral("the check is not in the update history: ") + saved.history.error());
-    }
+    const Device_Check_Record record{folder, QDateTime::currentDateTime(), settings, rows, check.Was_Stopped()};
+    const Device_Check_Saved saved = Save_Check(kName, record, texts, streams);
     if (!saved.result_file.ok()) {
         Report_Error(streams, kName,
                      QStringLiteral("the result is not saved for the report: ") + saved.result_file.error());
     }
-    if (options.json) {
-        streams.out << QString::fromUtf8(Check_Json(settings, rows, check.Was_Stopped(), Text_Table()));
+    if (line.Is_Set(QStringLiteral("json"))) {
+        streams.out << QString::fromUtf8(Check_Json(settings, rows, check.Was_Stopped(), texts));
     } else {
-        Print_Table(rows, check.Was_Stopped(), streams.out);
+        Print_Table(rows, check.Was_Stopped(), texts, streams.out);
     }
     const Check_Summary summary = Summarize(rows);
     return summary.checked > 0 && summary.answered == summary.checked ? Exit_Ok : Exit_Failure;
+}
+
+} // namespace
+
+Command_Declaration Check_Command()
+{
+    return {
+        .name = kName,
+        .summary = "ask every listed device through the converter (--tcp or --serial)",
+        .positional = {{"CONF_DIR"}},
+        .options = {{"tcp", "HOST[:PORT]",
+                     "Modbus TCP to the converter (port 502 when not given): a host name,\n"
+                     "an IPv4 address, an IPv6 address (bare, or in brackets as\n"
+                     "[ADDRESS] or [ADDRESS]:PORT); only for device types with an\n"
+                     "Ethernet port"},
+                    {"serial", "PORT",
+                     "Modbus RTU through a serial port of this computer, with the master\n"
+                     "port's baud rate, parity and stop bits of the configuration"},
+                    {"function", "3|4", "read holding registers (3, the default) or input registers (4)",
+                     &Decimal_Number},
+                    {"address", "N", "first register, 0 to 65535 (default 0)", &Decimal_Number},
+                    {"count", "N", "registers per request, 1 to 125 (default 1)", &Decimal_Number},
+                    {"timeout", "MS",
+                     "time-out per request, 10 to 10000 ms (default: the master\n"
+                     "time-out of the configuration plus 500 ms, so that the converter's\n"
+                     "own exception 11 for a silent device still arrives; at most 5000)",
+                     &Decimal_Number},
+                    Json_Option(),
+                    Quiet_Option()},
+        .description = "Sends one read request to every device ID of the two slave lists in CONF_DIR/ParGen.xml,\n"
+                       "through the converter, and reports per device whether it answered (with the values),\n"
+                       "answered with a Modbus exception, or stayed silent, with the round-trip time. A reply\n"
+                       "counts only when it answers its request (transaction, unit, function, register count);\n"
+                       "any other reply is a bad answer, with the reason.\n",
+        .details = "A gateway exception (10, 11) comes from the converter itself and counts as no answer.\n"
+                   "\n"
+                   "Before the first request, stderr tells how long the check can take at most; then one\n"
+                   "line per device as it is asked (a single line that updates itself when stderr is a\n"
+                   "terminal). The table or the JSON object goes to stdout at the end.\n"
+                   "\n"
+                   "The finished check is recorded in CONF_DIR: one line in the update history\n"
+                   "(history.csv) and the whole result in device-check.json for the commissioning report.\n"
+                   "When they cannot be written, a message goes to stderr; the exit status stays the check's.\n",
+        .exit_status = "0 every device answered, 1 some did not (or the configuration cannot be\n"
+                       "read or lists no device), 2 wrong usage.\n",
+        .run = &Run,
+        .usage = "CONF_DIR (--tcp HOST[:PORT] | --serial PORT)\n"
+                 "                          [--function 3|4] [--address N] [--count N] [--timeout MS] [--json]\n"
+                 "                          [--quiet]",
+        .errors = Usage_Errors::Detailed,
+        .expects = "a configuration folder",
+        .expects_one = "one configuration folder",
+        .check_line = &Way_Problem,
+    };
 }

@@ -22,23 +22,6 @@ enum class Image_Kind
     BankK2,
 };
 
-void Print_Help(QTextStream& out)
-{
-    out << "Usage: sw58302-tool dump FILE...\n"
-           "\n"
-           "Decodes configuration images into readable fields. The kind of each file is taken from\n"
-           "its name (bank.bin, bankK1.bin, bankK2.bin), otherwise from its size (2048 bytes:\n"
-           "configuration block, 512 bytes: device-list table, any other: bank.bin).\n"
-           "\n"
-           "  bank.bin     offsets, the three serial ports as values and both device-ID lists\n"
-           "  bankK1.bin   every field, the ports per serial slot, the stored and the recomputed\n"
-           "               checksum with OK or MISMATCH\n"
-           "  bankK2.bin   both device-ID lists\n"
-           "\n"
-           "Exit status: 0 every image is sound, 1 a file is missing, cannot be read or has a\n"
-           "wrong size or checksum, 2 wrong usage.\n";
-}
-
 Image_Kind Kind_Of(const QString& path, qsizetype size)
 {
     const QString name = QFileInfo(path).fileName().toLower();
@@ -296,19 +279,8 @@ bool Dump_BankK2(const QByteArray& bytes, QTextStream& out)
     return true;
 }
 
-} // namespace
-
-int Run_Dump(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    const Command_Line line(arguments);
-    if (line.Wants_Help()) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!line.Options_Ok() || line.Positional().isEmpty()) {
-        Report_Error(streams, kName, QStringLiteral("expects one or more image files; see --help"));
-        return Exit_Usage;
-    }
     int status = Exit_Ok;
     bool first = true;
     for (const QString& path : line.Positional()) {
@@ -347,4 +319,27 @@ int Run_Dump(const QStringList& arguments, Tool_Streams& streams)
         }
     }
     return status;
+}
+
+} // namespace
+
+Command_Declaration Dump_Command()
+{
+    return {
+        .name = kName,
+        .summary = "decode configuration images into readable fields",
+        .positional = {{"FILE", Arity::Repeating}},
+        .description = "Decodes configuration images into readable fields. The kind of each file is taken from\n"
+                       "its name (bank.bin, bankK1.bin, bankK2.bin), otherwise from its size (2048 bytes:\n"
+                       "configuration block, 512 bytes: device-list table, any other: bank.bin).\n"
+                       "\n"
+                       "  bank.bin     offsets, the three serial ports as values and both device-ID lists\n"
+                       "  bankK1.bin   every field, the ports per serial slot, the stored and the recomputed\n"
+                       "               checksum with OK or MISMATCH\n"
+                       "  bankK2.bin   both device-ID lists\n",
+        .exit_status = "0 every image is sound, 1 a file is missing, cannot be read or has a\n"
+                       "wrong size or checksum, 2 wrong usage.\n",
+        .run = &Run,
+        .expects = "one or more image files",
+    };
 }

@@ -1,11 +1,10 @@
 #include "ToolCommand.h"
 
+#include "ToolTexts.h"
 #include "history/UpdateHistory.h"
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
-#include "state/RunTexts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,25 +14,6 @@
 namespace {
 
 constexpr const char* kName = "history";
-
-void Print_Help(QTextStream& out)
-{
-    out << "Usage: sw58302-tool history DIR [--json] [--language NAME|FILE.lng]\n"
-           "\n"
-           "Prints the update history of the configuration folder DIR (DIR/history.csv), oldest\n"
-           "first: one line per press of the update button with its date and time, mode, target,\n"
-           "option, read-back, echo test and the updater's outcome, and one line per finished\n"
-           "device check (mode device-check) with its target and summary. Reasons and summaries are\n"
-           "worded in the tool's language. --json prints every field, including the sizes and\n"
-           "SHA-256 checksums of the images and each reason as a code with its values\n"
-           "(reason_code, reason_values), as one JSON object; lines written by older versions\n"
-           "carry their reason as the sentence they were written with (reason).\n"
-           "Torn or unreadable lines are skipped and counted. The words come from the language NAME\n"
-           "(LANGUAGE/NAME.lng beside the tool) or the language file FILE.lng, else English.\n"
-           "\n"
-           "Exit status: 0 success (also for an empty history), 1 DIR or its history cannot be\n"
-           "read, 2 wrong usage.\n";
-}
 
 QJsonObject Record_Json(const Update_Record& record)
 {
@@ -108,37 +88,25 @@ QString Record_Line(const Update_Record& record, const TText_Table& texts)
 }
 
 // The words of the records: a language beside the tool by name, or a language file.
-Result Load_History_Language(const QString& language)
+Result Load_History_Language(const QString& language, const QString& program_dir, TText_Table& texts)
 {
-    const QString path = language.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive)
-                             ? language
-                             : QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"));
+    const QString path =
+        language.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive)
+            ? language
+            : QDir(program_dir).filePath(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"));
     if (!QFileInfo(path).isFile()) {
         return Result::Failure(QStringLiteral("no language file %1").arg(QDir::toNativeSeparators(path)));
     }
-    return Load_Language_File(path, Text_Table());
+    return Load_Language_File(path, texts);
 }
 
-} // namespace
-
-int Run_History(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
     const QString language_option = QStringLiteral("language");
-    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json")),
-                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME"))});
-    if (line.Wants_Help()) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!line.Options_Ok() || line.Positional().size() != 1) {
-        Report_Error(streams, kName, QStringLiteral("expects one configuration folder; see --help"));
-        return Exit_Usage;
-    }
     const bool json = line.Is_Set(QStringLiteral("json"));
-    Load_Default_Texts();
+    TText_Table texts = Tool_Texts();
     if (line.Is_Set(language_option)) {
-        const Result loaded = Load_History_Language(line.Value(language_option));
+        const Result loaded = Load_History_Language(line.Value(language_option), streams.program_dir, texts);
         if (!loaded.ok()) {
             Report_Error(streams, kName, loaded.error());
             return Exit_Failure;
@@ -167,10 +135,37 @@ int Run_History(const QStringList& arguments, Tool_Streams& streams)
         streams.out << "no updates recorded\n";
     }
     for (const Update_Record& record : history.Records) {
-        streams.out << Record_Line(record, Text_Table()) << '\n';
+        streams.out << Record_Line(record, texts) << '\n';
     }
     if (history.Skipped > 0) {
         streams.err << "sw58302-tool history: skipped " << history.Skipped << " torn or unreadable line(s)\n";
     }
     return Exit_Ok;
+}
+
+} // namespace
+
+Command_Declaration History_Command()
+{
+    return {
+        .name = kName,
+        .summary = "print the update history of a configuration folder",
+        .positional = {{"DIR"}},
+        .options = {{"json"}, {"language", "NAME|FILE.lng"}},
+        .description = "Prints the update history of the configuration folder DIR (DIR/history.csv), oldest\n"
+                       "first: one line per press of the update button with its date and time, mode, target,\n"
+                       "option, read-back, echo test and the updater's outcome, and one line per finished\n"
+                       "device check (mode device-check) with its target and summary. Reasons and summaries are\n"
+                       "worded in the tool's language. --json prints every field, including the sizes and\n"
+                       "SHA-256 checksums of the images and each reason as a code with its values\n"
+                       "(reason_code, reason_values), as one JSON object; lines written by older versions\n"
+                       "carry their reason as the sentence they were written with (reason).\n"
+                       "Torn or unreadable lines are skipped and counted. The words come from the language NAME\n"
+                       "(LANGUAGE/NAME.lng beside the tool) or the language file FILE.lng, else English.\n",
+        .exit_status = "0 success (also for an empty history), 1 DIR or its history cannot be\n"
+                       "read, 2 wrong usage.\n",
+        .run = &Run,
+        .list_arguments = "DIR [--json]",
+        .expects = "one configuration folder",
+    };
 }

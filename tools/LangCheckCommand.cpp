@@ -12,24 +12,6 @@ namespace {
 
 constexpr const char* kName = "lang-check";
 
-void Print_Help(QTextStream& out)
-{
-    out << "Usage: sw58302-tool lang-check FILE.lng\n"
-           "       sw58302-tool lang-check --table FILE.lng\n"
-           "\n"
-           "Reads FILE.lng exactly as the configurator does and reports, line by line, which\n"
-           "entry each STR line sets and why any STR-like line is skipped (index out of range,\n"
-           "empty text, remark only, no \"=\", a missing blank before \"=\"), then a summary.\n"
-           "At most 2000 findings are listed, then how many more there were. A file larger\n"
-           "than 4 MB, or one that is not a plain file, is not read.\n"
-           "With --table it prints instead the whole resulting text table: 1200 lines of\n"
-           "index, tab, text (\\\\, \\t, \\r and \\n written escaped).\n"
-           "\n"
-           "Exit status: 0 no warning, 1 a line is skipped or misread or the file cannot be\n"
-           "read, 2 wrong usage.\n";
-    out.flush();
-}
-
 // "18, 400-401, 1036"
 QString Format_Ranges(const QList<int>& sorted)
 {
@@ -97,19 +79,8 @@ void Print_Table(const QByteArray& bytes, QTextStream& out)
     out.flush();
 }
 
-} // namespace
-
-int Run_Lang_Check(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("table"))});
-    if (line.Wants_Help()) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!line.Options_Ok() || line.Positional().size() != 1) {
-        Report_Error(streams, kName, QStringLiteral("expects one language file; see --help"));
-        return Exit_Usage;
-    }
     const QString path = line.Positional().first();
     QByteArray bytes;
     if (!Read_Language_File(path, bytes, streams.err)) {
@@ -122,4 +93,29 @@ int Run_Lang_Check(const QStringList& arguments, Tool_Streams& streams)
     const Language_Check_Result result = Check_Language_Bytes(bytes);
     Print_Findings(path, result, streams.out);
     return result.warnings > 0 ? Exit_Failure : Exit_Ok;
+}
+
+} // namespace
+
+Command_Declaration Lang_Check_Command()
+{
+    return {
+        .name = kName,
+        .summary = "check a language file the way the configurator reads it",
+        .positional = {{"FILE.lng"}},
+        .options = {{"table"}},
+        .description = "Reads FILE.lng exactly as the configurator does and reports, line by line, which\n"
+                       "entry each STR line sets and why any STR-like line is skipped (index out of range,\n"
+                       "empty text, remark only, no \"=\", a missing blank before \"=\"), then a summary.\n"
+                       "At most 2000 findings are listed, then how many more there were. A file larger\n"
+                       "than 4 MB, or one that is not a plain file, is not read.\n"
+                       "With --table it prints instead the whole resulting text table: 1200 lines of\n"
+                       "index, tab, text (\\\\, \\t, \\r and \\n written escaped).\n",
+        .exit_status = "0 no warning, 1 a line is skipped or misread or the file cannot be\n"
+                       "read, 2 wrong usage.\n",
+        .run = &Run,
+        .usage = "FILE.lng\n"
+                 "       sw58302-tool lang-check --table FILE.lng",
+        .expects = "one language file",
+    };
 }

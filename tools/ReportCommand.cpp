@@ -5,7 +5,6 @@
 #include "report/ReportDetails.h"
 #include "report/ReportDocument.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -14,35 +13,12 @@ namespace {
 
 constexpr const char* kName = "report";
 
-void Print_Help(QTextStream& out)
-{
-    out << "Usage: sw58302-tool report DIR [--html FILE] [--pdf FILE] [--language NAME|FILE.lng]\n"
-           "                          [--customer TEXT] [--site TEXT] [--technician TEXT] [--notes TEXT]\n"
-           "\n"
-           "Writes the commissioning report of the configuration folder DIR: product, configuration,\n"
-           "device type, customer, site, technician and notes, the settings of the three serial ports,\n"
-           "the device-ID lists, the Ethernet settings, the images in DIR/bin with their sizes and\n"
-           "SHA-256 checksums, the last 50 records of the update history, the last device check and\n"
-           "lines to sign. At least one of --html and --pdf is needed; the PDF has A4 pages, each\n"
-           "with the product, the configuration and its page number.\n"
-           "\n"
-           "--customer, --site, --technician and --notes set those details (at most 300 characters\n"
-           "each; an empty TEXT clears one) in DIR/report-details.json before the report is made;\n"
-           "the details not given are kept as they are there.\n"
-           "\n"
-           "The texts come from the language NAME (LANGUAGE/NAME.lng beside the tool) or from the\n"
-           "language file FILE.lng; without --language, from the language that Tessaly.xml beside\n"
-           "the tool names, else English.\n"
-           "\n"
-           "Exit status: 0 success, 1 report not made or a file not written, 2 wrong usage.\n";
-}
-
 // Fills texts for the report. A language named on the command line that cannot be read is a
 // failure; the language of Tessaly.xml falls back to English as the configurator does, with a
 // warning when its file cannot be read.
 Result Load_Report_Language(const QString& language, TText_Table& texts, Tool_Streams& streams)
 {
-    const QString prog_path = QCoreApplication::applicationDirPath();
+    const QString prog_path = streams.program_dir;
     const QString language_path = QDir(prog_path).filePath(QStringLiteral("LANGUAGE"));
     if (language.isEmpty()) {
         TProgram_Settings settings;
@@ -94,64 +70,19 @@ Result Set_Details(const QString& conf_path, const Command_Line& line, const QSt
     return {};
 }
 
-} // namespace
-
-int Run_Report(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
     const QString html_option = QStringLiteral("html");
     const QString pdf_option = QStringLiteral("pdf");
     const QString language_option = QStringLiteral("language");
-    const QString customer_option = QStringLiteral("customer");
-    const QString site_option = QStringLiteral("site");
-    const QString technician_option = QStringLiteral("technician");
-    const QString notes_option = QStringLiteral("notes");
-    const QStringList detail_options{customer_option, site_option, technician_option, notes_option};
-    const Command_Line line(arguments, {QCommandLineOption(html_option, {}, QStringLiteral("FILE")),
-                                        QCommandLineOption(pdf_option, {}, QStringLiteral("FILE")),
-                                        QCommandLineOption(language_option, {}, QStringLiteral("NAME")),
-                                        QCommandLineOption(customer_option, {}, QStringLiteral("TEXT")),
-                                        QCommandLineOption(site_option, {}, QStringLiteral("TEXT")),
-                                        QCommandLineOption(technician_option, {}, QStringLiteral("TEXT")),
-                                        QCommandLineOption(notes_option, {}, QStringLiteral("TEXT"))});
-    if (line.Wants_Help()) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!line.Unknown_Option().isEmpty() || line.Positional().size() > 1) {
-        const QString unexpected = line.Unknown_Option().isEmpty() ? line.Positional()[1] : line.Unknown_Option();
-        Report_Error(streams, kName, QStringLiteral("unexpected argument '%1'; see --help").arg(unexpected));
-        return Exit_Usage;
-    }
-    if (!line.Option_Without_Value().isEmpty()) {
-        Report_Error(streams, kName, QStringLiteral("%1 needs one value; see --help").arg(line.Option_Without_Value()));
-        return Exit_Usage;
-    }
-    // Each option at most once, and not with an empty value.
-    for (const QString& option : {html_option, pdf_option, language_option}) {
-        const QStringList values = line.Values(option);
-        if (values.size() > 1 || (values.size() == 1 && values.first().isEmpty())) {
-            Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
-            return Exit_Usage;
-        }
-    }
-    // A detail may be set empty, but only once.
-    for (const QString& option : detail_options) {
-        if (line.Values(option).size() > 1) {
-            Report_Error(streams, kName, QStringLiteral("--%1 needs one value; see --help").arg(option));
-            return Exit_Usage;
-        }
-    }
-    if (!line.Options_Ok()) {
-        Report_Error(streams, kName, line.Option_Problem() + QStringLiteral("; see --help"));
-        return Exit_Usage;
-    }
+    const QStringList detail_options{QStringLiteral("customer"), QStringLiteral("site"), QStringLiteral("technician"),
+                                     QStringLiteral("notes")};
     const QString folder = line.Positional().value(0);
     const QString html_file = line.Value(html_option);
     const QString pdf_file = line.Value(pdf_option);
     const QString language = line.Value(language_option);
     if (folder.isEmpty() || (html_file.isEmpty() && pdf_file.isEmpty())) {
-        Report_Error(streams, kName, QStringLiteral("expects a configuration folder and --html or --pdf; see --help"));
-        return Exit_Usage;
+        return Usage_Error(streams, kName, QStringLiteral("expects a configuration folder and --html or --pdf"));
     }
     if (!QFileInfo(folder).isDir()) {
         Report_Error(streams, kName, QStringLiteral("%1 is not a folder").arg(folder));
@@ -194,4 +125,44 @@ int Run_Report(const QStringList& arguments, Tool_Streams& streams)
         }
     }
     return status;
+}
+
+} // namespace
+
+Command_Declaration Report_Command()
+{
+    return {
+        .name = kName,
+        .summary = "write the commissioning report of a configuration folder",
+        .positional = {{"DIR"}},
+        .options = {{"html", "FILE", {}, &One_Non_Empty_Value},
+                    {"pdf", "FILE", {}, &One_Non_Empty_Value},
+                    {"language", "NAME|FILE.lng", {}, &One_Non_Empty_Value},
+                    {"customer", "TEXT", {}, &One_Value},
+                    {"site", "TEXT", {}, &One_Value},
+                    {"technician", "TEXT", {}, &One_Value},
+                    {"notes", "TEXT", {}, &One_Value}},
+        .description = "Writes the commissioning report of the configuration folder DIR: product, configuration,\n"
+                       "device type, customer, site, technician and notes, the settings of the three serial ports,\n"
+                       "the device-ID lists, the Ethernet settings, the images in DIR/bin with their sizes and\n"
+                       "SHA-256 checksums, the last 50 records of the update history, the last device check and\n"
+                       "lines to sign. At least one of --html and --pdf is needed; the PDF has A4 pages, each\n"
+                       "with the product, the configuration and its page number.\n"
+                       "\n"
+                       "--customer, --site, --technician and --notes set those details (at most 300 characters\n"
+                       "each; an empty TEXT clears one) in DIR/report-details.json before the report is made;\n"
+                       "the details not given are kept as they are there.\n"
+                       "\n"
+                       "The texts come from the language NAME (LANGUAGE/NAME.lng beside the tool) or from the\n"
+                       "language file FILE.lng; without --language, from the language that Tessaly.xml beside\n"
+                       "the tool names, else English.\n",
+        .exit_status = "0 success, 1 report not made or a file not written, 2 wrong usage.\n",
+        .run = &Run,
+        .list_arguments = "DIR --html|--pdf FILE",
+        .usage = "DIR [--html FILE] [--pdf FILE] [--language NAME|FILE.lng]\n"
+                 "                          [--customer TEXT] [--site TEXT] [--technician TEXT] [--notes TEXT]",
+        .errors = Usage_Errors::Unexpected_Argument,
+        .expects = "a configuration folder and --html or --pdf",
+        .needs_gui = true,
+    };
 }

@@ -1,6 +1,8 @@
 // A configuration's communication settings from the command line: show them, or change them by
 // field name with the settings dialog's rules and writer.
+#include "CommandParts.h"
 #include "ToolCommand.h"
+#include "ToolTexts.h"
 
 #include "common/DecimalNumber.h"
 #include "common/FolderLock.h"
@@ -8,7 +10,6 @@
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
 #include "settings/ParGenWords.h"
-#include "state/RunTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,43 +93,10 @@ QJsonObject Json_Of(const TParGen_Values& v)
     return object;
 }
 
-// Reads CONF_DIR/ParGen.xml as the settings dialog does; prints why when it cannot.
-bool Load(const char* command, const QString& folder, TParGen_Values& values, Tool_Streams& streams)
+int Run_Show(const Command_Line& line, Tool_Streams& streams)
 {
-    if (!QFileInfo(folder).isDir()) {
-        Report_Error(streams, command, QStringLiteral("%1 is not a folder").arg(folder));
-        return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("ParGen.xml"));
-    if (const Result read = Read_ParGen_File(path, values); !read.ok()) {
-        Report_Error(streams, command, read.error());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-int Run_Show(const QStringList& arguments, Tool_Streams& streams)
-{
-    const Command_Line line(arguments, {QCommandLineOption(QStringLiteral("json"))});
-    if (line.Wants_Help()) {
-        streams.out << "Usage: sw58302-tool show CONF_DIR [--json]\n"
-                       "\n"
-                       "Shows the communication settings of the configuration folder CONF_DIR as the settings\n"
-                       "dialog loads them (its defaults without a ParGen.xml). With --json: one object whose keys\n"
-                       "are the element names of ParGen.xml; lists as their index, device IDs as arrays of\n"
-                       "texts, the gateway flag as true or false.\n"
-                       "\n"
-                       "Exit status: 0 success, 1 no such folder or ParGen.xml not readable, 2 wrong usage.\n";
-        return Exit_Ok;
-    }
-    if (!line.Options_Ok() || line.Positional().size() != 1) {
-        Report_Error(streams, "show", QStringLiteral("expects CONF_DIR [--json]; see --help"));
-        return Exit_Usage;
-    }
     TParGen_Values values;
-    if (!Load("show", line.Positional().first(), values, streams)) {
+    if (!Load_Configuration("show", line.Positional().first(), values, streams)) {
         return Exit_Failure;
     }
     if (line.Is_Set(QStringLiteral("json"))) {
@@ -139,42 +107,9 @@ int Run_Show(const QStringList& arguments, Tool_Streams& streams)
     return Exit_Ok;
 }
 
-int Run_Set(const QStringList& arguments, Tool_Streams& streams)
+int Run_Set(const Command_Line& line, Tool_Streams& streams)
 {
-    const Command_Line line(arguments);
-    if (line.Wants_Help()) {
-        streams.out << "Usage: sw58302-tool set CONF_DIR NAME=VALUE...\n"
-                       "\n"
-                       "Changes settings of the configuration folder CONF_DIR by their element names in\n"
-                       "ParGen.xml, then checks them with the settings dialog's rules, in its order. On the first\n"
-                       "problem it prints the dialog's message and changes nothing; otherwise it writes ParGen.xml\n"
-                       "exactly as the dialog's OK does. It holds the folder's lock meanwhile; when another program\n"
-                       "holds it for more than a few seconds, it says so and changes nothing.\n"
-                       "\n"
-                       "  lists       the item's text in any case (115200, even, RS485, \"2 Stop Bits\"), for stop\n"
-                       "              bits also 1 or 2, or the item's index from 0\n"
-                       "  texts       as typed (Port_Master_TO, Ethernet_IP1 .. Ethernet_GAT4)\n"
-                       "  device IDs  comma-separated (Port_0_Devices=5,12; empty for none), checked as the\n"
-                       "              dialog's add button does\n"
-                       "  flag        1 or 0 (Ethernet_EN_GAT)\n"
-                       "\n"
-                       "Names:";
-        for (const ParGen_Field_Info& info : ParGen_Fields()) {
-            streams.out << ' ' << info.element;
-        }
-        streams.out << "\n\nExit status: 0 written, 1 a rule refused the settings or the file could not be read or\n"
-                       "written, 2 wrong usage (unknown name, a value that is not in its list).\n";
-        return Exit_Ok;
-    }
-    if (!line.Unknown_Option().isEmpty()) {
-        Report_Error(streams, "set", QStringLiteral("unknown setting '%1'; see --help").arg(line.Unknown_Option()));
-        return Exit_Usage;
-    }
     const QStringList& positional = line.Positional();
-    if (!line.Options_Ok() || positional.size() < 2) {
-        Report_Error(streams, "set", QStringLiteral("expects CONF_DIR NAME=VALUE...; see --help"));
-        return Exit_Usage;
-    }
     // Read, change and write as one step: another set, Step 2 or an image build waits meanwhile.
     Folder_Lock lock(positional.first());
     if (QFileInfo(positional.first()).isDir()) {
@@ -184,19 +119,17 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
         }
     }
     TParGen_Values values;
-    if (!Load("set", positional.first(), values, streams)) {
+    if (!Load_Configuration("set", positional.first(), values, streams)) {
         return Exit_Failure;
     }
-    Load_Default_Texts();
-    const TText_Table& texts = Text_Table();
+    const TText_Table texts = Tool_Texts();
     for (const QString& assignment : positional.mid(1)) {
         const qsizetype equals = assignment.indexOf(u'=');
         const QString name = assignment.left(equals);
         const QString value = equals < 0 ? QString() : assignment.mid(equals + 1);
         const ParGen_Field_Info* field = Field_Named(name);
         if (equals < 0 || field == nullptr) {
-            Report_Error(streams, "set", QStringLiteral("unknown setting '%1'; see --help").arg(assignment));
-            return Exit_Usage;
+            return Usage_Error(streams, "set", QStringLiteral("unknown setting '%1'").arg(assignment));
         }
         const auto slot = ParGen_Slot(values, field->field);
         switch (field->kind) {
@@ -253,4 +186,61 @@ int Run_Set(const QStringList& arguments, Tool_Streams& streams)
         return Exit_Failure;
     }
     return Exit_Ok;
+}
+
+// The element names that set takes, for its help.
+QString Field_Names()
+{
+    QString names;
+    for (const ParGen_Field_Info& info : ParGen_Fields()) {
+        names += u' ' + QString::fromLatin1(info.element);
+    }
+    return names;
+}
+
+} // namespace
+
+Command_Declaration Show_Command()
+{
+    return {
+        .name = "show",
+        .summary = "show the communication settings of a configuration",
+        .positional = {{"CONF_DIR"}},
+        .options = {{"json"}},
+        .description = "Shows the communication settings of the configuration folder CONF_DIR as the settings\n"
+                       "dialog loads them (its defaults without a ParGen.xml). With --json: one object whose keys\n"
+                       "are the element names of ParGen.xml; lists as their index, device IDs as arrays of\n"
+                       "texts, the gateway flag as true or false.\n",
+        .exit_status = "0 success, 1 no such folder or ParGen.xml not readable, 2 wrong usage.\n",
+        .run = &Run_Show,
+        .list_arguments = "CONF_DIR [--json]",
+    };
+}
+
+Command_Declaration Set_Command()
+{
+    return {
+        .name = "set",
+        .summary = "change settings with the settings dialog's checks",
+        .positional = {{"CONF_DIR"}, {"NAME=VALUE", Arity::Repeating}},
+        .description = "Changes settings of the configuration folder CONF_DIR by their element names in\n"
+                       "ParGen.xml, then checks them with the settings dialog's rules, in its order. On the first\n"
+                       "problem it prints the dialog's message and changes nothing; otherwise it writes ParGen.xml\n"
+                       "exactly as the dialog's OK does. It holds the folder's lock meanwhile; when another program\n"
+                       "holds it for more than a few seconds, it says so and changes nothing.\n"
+                       "\n"
+                       "  lists       the item's text in any case (115200, even, RS485, \"2 Stop Bits\"), for stop\n"
+                       "              bits also 1 or 2, or the item's index from 0\n"
+                       "  texts       as typed (Port_Master_TO, Ethernet_IP1 .. Ethernet_GAT4)\n"
+                       "  device IDs  comma-separated (Port_0_Devices=5,12; empty for none), checked as the\n"
+                       "              dialog's add button does\n"
+                       "  flag        1 or 0 (Ethernet_EN_GAT)\n"
+                       "\n"
+                       "Names:"
+                       + Field_Names() + "\n",
+        .exit_status = "0 written, 1 a rule refused the settings or the file could not be read or\n"
+                       "written, 2 wrong usage (unknown name, a value that is not in its list).\n",
+        .run = &Run_Set,
+        .unknown_option = "unknown setting '%1'",
+    };
 }

@@ -14,6 +14,8 @@ class Terminal_Device : public QIODevice
 {
 public:
     explicit Terminal_Device(std::FILE* stream);
+    // The same escaping into another device, for a run whose output is kept (a test's buffer).
+    explicit Terminal_Device(QIODevice* target);
 
     // Writes bytes as they are, for the tool's own control characters (the carriage return of a
     // progress line that updates itself).
@@ -24,7 +26,10 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    std::FILE* m_stream;
+    void Write_Bytes(const QByteArray& bytes);
+
+    std::FILE* m_stream = nullptr;
+    QIODevice* m_target = nullptr;
     // Keeps a character split over two writes whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
 };

@@ -1,6 +1,9 @@
 // sw58302-tool update: Step 3 from the command line, for one or several converters in a row.
 #include "ToolCommand.h"
 
+#include "CommandParts.h"
+#include "ToolTexts.h"
+
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
@@ -10,7 +13,6 @@
 #include "language/ULanguage.h"
 #include "platform/IcmpEchoClient.h"
 #include "settings/ParGenModel.h"
-#include "state/RunTexts.h"
 #include "update/UpdateParameters.h"
 #include "update/UpdateSequence.h"
 
@@ -28,39 +30,32 @@ namespace {
 
 constexpr const char* kName = "update";
 
-void Print_Help(QTextStream& out)
+// The number of an update option's word (firmware+configuration, firmware, configuration).
+std::optional<int> Option_Number(const QString& word)
 {
-    out << "Usage: sw58302-tool update CONF_DIR... (--serial PORT | --ethernet)\n"
-           "         [--option firmware+configuration|firmware|configuration] [--no-read-back]\n"
-           "         [--allow-defaults] [--check] [--check-port N] [--json] [--quiet]\n"
-           "\n"
-           "Sends firmware and/or configuration to the converter of each configuration folder, as\n"
-           "Step 3 of the configurator does: builds the images from CONF_DIR/ParGen.xml (all or\n"
-           "nothing), then runs the updater beside this tool, in this tool's folder, and waits for it\n"
-           "(at most 150 s; an updater still running then is left running). The updaters and the\n"
-           "MASTER folder with the firmware files are found beside the tool.\n"
-           "\n"
-           "  --ethernet         over Ethernet to the address in each configuration: echo test,\n"
-           "                     Ethernet_Update.xml, the Ethernet updater; for device types with\n"
-           "                     an Ethernet port; several CONF_DIRs run one after another\n"
-           "  --serial PORT      over a serial port (COM3, ttyUSB0 or a device path) with the serial\n"
-           "                     updater; one CONF_DIR only, since one port reaches one converter\n"
-           "  --option WHAT      firmware+configuration (the default), firmware or configuration\n"
-           "  --no-read-back     the updater does not read the data back\n"
-           "  --allow-defaults   also send a configuration without ParGen.xml (the device defaults)\n"
-           "  --check            after each successful update, the device check of the configuration\n"
-           "                     (Modbus TCP to its address, or RTU on PORT)\n"
-           "  --check-port N     the converter's Modbus TCP port for --check (default 502)\n"
-           "  --json             one JSON object instead of the table\n"
-           "  --quiet            no progress on stderr\n"
-           "\n"
-           "Every update is recorded in its configuration's history, as the configurator records\n"
-           "it. Only one updater runs at a time per program folder, also across processes: while\n"
-           "the configurator or another run of this tool updates from this folder, the update is\n"
-           "refused and says which update holds the folder.\n"
-           "\n"
-           "Exit status: 0 every updater ended with exit code 0 (and, with --check, every device\n"
-           "answered), 1 otherwise, 2 wrong usage.\n";
+    for (const int option : {0, 1, 2}) {
+        if (word == Update_Option_Word(option)) {
+            return option;
+        }
+    }
+    return std::nullopt;
+}
+
+QString Update_Option_Value(const QString& option, const QStringList& values)
+{
+    const QString word = values.isEmpty() ? QString() : values.last();
+    return Option_Number(word).has_value()
+               ? QString()
+               : QStringLiteral("--%1 expects firmware+configuration, firmware or configuration, not '%2'")
+                     .arg(option, word);
+}
+
+QString Tcp_Port_Value(const QString& option, const QStringList& values)
+{
+    const std::optional<int> port = Parse_Decimal(values.isEmpty() ? QString() : values.last());
+    return port.has_value() && *port >= 1 && *port <= 65535
+               ? QString()
+               : QStringLiteral("--%1 expects a port from 1 to 65535").arg(option);
 }
 
 struct Options
@@ -77,67 +72,41 @@ struct Options
     bool quiet = false;
 };
 
-QString Parse_Options(const QStringList& arguments, Options& options, bool& help)
+// The ways to the converters fit together: one of --serial and --ethernet, one folder per port.
+QString Way_Problem(const Command_Line& line)
 {
-    const auto value_option = [](const char* name, const char* value) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value));
-    };
-    const auto flag = [](const char* name) {
-        return QCommandLineOption(QString::fromLatin1(name));
-    };
-    const Command_Line line(arguments, {value_option("serial", "PORT"), flag("ethernet"),
-                                        value_option("option", "WHAT"), flag("no-read-back"), flag("allow-defaults"),
-                                        flag("check"), value_option("check-port", "N"), flag("json"), flag("quiet")});
-    help = line.Wants_Help();
-    if (help) {
-        return QString();
+    if (line.Is_Set(QStringLiteral("serial")) && line.Value(QStringLiteral("serial")).trimmed().isEmpty()) {
+        return QStringLiteral("--serial needs a port");
     }
-    if (!line.Options_Ok()) {
-        return line.Option_Problem();
+    if (const QString problem = Exactly_One_Of(line, QStringLiteral("serial"), QStringLiteral("ethernet"));
+        !problem.isEmpty()) {
+        return problem;
     }
-    options.folders = line.Positional();
-    if (options.folders.isEmpty()) {
-        return QStringLiteral("expects at least one configuration folder");
-    }
-    options.ethernet = line.Is_Set(QStringLiteral("ethernet"));
-    if (line.Is_Set(QStringLiteral("serial"))) {
-        options.serial_port = line.Value(QStringLiteral("serial")).trimmed();
-        if (options.serial_port.isEmpty()) {
-            return QStringLiteral("--serial needs a port");
-        }
-    }
-    if (options.ethernet == !options.serial_port.isEmpty()) {
-        return QStringLiteral("expects either --serial or --ethernet");
-    }
-    if (!options.ethernet && options.folders.size() > 1) {
+    if (line.Is_Set(QStringLiteral("serial")) && line.Positional().size() > 1) {
         return QStringLiteral("one serial port reaches one converter: give one configuration folder with --serial");
     }
+    return {};
+}
+
+// The options of a command line that the declaration has checked.
+Options Read_Options(const Command_Line& line)
+{
+    Options options;
+    options.folders = line.Positional();
+    options.ethernet = line.Is_Set(QStringLiteral("ethernet"));
+    options.serial_port = line.Value(QStringLiteral("serial")).trimmed();
     if (line.Is_Set(QStringLiteral("option"))) {
-        const QString word = line.Value(QStringLiteral("option"));
-        options.option = -1;
-        for (const int option : {0, 1, 2}) {
-            if (word == Update_Option_Word(option)) {
-                options.option = option;
-            }
-        }
-        if (options.option < 0) {
-            return QStringLiteral("--option expects firmware+configuration, firmware or configuration, not '%1'")
-                .arg(word);
-        }
+        options.option = *Option_Number(line.Value(QStringLiteral("option")));
     }
     if (line.Is_Set(QStringLiteral("check-port"))) {
-        const std::optional<int> port = Parse_Decimal(line.Value(QStringLiteral("check-port")));
-        if (!port.has_value() || *port < 1 || *port > 65535) {
-            return QStringLiteral("--check-port expects a port from 1 to 65535");
-        }
-        options.check_port = *port;
+        options.check_port = *Parse_Decimal(line.Value(QStringLiteral("check-port")));
     }
     options.read_back = !line.Is_Set(QStringLiteral("no-read-back"));
     options.allow_defaults = line.Is_Set(QStringLiteral("allow-defaults"));
     options.check = line.Is_Set(QStringLiteral("check"));
     options.json = line.Is_Set(QStringLiteral("json"));
     options.quiet = line.Is_Set(QStringLiteral("quiet"));
-    return QString();
+    return options;
 }
 
 // What became of one configuration folder.
@@ -160,8 +129,9 @@ struct Folder_Result
 class Update_Run : public QObject
 {
 public:
-    Update_Run(const Options& options, Tool_Streams& streams)
+    Update_Run(const Options& options, const TText_Table& texts, Tool_Streams& streams)
         : m_options(options)
+        , m_texts(texts)
         , m_streams(streams)
         , m_sequence(m_updater, m_echo)
     {
@@ -233,7 +203,7 @@ private:
         if (const Result built = Build_Configuration_Images(conf.path(), pargen); !built.ok()) {
             return QStringLiteral("not sent: the images cannot be built: ") + built.error();
         }
-        const QString program = QCoreApplication::applicationDirPath();
+        const QString program = m_streams.program_dir;
         m_order = Update_Order();
         m_order.Mode = ethernet ? Update_Mode::Ethernet : Update_Mode::Serial;
         m_order.Conf_Path = conf.absolutePath();
@@ -259,7 +229,7 @@ private:
     {
         Folder_Result& result = m_results.last();
         result.record = record;
-        Say(QStringLiteral("  ") + Update_Outcome_Line(record, Text_Table()));
+        Say(QStringLiteral("  ") + Update_Outcome_Line(record, m_texts));
         if (!history.ok()) {
             Report_Error(m_streams, kName, QStringLiteral("not in the update history: ") + history.error());
         }
@@ -280,9 +250,9 @@ private:
             settings.tcp_port = m_options.check_port;
         }
         const QList<Check_Target> targets = Check_Targets(m_values);
-        m_check = std::make_unique<Device_Check>(settings, targets, Text_Table());
+        m_check = std::make_unique<Device_Check>(settings, targets, m_texts);
         Say(QStringLiteral("  device check: ")
-            + Longest_Check_Text(settings, Summarize(m_check->Rows()).checked, Text_Table()));
+            + Longest_Check_Text(settings, Summarize(m_check->Rows()).checked, m_texts));
         connect(m_check.get(), &Device_Check::Finished, this, &Update_Run::Checked, Qt::QueuedConnection);
         m_check->Start();
     }
@@ -292,21 +262,18 @@ private:
         Folder_Result& result = m_results.last();
         const QList<Check_Row>& rows = m_check->Rows();
         const Check_Summary summary = Summarize(rows);
-        result.check_summary = Summary_Line(rows, false, Text_Table());
+        result.check_summary = Summary_Line(rows, false, m_texts);
         result.check_all_answered = summary.checked > 0 && summary.answered == summary.checked;
         Say(QStringLiteral("  device check: ") + *result.check_summary);
         const Device_Check_Record record{m_order.Conf_Path, QDateTime::currentDateTime(), m_check->Settings(), rows,
                                          false};
-        const Device_Check_Saved saved = Save_Device_Check(record, Text_Table());
-        if (!saved.history.ok()) {
-            Report_Error(m_streams, kName,
-                         QStringLiteral("the check is not in the update history: ") + saved.history.error());
-        }
+        static_cast<void>(Save_Check(kName, record, m_texts, m_streams));
         m_check.reset();
         QTimer::singleShot(0, this, &Update_Run::Next);
     }
 
     const Options& m_options;
+    const TText_Table& m_texts;
     Tool_Streams& m_streams;
     Updater_Run m_updater;
     Icmp_Echo_Client m_echo_client;
@@ -319,9 +286,8 @@ private:
     QList<Folder_Result> m_results;
 };
 
-void Print_Table(const QList<Folder_Result>& results, bool check, QTextStream& out)
+void Print_Table(const QList<Folder_Result>& results, bool check, const TText_Table& texts, QTextStream& out)
 {
-    const TText_Table& texts = Text_Table();
     int updated = 0;
     for (const Folder_Result& result : results) {
         out << QDir::toNativeSeparators(result.folder) << "  " << (result.target.isEmpty() ? "-" : result.target)
@@ -335,9 +301,8 @@ void Print_Table(const QList<Folder_Result>& results, bool check, QTextStream& o
     out << updated << " of " << results.size() << " converters updated\n";
 }
 
-QByteArray Results_Json(const QList<Folder_Result>& results)
+QByteArray Results_Json(const QList<Folder_Result>& results, const TText_Table& texts)
 {
-    const TText_Table& texts = Text_Table();
     QJsonArray list;
     int updated = 0;
     for (const Folder_Result& result : results) {
@@ -368,30 +333,18 @@ QByteArray Results_Json(const QList<Folder_Result>& results)
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
-} // namespace
-
-int Run_Update(const QStringList& arguments, Tool_Streams& streams)
+int Run(const Command_Line& line, Tool_Streams& streams)
 {
-    Options options;
-    bool help = false;
-    const QString wrong = Parse_Options(arguments, options, help);
-    if (help) {
-        Print_Help(streams.out);
-        return Exit_Ok;
-    }
-    if (!wrong.isEmpty()) {
-        Report_Error(streams, kName, wrong + QStringLiteral("; see --help"));
-        return Exit_Usage;
-    }
-    Load_Default_Texts();
-    Update_Run run(options, streams);
+    const Options options = Read_Options(line);
+    const TText_Table texts = Tool_Texts();
+    Update_Run run(options, texts, streams);
     run.Start();
     QCoreApplication::exec();
     const QList<Folder_Result>& results = run.Results();
     if (options.json) {
-        streams.out << QString::fromUtf8(Results_Json(results));
+        streams.out << QString::fromUtf8(Results_Json(results, texts));
     } else {
-        Print_Table(results, options.check, streams.out);
+        Print_Table(results, options.check, texts, streams.out);
     }
     for (const Folder_Result& result : results) {
         if (!result.Ok(options.check)) {
@@ -399,4 +352,53 @@ int Run_Update(const QStringList& arguments, Tool_Streams& streams)
         }
     }
     return Exit_Ok;
+}
+
+} // namespace
+
+Command_Declaration Update_Command()
+{
+    return {
+        .name = kName,
+        .summary = "send firmware and configuration, as Step 3 does",
+        .positional = {{"CONF_DIR", Arity::Repeating}},
+        .options = {{"ethernet",
+                     {},
+                     "over Ethernet to the address in each configuration: echo test,\n"
+                     "Ethernet_Update.xml, the Ethernet updater; for device types with\n"
+                     "an Ethernet port; several CONF_DIRs run one after another"},
+                    {"serial", "PORT",
+                     "over a serial port (COM3, ttyUSB0 or a device path) with the serial\n"
+                     "updater; one CONF_DIR only, since one port reaches one converter"},
+                    {"option", "WHAT", "firmware+configuration (the default), firmware or configuration",
+                     &Update_Option_Value},
+                    {"no-read-back", {}, "the updater does not read the data back"},
+                    {"allow-defaults", {}, "also send a configuration without ParGen.xml (the device defaults)"},
+                    {"check",
+                     {},
+                     "after each successful update, the device check of the configuration\n"
+                     "(Modbus TCP to its address, or RTU on PORT)"},
+                    {"check-port", "N", "the converter's Modbus TCP port for --check (default 502)", &Tcp_Port_Value},
+                    Json_Option(),
+                    Quiet_Option()},
+        .description = "Sends firmware and/or configuration to the converter of each configuration folder, as\n"
+                       "Step 3 of the configurator does: builds the images from CONF_DIR/ParGen.xml (all or\n"
+                       "nothing), then runs the updater beside this tool, in this tool's folder, and waits for it\n"
+                       "(at most 150 s; an updater still running then is left running). The updaters and the\n"
+                       "MASTER folder with the firmware files are found beside the tool.\n",
+        .details = "Every update is recorded in its configuration's history, as the configurator records\n"
+                   "it. Only one updater runs at a time per program folder, also across processes: while\n"
+                   "the configurator or another run of this tool updates from this folder, the update is\n"
+                   "refused and says which update holds the folder.\n",
+        .exit_status = "0 every updater ended with exit code 0 (and, with --check, every device\n"
+                       "answered), 1 otherwise, 2 wrong usage.\n",
+        .run = &Run,
+        .list_arguments = "CONF_DIR... (--serial PORT | --ethernet)",
+        .usage = "CONF_DIR... (--serial PORT | --ethernet)\n"
+                 "         [--option firmware+configuration|firmware|configuration] [--no-read-back]\n"
+                 "         [--allow-defaults] [--check] [--check-port N] [--json] [--quiet]",
+        .errors = Usage_Errors::Detailed_Arguments_First,
+        .expects = "at least one configuration folder",
+        .check_line = &Way_Problem,
+    };
 }

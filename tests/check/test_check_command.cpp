@@ -6,7 +6,7 @@
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -14,13 +14,11 @@
 #include <QJsonObject>
 #include <QModbusPdu>
 #include <QModbusRtuSerialServer>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-// sw58302-tool check, run as a separate process against the stand-in converter of this test,
-// which answers on the test's own event loop while the tool waits.
+// sw58302-tool check, called in this process against the stand-in converter of this test, which
+// answers on the same event loop while the command waits.
 namespace {
 
 // The tool words in English; the history keeps codes, worded here the same way.
@@ -34,25 +32,18 @@ const TText_Table& English()
     return texts;
 }
 
-struct Tool_Run
+struct Check_Run
 {
     int exit_code = -1;
     QString out;
     QString err;
 };
 
-Tool_Run Run_Tool(const QStringList& arguments)
+// sw58302-tool check, called in this process: the stand-in converter answers on the same loop.
+Check_Run Run_Check(const QStringList& arguments)
 {
-    QProcess process;
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(SW58302_TOOL), QStringList{QStringLiteral("check")} + arguments);
-    if (!finished.wait(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(Tool_Text(process.readAllStandardOutput())),
-            QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
+    const Tool_Run run = Call_Tool(QStringList{QStringLiteral("check")} + arguments);
+    return {run.exit_code, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 // A configuration folder whose lists hold port0 and port1.
@@ -86,8 +77,8 @@ private slots:
         converter.Exception(4, QModbusPdu::IllegalDataAddress);
         QTemporaryDir dir;
         const QString conf = Write_Configuration(dir, 1, {"3"}, {"4"});
-        const Tool_Run run =
-            Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--address", "7"});
+        const Check_Run run =
+            Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--address", "7"});
         QCOMPARE(run.exit_code, 0);
         const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
@@ -114,7 +105,7 @@ private slots:
 
         // A second run adds its line and replaces the result.
         converter.Exception(3, QModbusPdu::GatewayTargetDeviceFailedToRespond);
-        QCOMPARE(Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port())}).exit_code, 1);
+        QCOMPARE(Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port())}).exit_code, 1);
         const Update_History second = Read_Update_History(conf);
         QCOMPARE(second.Records.size(), 2);
         QCOMPARE(Record_Reason_Text(second.Records[1], English()), QString("1 of 2 devices answered"));
@@ -122,19 +113,16 @@ private slots:
         QCOMPARE(Read_Device_Check_File(conf)->rows[0].outcome, Check_Outcome::Gateway_Exception);
 
         // The history tool shows the check in its own words.
-        QProcess history_tool;
-        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf});
-        QVERIFY(history_tool.waitForFinished(30000));
-        const QStringList history_lines =
-            QString::fromUtf8(Tool_Text(history_tool.readAllStandardOutput())).split('\n', Qt::SkipEmptyParts);
+        Tool_Run history_tool = Call_Tool({QStringLiteral("history"), conf});
+        QCOMPARE(history_tool.exit_code, 0);
+        const QStringList history_lines = QString::fromUtf8(history_tool.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(history_lines.size(), 2);
         QVERIFY2(history_lines[1].endsWith(
                      QStringLiteral("  device-check  127.0.0.1:%1  1 of 2 devices answered").arg(converter.Port())),
                  qPrintable(history_lines[1]));
-        history_tool.start(QStringLiteral(SW58302_TOOL), {QStringLiteral("history"), conf, QStringLiteral("--json")});
-        QVERIFY(history_tool.waitForFinished(30000));
-        const QJsonArray records =
-            QJsonDocument::fromJson(Tool_Text(history_tool.readAllStandardOutput())).object()["records"].toArray();
+        history_tool = Call_Tool({QStringLiteral("history"), conf, QStringLiteral("--json")});
+        QCOMPARE(history_tool.exit_code, 0);
+        const QJsonArray records = QJsonDocument::fromJson(history_tool.out).object()["records"].toArray();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0]["mode"].toString(), QString("device-check"));
         // Counts, not words: the reader words them in its own language.
@@ -154,7 +142,8 @@ private slots:
         const QString conf = Write_Configuration(dir, 1, {"3"}, {});
         QVERIFY(QDir().mkdir(Update_History_Path(conf)));
         QVERIFY(QDir().mkdir(Device_Check_File_Path(conf)));
-        const Tool_Run run = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json"});
+        const Check_Run run =
+            Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json"});
         QCOMPARE(run.exit_code, 0);
         QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object()["answered"].toInt(), 1);
         QVERIFY2(run.err.contains("not in the update history")
@@ -171,8 +160,8 @@ private slots:
         converter.Exception(9, QModbusPdu::GatewayPathUnavailable);
         QTemporaryDir dir;
         const QString conf = Write_Configuration(dir, 2, {"3", "0"}, {"5", "9"});
-        const Tool_Run run = Run_Tool({conf, "--tcp", QStringLiteral("[::1]:%1").arg(converter.Port()), "--json",
-                                       "--function", "4", "--count", "3", "--timeout", "150"});
+        const Check_Run run = Run_Check({conf, "--tcp", QStringLiteral("[::1]:%1").arg(converter.Port()), "--json",
+                                         "--function", "4", "--count", "3", "--timeout", "150"});
         // The stand-in listens on 127.0.0.1 only: ::1 finds nobody.
         QCOMPARE(run.exit_code, 1);
         QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -183,8 +172,8 @@ private slots:
         QCOMPARE(Record_Reason_Text(Read_Update_History(conf).Records.value(0), English()),
                  QString("0 of 3 devices answered"));
 
-        const Tool_Run ipv4 = Run_Tool({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
-                                        "--function", "4", "--count", "3", "--timeout", "150"});
+        const Check_Run ipv4 = Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",
+                                          "--function", "4", "--count", "3", "--timeout", "150"});
         QCOMPARE(ipv4.exit_code, 1);
         json = QJsonDocument::fromJson(ipv4.out.toUtf8()).object();
         QCOMPARE(json["way"].toString(), QString("tcp"));
@@ -218,7 +207,7 @@ private slots:
         QTemporaryDir dir;
         const QString conf = Write_Configuration(dir, 1, {"3", "4"}, {"x"});
         const QString address = QStringLiteral("[::1]:%1").arg(converter.Port());
-        const Tool_Run run = Run_Tool({conf, "--tcp", address, "--timeout", "400"});
+        const Check_Run run = Run_Check({conf, "--tcp", address, "--timeout", "400"});
         QCOMPARE(run.exit_code, 1);
         const QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(err.size(), 3);
@@ -234,7 +223,7 @@ private slots:
         // The history keeps the address once, in the form the tool reads.
         QCOMPARE(Read_Update_History(conf).Records.value(0).Target, address);
 
-        const Tool_Run quiet = Run_Tool({conf, "--tcp", address, "--quiet", "--json"});
+        const Check_Run quiet = Run_Check({conf, "--tcp", address, "--quiet", "--json"});
         QCOMPARE(quiet.exit_code, 1);
         QVERIFY2(quiet.err.isEmpty(), qPrintable(quiet.err));
         QCOMPARE(QJsonDocument::fromJson(quiet.out.toUtf8()).object()["answered"].toInt(), 1);
@@ -269,7 +258,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString conf = Write_Configuration(dir, device_type, {"1"}, {});
-        const Tool_Run run = Run_Tool(QStringList{conf} + arguments);
+        const Check_Run run = Run_Check(QStringList{conf} + arguments);
         QCOMPARE(run.exit_code, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
@@ -280,11 +269,11 @@ private slots:
     void configuration_that_cannot_be_checked()
     {
         QTemporaryDir dir;
-        Tool_Run run = Run_Tool({dir.filePath("missing"), "--tcp", "127.0.0.1:1"});
+        Check_Run run = Run_Check({dir.filePath("missing"), "--tcp", "127.0.0.1:1"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY(run.err.contains("is not a folder"));
         // No ParGen.xml: the lists are empty, so nothing can prove the path.
-        run = Run_Tool({dir.path(), "--tcp", "127.0.0.1:1"});
+        run = Run_Check({dir.path(), "--tcp", "127.0.0.1:1"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY(run.err.contains("no device"));
     }
@@ -306,7 +295,7 @@ private slots:
         QVERIFY2(device.connectDevice(), qPrintable(device.errorString()));
         QTemporaryDir dir;
         const QString conf = Write_Configuration(dir, 0, {"12"}, {});
-        const Tool_Run run = Run_Tool({conf, "--serial", pair.First(), "--function", "4", "--address", "1"});
+        const Check_Run run = Run_Check({conf, "--serial", pair.First(), "--function", "4", "--address", "1"});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.contains("Answered: 99"), qPrintable(run.out));
         QVERIFY(run.out.contains("1 of 1 devices answered"));

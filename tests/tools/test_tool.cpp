@@ -1,12 +1,11 @@
 #include "image/USaveBincc.h"
 #include "language/LanguageCheck.h"
 #include "support/TestFiles.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,36 +15,10 @@
 
 #include <utility>
 
-// sw58302-tool is run as the technician runs it: a separate process, judged by its exit status,
-// its output and the files it leaves.
+// sw58302-tool's commands, called in this process with the output kept, judged by the exit status,
+// the output and the files they leave; the exit statuses of every command also from the real
+// program, a separate process.
 namespace {
-
-struct Tool_Run
-{
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Tool_Run Run_Tool(const QStringList& arguments, const QString& working_folder = QString())
-{
-    QProcess process;
-    if (!working_folder.isEmpty()) {
-        process.setWorkingDirectory(working_folder);
-        // A configuration moved to the trash goes to the trash inside that folder.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), working_folder);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), working_folder + QStringLiteral("/xdg"));
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(SW58302_TOOL), Tool_Arguments(arguments));
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), Tool_Text(process.readAllStandardOutput()), Tool_Text(process.readAllStandardError())};
-}
 
 QString Language_Fixture(const QString& name)
 {
@@ -99,6 +72,10 @@ private slots:
     void help_states_the_exit_statuses();
     void exit_status_data();
     void exit_status();
+    void help_texts_are_kept_data();
+    void help_texts_are_kept();
+    void usage_errors_are_worded_data();
+    void usage_errors_are_worded();
 };
 
 void Test_Tool::build_images_as_step3_data()
@@ -116,7 +93,7 @@ void Test_Tool::build_images_as_step3()
     if (!pargen.isEmpty()) {
         QVERIFY(QFile::copy(pargen, target));
     }
-    const Tool_Run run = Run_Tool({QStringLiteral("build-images"), conf.path()});
+    const Tool_Run run = Call_Tool({QStringLiteral("build-images"), conf.path()});
     QCOMPARE(run.exit_code, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
 
@@ -152,14 +129,14 @@ void Test_Tool::build_images_refused()
     if (folder_in_place_of_bankK1) {
         QVERIFY(QDir(conf.path()).mkpath(QStringLiteral("bin/bankK1.bin")));
     }
-    const Tool_Run run = Run_Tool({QStringLiteral("build-images"), conf.path()});
+    const Tool_Run run = Call_Tool({QStringLiteral("build-images"), conf.path()});
     QCOMPARE(run.exit_code, 1);
     QVERIFY(run.err.startsWith("sw58302-tool build-images: "));
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains(error_part.toUtf8()), run.err.constData());
     QCOMPARE(QDir(conf.filePath(QStringLiteral("bin"))).entryList(QDir::Files), files_left);
 
-    const Tool_Run missing = Run_Tool({QStringLiteral("build-images"), conf.filePath(QStringLiteral("none"))});
+    const Tool_Run missing = Call_Tool({QStringLiteral("build-images"), conf.filePath(QStringLiteral("none"))});
     QCOMPARE(missing.exit_code, 1);
     QVERIFY(missing.err.contains("is not a folder"));
     QVERIFY(!QDir(conf.filePath(QStringLiteral("none"))).exists());
@@ -169,10 +146,10 @@ void Test_Tool::dump_known_images()
 {
     QTemporaryDir conf;
     QVERIFY(QFile::copy(Full_Fixture(), conf.filePath(QStringLiteral("ParGen.xml"))));
-    QCOMPARE(Run_Tool({QStringLiteral("build-images"), conf.path()}).exit_code, 0);
-    const Tool_Run run = Run_Tool({QStringLiteral("dump"), QStringLiteral("bin/bank.bin"),
-                                   QStringLiteral("bin/bankK1.bin"), QStringLiteral("bin/bankK2.bin")},
-                                  conf.path());
+    QCOMPARE(Call_Tool({QStringLiteral("build-images"), conf.path()}).exit_code, 0);
+    const Tool_Run run = Call_Tool({QStringLiteral("dump"), QStringLiteral("bin/bank.bin"),
+                                    QStringLiteral("bin/bankK1.bin"), QStringLiteral("bin/bankK2.bin")},
+                                   {conf.path()});
     QCOMPARE(run.exit_code, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QCOMPARE(QString::fromUtf8(run.out),
@@ -214,7 +191,7 @@ void Test_Tool::dump_finds_faults()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     QVERIFY(Write_File(dir.filePath(name), bytes));
-    const Tool_Run run = Run_Tool({QStringLiteral("dump"), dir.filePath(name)});
+    const Tool_Run run = Call_Tool({QStringLiteral("dump"), dir.filePath(name)});
     QCOMPARE(run.exit_code, exit_code);
     QVERIFY2(run.out.contains(expected.toUtf8()), run.out.constData());
 }
@@ -263,7 +240,7 @@ void Test_Tool::usage()
     QFETCH(QString, out_part);
     QFETCH(QString, err_part);
     QTemporaryDir dir;
-    const Tool_Run run = Run_Tool(arguments, dir.path());
+    const Tool_Run run = Call_Tool(arguments, {dir.path()});
     QCOMPARE(run.exit_code, exit_code);
     QVERIFY2(run.out.contains(out_part.toUtf8()), run.out.constData());
     QVERIFY2(run.err.contains(err_part.toUtf8()), run.err.constData());
@@ -326,7 +303,7 @@ void Test_Tool::odd_files_are_refused()
         break;
     }
     }
-    const Tool_Run run = Run_Tool({command, command == "build-images" ? dir.path() : path});
+    const Tool_Run run = Call_Tool({command, command == "build-images" ? dir.path() : path});
     // A file that cannot be read is a failure, not wrong usage.
     QCOMPARE(run.exit_code, 1);
     QVERIFY2(run.err.contains(path.toUtf8()), run.err.constData());
@@ -348,7 +325,7 @@ void Test_Tool::lang_check_output_is_bounded()
         bytes += "STR12=x\r\n";
     }
     Write_File(path, bytes);
-    const Tool_Run run = Run_Tool({"lang-check", path});
+    const Tool_Run run = Call_Tool({"lang-check", path});
     QCOMPARE(run.exit_code, 1);
     // Each line misreads the separator and sets entry 1 again: two warnings a line.
     QVERIFY2(run.out.contains("Warnings: 99999"), run.out.right(300).constData());
@@ -361,7 +338,7 @@ void Test_Tool::lang_check_output_is_bounded()
 void Test_Tool::lang_check_report_format()
 {
     const QString path = Tool_Arguments({Language_Fixture("mixed.lng")}).first();
-    const Tool_Run run = Run_Tool({"lang-check", path});
+    const Tool_Run run = Call_Tool({"lang-check", path});
     QCOMPARE(run.exit_code, 1);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QString expected = QString::fromUtf8(Read_File(Language_Fixture("mixed.expected.txt")));
@@ -371,7 +348,7 @@ void Test_Tool::lang_check_report_format()
 
 void Test_Tool::lang_check_table()
 {
-    const Tool_Run run = Run_Tool({"lang-check", "--table", Language_Fixture("table.lng")});
+    const Tool_Run run = Call_Tool({"lang-check", "--table", Language_Fixture("table.lng")});
     QCOMPARE(run.exit_code, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QCOMPARE(run.out.count('\n'), 1200);
@@ -399,7 +376,8 @@ void Test_Tool::lang_check_unreadable()
     if (folder) {
         QVERIFY(QDir().mkdir(path));
     }
-    const Tool_Run run = Run_Tool(table ? QStringList{"lang-check", "--table", path} : QStringList{"lang-check", path});
+    const Tool_Run run =
+        Call_Tool(table ? QStringList{"lang-check", "--table", path} : QStringList{"lang-check", path});
     QCOMPARE(run.exit_code, 1);
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QVERIFY2(run.err.startsWith((Tool_Arguments({path}).first() + ": cannot read the file: ").toUtf8()),
@@ -425,7 +403,7 @@ void Test_Tool::lang_check_status()
 {
     QFETCH(QString, path);
     const Language_Check_Result result = Check_Language_Bytes(Read_File(path));
-    const Tool_Run run = Run_Tool({"lang-check", path});
+    const Tool_Run run = Call_Tool({"lang-check", path});
     QCOMPARE(run.exit_code, result.warnings > 0 ? 1 : 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QVERIFY2(run.out.endsWith("\nWarnings: " + QByteArray::number(result.warnings) + "\n"), run.out.right(200));
@@ -442,13 +420,13 @@ void Test_Tool::help_states_the_exit_statuses_data()
 void Test_Tool::help_states_the_exit_statuses()
 {
     QFETCH(QString, command);
-    const Tool_Run overview = Run_Tool({"--help"});
+    const Tool_Run overview = Call_Tool({"--help"});
     QCOMPARE(overview.exit_code, 0);
     QVERIFY(overview.out.contains("\n  " + command.toUtf8() + ' '));
     QVERIFY(overview.out.contains("Exit status: 0 success; 1 failure, also a file that cannot be read; 2 wrong usage\n"
                                   "(an unknown command, missing or extra arguments, a bad option).\n"));
 
-    const Tool_Run help = Run_Tool({command, "--help"});
+    const Tool_Run help = Call_Tool({command, "--help"});
     QCOMPARE(help.exit_code, 0);
     QVERIFY2(!help.err.contains("sw58302-tool"), help.err.constData());
     QVERIFY2(help.out.startsWith("Usage: sw58302-tool " + command.toUtf8() + ' '), help.out.constData());
@@ -582,7 +560,7 @@ void Test_Tool::exit_status()
             .replace(QStringLiteral("@OUT"), dir.path())
             .replace(QStringLiteral("@P"), program);
     }
-    const Tool_Run run = Run_Tool(arguments, dir.path());
+    const Tool_Run run = Run_Tool_Process(arguments, dir.path(), 20000);
     QVERIFY2(run.exit_code == exit_code, qPrintable(QStringLiteral("exit %1: %2").arg(run.exit_code).arg(run.err)));
     // Wrong usage is always told on stderr; a failure may be the output itself (a wrong image).
     if (exit_code == 0) {
@@ -590,6 +568,107 @@ void Test_Tool::exit_status()
     } else if (exit_code == 2) {
         QVERIFY2(run.err.contains("sw58302-tool") || run.err.startsWith("Usage: "), run.err.constData());
     }
+}
+
+void Test_Tool::help_texts_are_kept_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("overview") << QStringList{"--help"} << "overview";
+    QTest::newRow("help command") << QStringList{"help"} << "overview";
+    for (const QString& command : kCommands + QStringList{"update"}) {
+        QTest::newRow(qPrintable(command)) << QStringList{command, "--help"} << command;
+    }
+}
+
+// Every help text, word for word: tests/fixtures/tool_help holds them as users read them.
+void Test_Tool::help_texts_are_kept()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fixture);
+    const Tool_Run run = Call_Tool(arguments);
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.out),
+             QString::fromUtf8(Read_File(QStringLiteral(SW58302_FIXTURES "/tool_help/") + fixture + ".txt")));
+}
+
+void Test_Tool::usage_errors_are_worded_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const auto row = [](const QStringList& arguments, const QString& error) {
+        QTest::newRow(qPrintable(arguments.join(u' '))) << arguments << error;
+    };
+    // Missing arguments and an unknown option, for every command.
+    row({"build-images"}, "build-images: expects one configuration folder");
+    row({"build-images", "--no-such-option", "x"}, "build-images: expects one configuration folder");
+    row({"check"}, "check: expects a configuration folder");
+    row({"check", "--no-such-option", "x"}, "check: unknown option --no-such-option");
+    row({"dump"}, "dump: expects one or more image files");
+    row({"dump", "--no-such-option", "x"}, "dump: expects one or more image files");
+    row({"lang-check"}, "lang-check: expects one language file");
+    row({"lang-check", "--no-such-option", "x"}, "lang-check: expects one language file");
+    row({"list"}, "list: expects PROGRAM_DIR");
+    row({"list", "--no-such-option", "x"}, "list: expects PROGRAM_DIR");
+    row({"show"}, "show: expects CONF_DIR [--json]");
+    row({"show", "--no-such-option", "x"}, "show: expects CONF_DIR [--json]");
+    row({"set"}, "set: expects CONF_DIR NAME=VALUE...");
+    row({"set", "--no-such-option", "x"}, "set: unknown setting '--no-such-option'");
+    row({"new"}, "new: expects PROGRAM_DIR NAME");
+    row({"new", "--no-such-option", "x"}, "new: expects PROGRAM_DIR NAME");
+    row({"duplicate"}, "duplicate: expects PROGRAM_DIR NAME NEW_NAME");
+    row({"rename", "--no-such-option", "x"}, "rename: expects PROGRAM_DIR NAME NEW_NAME");
+    row({"delete"}, "delete: expects PROGRAM_DIR NAME");
+    row({"export", "--no-such-option", "x"}, "export: expects PROGRAM_DIR NAME FILE");
+    row({"import"}, "import: expects PROGRAM_DIR FILE [NAME]");
+    row({"report"}, "report: expects a configuration folder and --html or --pdf");
+    row({"report", "--no-such-option", "x"}, "report: unexpected argument '--no-such-option'");
+    row({"history"}, "history: expects one configuration folder");
+    row({"history", "--no-such-option", "x"}, "history: expects one configuration folder");
+    row({"update"}, "update: expects at least one configuration folder");
+    row({"update", "--no-such-option", "x"}, "update: unknown option --no-such-option");
+    // Extra arguments, an option without its value or with one it does not take, a value refused,
+    // options that do not fit together; where a line has two faults, the one named first.
+    row({"check", "A", "B", "--tcp", "h"}, "check: expects one configuration folder");
+    row({"check", "A", "--function", "x", "--tcp", "h"}, "check: --function expects a number, not 'x'");
+    row({"check", "--function", "x"}, "check: --function expects a number, not 'x'");
+    row({"check", "A", "--tcp"}, "check: --tcp needs a value");
+    row({"check", "A", "--tcp", "h", "--json=1"}, "check: --json takes no value");
+    row({"check", "A"}, "check: expects either --tcp or --serial");
+    row({"check", "", "--tcp", "h"}, "check: expects a configuration folder");
+    row({"check", "A", "--tcp", "h", "--serial", "p", "--function", "x"},
+        "check: --function expects a number, not 'x'");
+    row({"report", "A", "--html", "a", "--html", "b"}, "report: --html needs one value");
+    row({"report", "A", "B", "--html", "a"}, "report: unexpected argument 'B'");
+    row({"report", "A", "--html"}, "report: --html needs one value");
+    row({"report", "A", "--html", ""}, "report: --html needs one value");
+    row({"report", "A", "--pdf", "a", "--customer", "x", "--customer", "y"}, "report: --customer needs one value");
+    row({"update", "A", "--ethernet", "--option", "all"},
+        "update: --option expects firmware+configuration, firmware or configuration, not 'all'");
+    row({"update", "A", "--ethernet", "--check-port", "0"}, "update: --check-port expects a port from 1 to 65535");
+    row({"update", "--ethernet", "--option", "all"}, "update: expects at least one configuration folder");
+    row({"update", "A", "--option", "all"}, "update: expects either --serial or --ethernet");
+    row({"update", "A", "--serial", " ", "--option", "all"}, "update: --serial needs a port");
+    row({"update", "A", "B", "--serial", "p"},
+        "update: one serial port reaches one converter: give one configuration folder with --serial");
+    row({"history", "A", "B"}, "history: expects one configuration folder");
+    row({"import", "P", "F", "N", "X"}, "import: expects PROGRAM_DIR FILE [NAME]");
+    row({"set", "A", "--json"}, "set: unknown setting '--json'");
+    row({"show", "A", "B"}, "show: expects CONF_DIR [--json]");
+    row({"dump", "--x=1", "f"}, "dump: expects one or more image files");
+    row({"lang-check", "--table"}, "lang-check: expects one language file");
+}
+
+// A wrong line: one line on stderr that says what is wrong, nothing on stdout, exit status 2.
+void Test_Tool::usage_errors_are_worded()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const Tool_Run run = Call_Tool(arguments);
+    QCOMPARE(run.exit_code, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool " + error + "; see --help\n");
 }
 
 QTEST_GUILESS_MAIN(Test_Tool)

@@ -3,22 +3,21 @@
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
 #include "state/RunTexts.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The configuration commands of sw58302-tool, run as a separate process in a program folder of
-// its own and judged by exit status, output and the files left behind.
+// The configuration commands of sw58302-tool, called in this process in a program folder of their
+// own and judged by exit status, output and the files left behind.
 namespace {
 
-struct Tool_Run
+struct Text_Run
 {
     int exit_code = -1;
     QString out;
@@ -36,23 +35,12 @@ public:
         return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
     }
 
-    Tool_Run Run(const QStringList& arguments) const
+    // The command in this process, in this folder (also its HOME, so that the system trash, if
+    // the tool finds one, lies inside it too).
+    Text_Run Run(const QStringList& arguments) const
     {
-        QProcess process;
-        // The system trash, if the tool finds one, lies inside the test's folder too.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", Path());
-        environment.insert("XDG_DATA_HOME", Path("xdg"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Path());
-        process.start(QStringLiteral(SW58302_TOOL), arguments);
-        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return {process.exitCode(), QString::fromUtf8(Tool_Text(process.readAllStandardOutput())),
-                QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
+        const Tool_Run run = Call_Tool(arguments, {Path()});
+        return {run.exit_code, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
     }
 
     void Write(const QString& relative, const QByteArray& bytes) const
@@ -119,7 +107,7 @@ private slots:
     {
         QFETCH(QString, command);
         Program_Dir program;
-        const Tool_Run run = program.Run({command, "--help"});
+        const Text_Run run = program.Run({command, "--help"});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.startsWith("Usage: sw58302-tool " + command + " "), qPrintable(run.out));
         QVERIFY(run.out.contains("Exit status"));
@@ -135,7 +123,7 @@ private slots:
         program.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(Stored_Values()));
         program.Write("PROJECTS/Line1/bin/bank.bin", "image");
 
-        Tool_Run run = program.Run({"new", program.Path(), "Line1"});
+        Text_Run run = program.Run({"new", program.Path(), "Line1"});
         QCOMPARE(run.exit_code, 1);
         QCOMPARE(run.err, "sw58302-tool new: " + Message(106) + "\n");
         QCOMPARE(program.Run({"new", program.Path(), ""}).err, "sw58302-tool new: " + Message(107) + "\n");
@@ -184,7 +172,7 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QVERIFY2(kept.first().startsWith("PROJECTS/.trash/Line1 ") || kept.first().startsWith("xdg/Trash/files/"),
                  qPrintable(kept.first()));
-        const Tool_Run again = program.Run({"delete", program.Path(), "Line1"});
+        const Text_Run again = program.Run({"delete", program.Path(), "Line1"});
         QCOMPARE(again.exit_code, 1);
         QCOMPARE(again.err, "sw58302-tool delete: " + Message(227) + "Line1\n");
     }
@@ -193,7 +181,7 @@ private slots:
     {
         Program_Dir program;
         program.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(Stored_Values()));
-        Tool_Run run = program.Run({"show", program.Path("PROJECTS/Line1")});
+        Text_Run run = program.Run({"show", program.Path("PROJECTS/Line1")});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.contains("Device type:       1 With Ethernet Port (1xRS232, 2xRS485)\n"), qPrintable(run.out));
         QVERIFY(run.out.contains("Master port:       RS232, 115200 baud, parity NONE, 1 Stop Bits\n"));
@@ -223,7 +211,7 @@ private slots:
         Program_Dir program;
         const QString conf = program.Path("PROJECTS/Line1");
         program.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(Stored_Values()));
-        const Tool_Run run = program.Run({"set", conf, "Port_1_Baud=9600", "Port_Master_Par=even",
+        const Text_Run run = program.Run({"set", conf, "Port_1_Baud=9600", "Port_Master_Par=even",
                                           "Port_Master_StopBits=1", "Port_Master_TO=0500", "Port_1_Devices=7,003",
                                           "Ethernet_IP4=20", "Ethernet_EN_GAT=1", "Device_Type_Type=2"});
         QCOMPARE(run.exit_code, 0);
@@ -283,7 +271,7 @@ private slots:
         Program_Dir program;
         const QByteArray stored = ParGen_Xml_Bytes(Stored_Values());
         program.Write("PROJECTS/Line1/ParGen.xml", stored);
-        const Tool_Run run = program.Run(QStringList{"set", program.Path("PROJECTS/Line1")} + assignments);
+        const Text_Run run = program.Run(QStringList{"set", program.Path("PROJECTS/Line1")} + assignments);
         QCOMPARE(run.exit_code, exit_code);
         if (!message.isEmpty()) {
             QCOMPARE(run.err, "sw58302-tool set: " + message + "\n");
@@ -297,7 +285,7 @@ private slots:
         program.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(Stored_Values()));
         program.Write("PROJECTS/Line1/bin/bankK2.bin", QByteArray(512, '\x05'));
         const QString archive = program.Path("line1.zip");
-        Tool_Run run = program.Run({"export", program.Path(), "Line1", archive});
+        Text_Run run = program.Run({"export", program.Path(), "Line1", archive});
         if (!Configuration_Archives_Available()) {
             QCOMPARE(run.exit_code, 1);
             QVERIFY(run.err.contains(Message(613)));

@@ -1,5 +1,6 @@
-// sw58302-tool report and history, run as separate processes and judged by their exit status,
-// their output and the files they leave.
+// sw58302-tool report, run as a separate process (it lays out its pages on the Gui application the
+// tool's main sets up), and history, called in this process; judged by their exit status, their
+// output and the files they leave.
 #include "history/UpdateHistory.h"
 #include "support/ToolRun.h"
 
@@ -59,7 +60,7 @@ void Test_Tool_Report::init()
     QVERIFY(QDir().mkpath(m_conf));
     QVERIFY(QFile::copy(QStringLiteral(SW58302_FIXTURES "/report/Plant_North/ParGen.xml"),
                         QDir(m_conf).filePath(QStringLiteral("ParGen.xml"))));
-    QCOMPARE(Run_Tool({QStringLiteral("build-images"), m_conf}).exit_code, 0);
+    QCOMPARE(Call_Tool({QStringLiteral("build-images"), m_conf}).exit_code, 0);
 }
 
 void Test_Tool_Report::cleanup()
@@ -73,8 +74,8 @@ void Test_Tool_Report::Report_Writes_Html_And_Pdf()
     const QString html = m_dir->filePath(QStringLiteral("report.html"));
     const QString pdf = m_dir->filePath(QStringLiteral("report.pdf"));
     const Tool_Run run =
-        Run_Tool({QStringLiteral("report"), m_conf, QStringLiteral("--html"), html, QStringLiteral("--pdf"), pdf,
-                  QStringLiteral("--language"), QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng")});
+        Run_Tool_Process({QStringLiteral("report"), m_conf, QStringLiteral("--html"), html, QStringLiteral("--pdf"),
+                          pdf, QStringLiteral("--language"), QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng")});
     QCOMPARE(run.exit_code, 0);
     QVERIFY(run.out.contains("wrote"));
     const QString text = QString::fromUtf8(Read_File(html));
@@ -170,7 +171,7 @@ void Test_Tool_Report::Report_Statuses()
         argument.replace(QStringLiteral("OUT"), out);
     }
     arguments.prepend(QStringLiteral("report"));
-    const Tool_Run run = Run_Tool(arguments);
+    const Tool_Run run = Run_Tool_Process(arguments);
     QCOMPARE(run.exit_code, status);
     QCOMPARE(QFile::exists(out), status == 0);
     if (status != 0) {
@@ -184,8 +185,8 @@ void Test_Tool_Report::Report_Sets_The_Details()
 {
     const QString html = m_dir->filePath(QStringLiteral("report.html"));
     const QString details = QDir(m_conf).filePath(QStringLiteral("report-details.json"));
-    Tool_Run run = Run_Tool({"report", m_conf, "--html", html, "--customer", "Stadtwerke Süd", "--site",
-                             "Pump station 3", "--technician", "A. Meier", "--notes", "Panel B <left>"});
+    Tool_Run run = Run_Tool_Process({"report", m_conf, "--html", html, "--customer", "Stadtwerke Süd", "--site",
+                                     "Pump station 3", "--technician", "A. Meier", "--notes", "Panel B <left>"});
     QCOMPARE(run.exit_code, 0);
     QJsonObject kept = QJsonDocument::fromJson(Read_File(details)).object();
     QCOMPARE(kept, (QJsonObject{{"customer", "Stadtwerke Süd"},
@@ -199,7 +200,7 @@ void Test_Tool_Report::Report_Sets_The_Details()
     }
 
     // One detail changed, one cleared; the others kept.
-    run = Run_Tool({"report", m_conf, "--html", html, "--site", "Pump station 4", "--notes", ""});
+    run = Run_Tool_Process({"report", m_conf, "--html", html, "--site", "Pump station 4", "--notes", ""});
     QCOMPARE(run.exit_code, 0);
     kept = QJsonDocument::fromJson(Read_File(details)).object();
     QCOMPARE(
@@ -209,7 +210,7 @@ void Test_Tool_Report::Report_Sets_The_Details()
 
     // A damaged file: the report is made and says why the details are missing.
     Write_File(details, "{\"customer\": 42}");
-    run = Run_Tool({"report", m_conf, "--html", html});
+    run = Run_Tool_Process({"report", m_conf, "--html", html});
     QCOMPARE(run.exit_code, 0);
     text = QString::fromUtf8(Read_File(html));
     QVERIFY(text.contains(QStringLiteral("The report details could not be read: ")));
@@ -230,7 +231,7 @@ void Test_Tool_Report::History_Lines_And_Json()
     record.Exit_Code.reset();
     QVERIFY(Append_Update_Record(m_conf, record).ok());
 
-    Tool_Run run = Run_Tool({QStringLiteral("history"), m_conf});
+    Tool_Run run = Call_Tool({QStringLiteral("history"), m_conf});
     QCOMPARE(run.exit_code, 0);
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
@@ -238,7 +239,7 @@ void Test_Tool_Report::History_Lines_And_Json()
                                   "echo answered  finished (exit code 0)"));
     QVERIFY(lines[1].endsWith("refused"));
 
-    run = Run_Tool({QStringLiteral("history"), m_conf, QStringLiteral("--json")});
+    run = Call_Tool({QStringLiteral("history"), m_conf, QStringLiteral("--json")});
     QCOMPARE(run.exit_code, 0);
     QJsonParseError error;
     const QJsonObject root = QJsonDocument::fromJson(run.out, &error).object();
@@ -270,7 +271,7 @@ void Test_Tool_Report::History_Lines_And_Json()
     later.Exit_Code = 6;
     later.Follows = record.When;
     QVERIFY(Append_Update_Record(m_conf, later).ok());
-    run = Run_Tool({QStringLiteral("history"), m_conf, QStringLiteral("--json")});
+    run = Call_Tool({QStringLiteral("history"), m_conf, QStringLiteral("--json")});
     QCOMPARE(run.exit_code, 0);
     const QJsonObject follow_up = QJsonDocument::fromJson(run.out).object().value("records").toArray()[2].toObject();
     QCOMPARE(follow_up.value("follows").toString(), QStringLiteral("2026-05-04T11:30:00+01:00"));
@@ -306,7 +307,7 @@ void Test_Tool_Report::History_Statuses()
         argument.replace(QStringLiteral("UNREADABLE"), unreadable).replace(QStringLiteral("CONF"), m_conf);
     }
     arguments.prepend(QStringLiteral("history"));
-    const Tool_Run run = Run_Tool(arguments);
+    const Tool_Run run = Call_Tool(arguments);
     QCOMPARE(run.exit_code, status);
     QCOMPARE(run.out, out);
 }

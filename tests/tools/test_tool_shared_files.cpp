@@ -19,7 +19,8 @@
 #endif
 
 // sw58302-tool on files that other processes share: two tools at once on one configuration, a
-// lock held by another program, names that break on other systems, and what reaches a terminal.
+// lock held by another program, names that break on other systems (called in this process), and
+// what reaches a terminal; the others run the real program as separate processes.
 namespace {
 
 // One script of tool calls, one after another, each started when the one before ended: `set`
@@ -146,22 +147,22 @@ private slots:
                              "again in a moment: "
                              + QDir::toNativeSeparators(conf);
 
-        Tool_Run run = Run_Tool({"set", conf, "Port_Master_TO=2000"});
+        Tool_Run run = Run_Tool_Process({"set", conf, "Port_Master_TO=2000"});
         QCOMPARE(run.exit_code, 1);
         QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool set: " + busy + "\n");
         QCOMPARE(Read(conf + "/ParGen.xml"), stored);
 
-        run = Run_Tool({"build-images", conf});
+        run = Run_Tool_Process({"build-images", conf});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(QString::fromUtf8(run.err).contains(busy), run.err.constData());
         QVERIFY(!QFileInfo::exists(conf + "/bin/bank.bin"));
 
-        run = Run_Tool({"rename", program, "Line1", "Line2"});
+        run = Run_Tool_Process({"rename", program, "Line1", "Line2"});
         QCOMPARE(run.exit_code, 1);
         QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool rename: " + busy + "\n");
         QVERIFY(QFileInfo(conf).isDir());
 
-        run = Run_Tool({"delete", program, "Line1"});
+        run = Run_Tool_Process({"delete", program, "Line1"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY(QFileInfo(conf).isDir());
     }
@@ -201,7 +202,7 @@ private slots:
         const QStringList line = command == "export"
                                      ? QStringList{"export", dir.path(), "Line1", planted}
                                      : QStringList{"report", dir.filePath("PROJECTS/Line1"), "--" + command, planted};
-        const Tool_Run run = Run_Tool(line);
+        const Tool_Run run = Run_Tool_Process(line);
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(QString::fromUtf8(run.err).contains(planted
                                                      + " is a link that belongs to another user, in a folder "
@@ -212,7 +213,7 @@ private slots:
         // The user's own link there is followed.
         QFile::remove(planted);
         QVERIFY(QFile::link(victim, planted));
-        QCOMPARE(Run_Tool(line).exit_code, 0);
+        QCOMPARE(Run_Tool_Process(line).exit_code, 0);
         QVERIFY(Read(victim) != QByteArray("precious"));
 #endif
     }
@@ -248,7 +249,7 @@ private slots:
         Write(dir.filePath("PROJECTS/Plant/ParGen.xml"), "<Par_Gen/>");
         QStringList line = arguments;
         line.insert(1, dir.path());
-        const Tool_Run run = Run_Tool(line);
+        const Tool_Run run = Call_Tool(line);
         QCOMPARE(run.exit_code, 1);
         QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool " + arguments.first() + ": " + message + "\n");
         QCOMPARE(QDir(dir.filePath("PROJECTS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -268,14 +269,14 @@ private slots:
         for (const QString& name : {red, turned, two_lines}) {
             QVERIFY(QDir().mkpath(dir.filePath("PROJECTS/" + name)));
         }
-        run = Run_Tool({"list", dir.path()});
+        run = Run_Tool_Process({"list", dir.path()});
         QCOMPARE(run.exit_code, 0);
         QStringList listed = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
         listed.sort();
         QCOMPARE(listed, (QStringList{"invoice\\u202efdp.exe", "one\\x0atwo", "red\\x1b[31mX"}));
 #endif
         // An error that names what the user typed.
-        run = Run_Tool({"delete", dir.path(), "gone\x1b]0;title\a"});
+        run = Run_Tool_Process({"delete", dir.path(), "gone\x1b]0;title\a"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.endsWith("gone\\x1b]0;title\\x07\n"), run.err.constData());
         QVERIFY(!run.err.contains('\x1b'));
@@ -291,10 +292,10 @@ private slots:
         TParGen_Values values = ParGen_Defaults_Without_File();
         values.Port_0_Devices = {QString("1") + QChar(0x202e) + "2"};
         Write(conf + "/ParGen.xml", ParGen_Xml_Bytes(values));
-        run = Run_Tool({"show", conf});
+        run = Run_Tool_Process({"show", conf});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.contains("Slave port 0 IDs:  1\\u202e2\n"), run.out.constData());
-        run = Run_Tool({"show", conf, "--json"});
+        run = Run_Tool_Process({"show", conf, "--json"});
         QCOMPARE(run.exit_code, 0);
         QVERIFY(!QString::fromUtf8(run.out).contains(QChar(0x202e)));
         QJsonParseError error{};

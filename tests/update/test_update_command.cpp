@@ -4,7 +4,7 @@
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
-#include "support/ToolOutput.h"
+#include "support/ToolRun.h"
 #include "update/UpdateLock.h"
 
 #include <QDir>
@@ -17,8 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// sw58302-tool update, run as a separate process from a program folder of its own: the tool, the
-// stand-in updaters and the firmware files side by side, as a technician installs them. Ethernet
+#include <list>
+
+// sw58302-tool update from a program folder of its own: the tool, the stand-in updaters and the
+// firmware files side by side, as a technician installs them. Most runs call the command in this
+// process with that folder as its own; an updater left running and a folder held by another
+// process take the real tool, a separate process. Ethernet
 // configurations point at 127.0.0.1, which the echo test reaches on every machine.
 namespace {
 
@@ -33,7 +37,7 @@ const TText_Table& English()
     return texts;
 }
 
-struct Tool_Run
+struct Update_Run
 {
     int exit_code = -1;
     QString out;
@@ -98,7 +102,7 @@ public:
     }
 
     // Runs the tool of this folder from another working folder; extra environment for the updaters.
-    Tool_Run Run(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {}) const
+    Update_Run Run(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -120,11 +124,30 @@ public:
                 QString::fromUtf8(Tool_Text(process.readAllStandardError()))};
     }
 
+    // The command in this process, as the tool of this folder runs it: this folder is its own.
+    Update_Run Call(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {}) const
+    {
+        // The guards keep the names they are given; the names outlive them.
+        QList<QByteArray> names;
+        for (const auto& [name, value] : environment) {
+            names.append(name.toLatin1());
+        }
+        std::list<Env_Guard> guards;
+        guards.emplace_back("SW58302_HELPER_LOG", Path(QStringLiteral("starts.log")).toLocal8Bit());
+        guards.emplace_back("SW58302_HELPER_RECORD", Path(QStringLiteral("arguments.txt")).toLocal8Bit());
+        for (qsizetype i = 0; i < environment.size(); ++i) {
+            guards.emplace_back(names[i].constData(), environment[i].second.toLocal8Bit());
+        }
+        const ::Tool_Run run =
+            Call_Tool(QStringList{QStringLiteral("update")} + arguments, {QDir::tempPath(), m_dir.path()});
+        return {run.exit_code, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
+    }
+
 private:
     QTemporaryDir m_dir;
 };
 
-bool Echo_Unavailable(const Tool_Run& run)
+bool Echo_Unavailable(const Update_Run& run)
 {
     return run.err.contains(QStringLiteral("cannot be sent from this computer"));
 }
@@ -144,8 +167,8 @@ private slots:
         const QString gamma = folder.Path(QStringLiteral("PROJECTS/Gamma"));
         QDir().mkpath(gamma); // no settings yet
         // The second updater ends with exit code 3.
-        const Tool_Run run = folder.Run({alpha, beta, gamma, "--ethernet", "--option", "configuration"},
-                                        {{"SW58302_HELPER_EXITS", "0,3"}});
+        const Update_Run run = folder.Call({alpha, beta, gamma, "--ethernet", "--option", "configuration"},
+                                           {{"SW58302_HELPER_EXITS", "0,3"}});
         if (Echo_Unavailable(run)) {
             QSKIP("this machine cannot send echo requests");
         }
@@ -181,7 +204,7 @@ private slots:
         QVERIFY(QFile::exists(folder.Path(QStringLiteral("Ethernet_Update.xml"))));
 
         // With the defaults allowed, the configuration without settings goes too.
-        const Tool_Run defaults = folder.Run({gamma, "--serial", "ttyS7", "--allow-defaults", "--json"});
+        const Update_Run defaults = folder.Call({gamma, "--serial", "ttyS7", "--allow-defaults", "--json"});
         QCOMPARE(defaults.exit_code, 0);
         const QJsonObject json = QJsonDocument::fromJson(defaults.out.toUtf8()).object();
         QCOMPARE(json["updated"].toInt(), 1);
@@ -206,8 +229,8 @@ private slots:
         Program_Folder folder;
         const QString alpha = folder.Configuration(QStringLiteral("Alpha"), 1);
         const QString beta = folder.Configuration(QStringLiteral("Beta"), 1);
-        const Tool_Run run = folder.Run({alpha, beta, "--ethernet"},
-                                        {{"SW58302_HELPER_SLEEP_MS", "2000"}, {"SW58302_TEST_WAIT_LIMIT_MS", "300"}});
+        const Update_Run run = folder.Run({alpha, beta, "--ethernet"},
+                                          {{"SW58302_HELPER_SLEEP_MS", "2000"}, {"SW58302_TEST_WAIT_LIMIT_MS", "300"}});
         if (Echo_Unavailable(run)) {
             QSKIP("this machine cannot send echo requests");
         }
@@ -234,7 +257,7 @@ private slots:
         const QString alpha = folder.Configuration(QStringLiteral("Alpha"), 0);
         Update_Lock other(folder.Path(QString()));
         QVERIFY(other.Take(QStringLiteral("Plant South, serial COM9, 2026-12-13T10:00:00")));
-        const Tool_Run run = folder.Run({alpha, "--serial", "ttyS0"});
+        const Update_Run run = folder.Run({alpha, "--serial", "ttyS0"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.out.contains(QStringLiteral("An update from this program folder is already running (Plant South, "
                                                  "serial COM9, 2026-12-13T10:00:00).")),
@@ -272,7 +295,7 @@ private slots:
         if (!firmware_removed.isEmpty()) {
             QVERIFY(QFile::remove(folder.Path(firmware_removed)));
         }
-        const Tool_Run run = folder.Run(QStringList{conf} + arguments);
+        const Update_Run run = folder.Call(QStringList{conf} + arguments);
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.out.contains(line), qPrintable(run.out));
         QCOMPARE(folder.Starts(), 0);
@@ -296,7 +319,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         Program_Folder folder;
-        const Tool_Run run = folder.Run(arguments);
+        const Update_Run run = folder.Call(arguments);
         QCOMPARE(run.exit_code, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(folder.Starts(), 0);
@@ -310,23 +333,15 @@ private slots:
         Stand_In_Converter converter;
         QVERIFY(converter.Listen());
         converter.Answer(5);
-        QProcess process;
-        // The stand-in answers on this test's event loop, so the tool runs beside it.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SW58302_HELPER_LOG"), folder.Path(QStringLiteral("starts.log")));
-        process.setProcessEnvironment(env);
-        QSignalSpy finished(&process, &QProcess::finished);
-        process.start(folder.Path(QStringLiteral("sw58302-tool") + Program_Folder::Exe()),
-                      {QStringLiteral("update"), alpha, QStringLiteral("--ethernet"), QStringLiteral("--check"),
-                       QStringLiteral("--check-port"), QString::number(converter.Port())});
-        QVERIFY(finished.wait(60000));
-        const QString out = QString::fromUtf8(Tool_Text(process.readAllStandardOutput()));
-        const QString err = QString::fromUtf8(Tool_Text(process.readAllStandardError()));
-        if (err.contains(QStringLiteral("cannot be sent from this computer"))) {
+        // The stand-in answers on this test's event loop, which the command runs on.
+        const Update_Run run = folder.Call({alpha, QStringLiteral("--ethernet"), QStringLiteral("--check"),
+                                            QStringLiteral("--check-port"), QString::number(converter.Port())});
+        const QString& out = run.out;
+        if (Echo_Unavailable(run)) {
             QSKIP("this machine cannot send echo requests");
         }
         // Unit 6 stays silent: updated, but not every device answered.
-        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(run.exit_code, 1);
         QVERIFY2(out.contains(QStringLiteral("Update finished successfully; device check: 1 of 2 devices answered")),
                  qPrintable(out));
         QCOMPARE(converter.requests.size(), 2);
