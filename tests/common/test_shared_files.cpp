@@ -68,7 +68,6 @@ class Test_Shared_Files : public QObject
 
 private slots:
     void initTestCase() { Load_Default_Texts(); }
-    void cleanup() { Set_Folder_Lock_Wait_Ms(0); }
 
     void escapes_what_a_terminal_acts_on_data()
     {
@@ -229,10 +228,10 @@ private slots:
 
         Folder_Lock other(conf);
         QVERIFY(other.Acquire().ok());
-        Set_Folder_Lock_Wait_Ms(150);
         const QString busy = Text_Table()[Shared_File_Text::Lock_Busy] + QDir::toNativeSeparators(conf);
 
-        Folder_Lock second(conf);
+        // A shortened wait belongs to its lock alone: the writers below wait their default.
+        Folder_Lock second(conf, 150);
         const Result locked = second.Acquire();
         QVERIFY(!locked.ok());
         QCOMPARE(locked.kind(), Folder_Lock::Busy);
@@ -252,8 +251,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(Write_Lock_Of_An_Ended_Process(dir.filePath(Folder_Lock_File_Name())));
-        Set_Folder_Lock_Wait_Ms(150);
-        Folder_Lock lock(dir.path());
+        Folder_Lock lock(dir.path(), 150);
         QVERIFY(lock.Acquire().ok());
         QVERIFY(lock.Held());
     }
