@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,6 +249,31 @@ private slots:
         record.When = QDateTime::currentDateTime();
         QCOMPARE(Append_Update_Record(conf, record).error(), busy);
         QCOMPARE(Read(Update_History_Path(conf)), history_before);
+    }
+
+    // A lock's wait is its own: after a lock with a shortened wait gave up, the next writer still
+    // waits its few seconds and gets the folder once the holder is done.
+    void a_shortened_wait_belongs_to_its_lock_alone()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath("Line1");
+        Write(conf + "/ParGen.xml", "<Par_Gen/>");
+        std::promise<void> held;
+        std::thread holder([&] {
+            Folder_Lock other(conf);
+            const bool acquired = other.Acquire().ok();
+            held.set_value();
+            if (acquired) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+        });
+        held.get_future().wait();
+        const Result impatient = Folder_Lock(conf, 150).Acquire();
+        const Result built = Build_Configuration_Images(conf, conf + "/ParGen.xml");
+        holder.join();
+        QCOMPARE(impatient.kind(), Folder_Lock::Busy);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
+        QVERIFY(QFile::exists(conf + "/bin/bank.bin"));
     }
 
     void a_lock_left_by_an_ended_process_is_taken_over()

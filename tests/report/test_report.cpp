@@ -1109,6 +1109,13 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
         suggested = proposal;
         return pdf;
     };
+    // The main window's actions ask their own way; the dialog's answer is not theirs.
+    bool main_window_asked = false;
+    FTessalyFirmWare->findChild<Report_Actions*>(QString(), Qt::FindDirectChildrenOnly)->Ask_Pdf_File_Name =
+        [&](QWidget*, const QString&) {
+            main_window_asked = true;
+            return QString();
+        };
     dialog->show();
     QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     QTRY_COMPARE(list->count(), 2);
@@ -1128,6 +1135,7 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
     Answer_Details({});
     QCOMPARE(suggested, QDir(App().Projects_Path).filePath(QStringLiteral("Beta/Beta.pdf")));
     QTRY_VERIFY(QFile::exists(pdf));
+    QVERIFY(!main_window_asked);
     dialog->hide();
 }
 
