@@ -264,7 +264,7 @@ private slots:
             const bool acquired = other.Acquire().ok();
             held.set_value();
             if (acquired) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             }
         });
         held.get_future().wait();
