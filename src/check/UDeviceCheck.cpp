@@ -116,7 +116,15 @@ void TFDevice_Check::Create_Controls()
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     layout->addWidget(title.P_Title);
+    layout->addWidget(Create_Settings_Panel());
+    layout->addWidget(Create_Results_Panel(), 1);
+    layout->addWidget(Create_Button_Strip());
+    resize(kClientWidth, kClientHeight);
+}
 
+// The way (TCP or RTU) and its address or port, the request and the time-out, in a grid.
+QWidget* TFDevice_Check::Create_Settings_Panel()
+{
     auto* settings = new QWidget(this);
     settings->setObjectName(QStringLiteral("P_Check_Settings"));
     auto* grid = new QGridLayout(settings);
@@ -175,12 +183,16 @@ void TFDevice_Check::Create_Controls()
     grid->addWidget(L_Check_Timeout, 5, 0);
     grid->addWidget(E_Check_Timeout, 5, 1);
     grid->setColumnStretch(4, 1);
-    layout->addWidget(settings);
     // The longest time of the check follows the time-out and the way as they are typed.
     for (QLineEdit* edit : {E_Check_Timeout, E_Check_Host, E_Check_TCP_Port}) {
         connect(edit, &QLineEdit::textChanged, this, &TFDevice_Check::Show_Summary);
     }
+    return settings;
+}
 
+// One row per device, the progress bar and the summary below them.
+QWidget* TFDevice_Check::Create_Results_Panel()
+{
     G_Check_Results = new QTableWidget(0, Column_Count, this);
     G_Check_Results->setObjectName(QStringLiteral("G_Check_Results"));
     G_Check_Results->verticalHeader()->hide();
@@ -201,22 +213,23 @@ void TFDevice_Check::Create_Controls()
     results_layout->addWidget(PB_Check);
     L_Check_Summary = Look::Make_Label(results, QStringLiteral("L_Check_Summary"), 11, true);
     results_layout->addWidget(L_Check_Summary);
-    layout->addWidget(results, 1);
+    return results;
+}
 
+QWidget* TFDevice_Check::Create_Button_Strip()
+{
     QWidget* strip = Look::Make_Button_Strip(this);
     Btn_Check_Start = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Start"), QStringLiteral("update"));
     Btn_Check_Stop = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Stop"), QStringLiteral("cancel"));
     Btn_Check_Copy = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Copy"), QStringLiteral("open"));
     Btn_Check_Save = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Save"), QStringLiteral("new"));
     Btn_Check_Close = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Close"), QStringLiteral("close"));
-    layout->addWidget(strip);
     connect(Btn_Check_Start, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_StartClick);
     connect(Btn_Check_Stop, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_StopClick);
     connect(Btn_Check_Copy, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_CopyClick);
     connect(Btn_Check_Save, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_SaveClick);
     connect(Btn_Check_Close, &QPushButton::clicked, this, &QWidget::close);
-
-    resize(kClientWidth, kClientHeight);
+    return strip;
 }
 
 void TFDevice_Check::Set_Lang()

@@ -87,6 +87,9 @@ private:
     TLbButton* Btn_Check_Close = nullptr;
 
     void Create_Controls();
+    QWidget* Create_Settings_Panel();
+    QWidget* Create_Results_Panel();
+    QWidget* Create_Button_Strip();
     void Show_Way();
     // False when a setting cannot be used; with tell, the user is told which and it gets the focus.
     bool Read_Settings(Check_Settings& settings, bool tell);
