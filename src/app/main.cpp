@@ -1,3 +1,4 @@
+#include "common/ProductIdentity.h"
 #include "shell/SystemEnd.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // The name, not a display name: a display name would be appended to every window title.
-    QApplication::setApplicationName(QStringLiteral("SW58302"));
+    QApplication::setApplicationName(Product_Code);
     // The program folder is the executable's folder; nothing else asks where the program lives.
     App().Prog_Path = QApplication::applicationDirPath();
 

@@ -6,8 +6,6 @@
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
 #include "language/texts/MainWindowTexts.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -63,8 +61,9 @@ void Center_On(QWidget* window, const QWidget* over)
 
 } // namespace
 
-Device_Check_Entry::Device_Check_Entry(QWidget* main_window)
+Device_Check_Entry::Device_Check_Entry(const TText_Table& texts, QWidget* main_window)
     : QObject(main_window)
+    , m_texts(texts)
     , m_main_window(main_window)
 {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), main_window);
@@ -78,18 +77,18 @@ void Device_Check_Entry::Open(QWidget* from)
     if (m_before_open && !m_before_open()) {
         return;
     }
-    if (App().Conf_Path.isEmpty()) {
-        Message_Box::Information(host, Text_Table()[Main_Window_Text::Open_Configuration_First]);
+    if (m_conf_path.isEmpty()) {
+        Message_Box::Information(host, m_texts[Main_Window_Text::Open_Configuration_First]);
         return;
     }
     QPointer<TFDevice_Check>& check = m_window;
     if (check == nullptr) {
-        check = new TFDevice_Check;
+        check = new TFDevice_Check(m_texts);
     }
     const bool modal_host = QApplication::activeModalWidget() == host;
     Attach(check, modal_host ? host : Main_Window_Of(host));
-    if (!check->Is_Running() && (check->isHidden() || check->Conf_Path() != App().Conf_Path)) {
-        if (const Result loaded = check->Load_Configuration(App().Conf_Path); !loaded.ok()) {
+    if (!check->Is_Running() && (check->isHidden() || check->Conf_Path() != m_conf_path)) {
+        if (const Result loaded = check->Load_Configuration(m_conf_path); !loaded.ok()) {
             Show_Error_Report(host, loaded.error());
             return;
         }
@@ -104,7 +103,7 @@ void Device_Check_Entry::Open(QWidget* from)
 
 QAction* Device_Check_Entry::Add_Action(QMenu* menu)
 {
-    QAction* action = menu->addAction(Text_Table()[Check_Text::Menu_Entry]);
+    QAction* action = menu->addAction(m_texts[Check_Text::Menu_Entry]);
     action->setObjectName(QStringLiteral("A_Device_Check"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(action, &QAction::triggered, this, [this] { Open(m_main_window); });
@@ -116,17 +115,17 @@ TFDevice_Check* Device_Check_Entry::Window() const
     return m_window;
 }
 
-void Device_Check_Entry::Configuration_Changed()
+void Device_Check_Entry::Configuration_Changed(const QString& conf_path)
 {
-    if (m_window == nullptr || m_window->isHidden() || m_window->Is_Running()
-        || m_window->Conf_Path() == App().Conf_Path) {
+    m_conf_path = conf_path;
+    if (m_window == nullptr || m_window->isHidden() || m_window->Is_Running() || m_window->Conf_Path() == m_conf_path) {
         return;
     }
-    if (App().Conf_Path.isEmpty()) {
+    if (m_conf_path.isEmpty()) {
         m_window->hide();
         return;
     }
-    if (const Result loaded = m_window->Load_Configuration(App().Conf_Path); !loaded.ok()) {
+    if (const Result loaded = m_window->Load_Configuration(m_conf_path); !loaded.ok()) {
         m_window->hide();
         Show_Error_Report(m_main_window, loaded.error());
     }

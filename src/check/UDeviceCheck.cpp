@@ -7,13 +7,12 @@
 #include "common/ErrorReport.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/ProductIdentity.h"
 #include "common/TextApplier.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
 #include "language/texts/ReportTexts.h"
 #include "platform/SerialPorts.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,18 +65,16 @@ QLineEdit* Make_Edit(QWidget* parent, const QString& name, int width)
     return edit;
 }
 
-QString Default_Save_Path(QWidget* parent, const QString& suggested)
+QString Default_Save_Path(QWidget* parent, const QString& suggested, const TText_Table& texts)
 {
-    const TText_Table& texts = Text_Table();
     return QFileDialog::getSaveFileName(parent, texts[Check_Text::Save_Title], suggested,
                                         texts[Check_Text::Csv_Files] + QStringLiteral(" (*.csv)"));
 }
 
 // Keeps the result with the configuration; what could not be written is told in one warning,
 // and the result on screen stays as it is.
-void Save_To_Configuration(QWidget* parent, const Device_Check_Record& record)
+void Save_To_Configuration(QWidget* parent, const Device_Check_Record& record, const TText_Table& texts)
 {
-    const TText_Table& texts = Text_Table();
     const Device_Check_Saved saved = Save_Device_Check(record, texts);
     QStringList failures;
     if (!saved.history.ok()) {
@@ -93,10 +90,12 @@ void Save_To_Configuration(QWidget* parent, const Device_Check_Record& record)
 
 } // namespace
 
-TFDevice_Check::TFDevice_Check(QWidget* parent)
+TFDevice_Check::TFDevice_Check(const TText_Table& texts, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , Ask_Save_Path(&Default_Save_Path)
+    , Ask_Save_Path(
+          [this](QWidget* owner, const QString& suggested) { return Default_Save_Path(owner, suggested, m_texts); })
     , Get_COM_Ports_Function(&Get_COM_Ports)
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("FDevice_Check"));
     Create_Controls();
@@ -117,7 +116,15 @@ void TFDevice_Check::Create_Controls()
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     layout->addWidget(title.P_Title);
+    layout->addWidget(Create_Settings_Panel());
+    layout->addWidget(Create_Results_Panel(), 1);
+    layout->addWidget(Create_Button_Strip());
+    resize(kClientWidth, kClientHeight);
+}
 
+// The way (TCP or RTU) and its address or port, the request and the time-out, in a grid.
+QWidget* TFDevice_Check::Create_Settings_Panel()
+{
     auto* settings = new QWidget(this);
     settings->setObjectName(QStringLiteral("P_Check_Settings"));
     auto* grid = new QGridLayout(settings);
@@ -176,12 +183,16 @@ void TFDevice_Check::Create_Controls()
     grid->addWidget(L_Check_Timeout, 5, 0);
     grid->addWidget(E_Check_Timeout, 5, 1);
     grid->setColumnStretch(4, 1);
-    layout->addWidget(settings);
     // The longest time of the check follows the time-out and the way as they are typed.
     for (QLineEdit* edit : {E_Check_Timeout, E_Check_Host, E_Check_TCP_Port}) {
         connect(edit, &QLineEdit::textChanged, this, &TFDevice_Check::Show_Summary);
     }
+    return settings;
+}
 
+// One row per device, the progress bar and the summary below them.
+QWidget* TFDevice_Check::Create_Results_Panel()
+{
     G_Check_Results = new QTableWidget(0, Column_Count, this);
     G_Check_Results->setObjectName(QStringLiteral("G_Check_Results"));
     G_Check_Results->verticalHeader()->hide();
@@ -202,28 +213,29 @@ void TFDevice_Check::Create_Controls()
     results_layout->addWidget(PB_Check);
     L_Check_Summary = Look::Make_Label(results, QStringLiteral("L_Check_Summary"), 11, true);
     results_layout->addWidget(L_Check_Summary);
-    layout->addWidget(results, 1);
+    return results;
+}
 
+QWidget* TFDevice_Check::Create_Button_Strip()
+{
     QWidget* strip = Look::Make_Button_Strip(this);
     Btn_Check_Start = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Start"), QStringLiteral("update"));
     Btn_Check_Stop = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Stop"), QStringLiteral("cancel"));
     Btn_Check_Copy = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Copy"), QStringLiteral("open"));
     Btn_Check_Save = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Save"), QStringLiteral("new"));
     Btn_Check_Close = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Check_Close"), QStringLiteral("close"));
-    layout->addWidget(strip);
     connect(Btn_Check_Start, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_StartClick);
     connect(Btn_Check_Stop, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_StopClick);
     connect(Btn_Check_Copy, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_CopyClick);
     connect(Btn_Check_Save, &QPushButton::clicked, this, &TFDevice_Check::Btn_Check_SaveClick);
     connect(Btn_Check_Close, &QPushButton::clicked, this, &QWidget::close);
-
-    resize(kClientWidth, kClientHeight);
+    return strip;
 }
 
 void TFDevice_Check::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
-    L_SW_Code->setText(App().SW_Code);
+    const TText_Table& texts = m_texts;
+    L_SW_Code->setText(Product_Code);
     L_SW_Code->adjustSize();
     Apply_Texts(this, Check_Text::Set_Lang_Table, texts);
     CB_Check_Way->setItemText(0, texts[Check_Text::Way_Tcp]);
@@ -250,7 +262,7 @@ void TFDevice_Check::Set_Lang()
 
 void TFDevice_Check::Show_Summary()
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     const QList<Check_Target> targets = Check_Targets(m_values);
     if (m_conf_path.isEmpty()) {
         L_Check_Summary->clear();
@@ -390,7 +402,7 @@ bool TFDevice_Check::Read_Settings(Check_Settings& settings, bool tell)
         field = E_Check_Timeout;
         break;
     }
-    Message_Box::Error(this, Text_Table()[message]);
+    Message_Box::Error(this, m_texts[message]);
     field->setFocus();
     return false;
 }
@@ -402,7 +414,7 @@ void TFDevice_Check::Btn_Check_StartClick()
     }
     const QList<Check_Target> targets = Check_Targets(m_values);
     if (targets.isEmpty()) {
-        Message_Box::Warning(this, Text_Table()[Check_Text::No_Devices]);
+        Message_Box::Warning(this, m_texts[Check_Text::No_Devices]);
         return;
     }
     Check_Settings settings;
@@ -412,7 +424,7 @@ void TFDevice_Check::Btn_Check_StartClick()
     if (m_check != nullptr) {
         m_check->deleteLater();
     }
-    m_check = new Device_Check(settings, targets, Text_Table(), this);
+    m_check = new Device_Check(settings, targets, m_texts, this);
     connect(m_check, &Device_Check::Row_Done, this, &TFDevice_Check::Show_Row);
     connect(m_check, &Device_Check::Progress, this, &TFDevice_Check::On_Progress);
     connect(m_check, &Device_Check::Finished, this, &TFDevice_Check::On_Finished);
@@ -453,8 +465,8 @@ void TFDevice_Check::Show_Row(int row)
     }
     const Check_Row& shown = rows.at(row);
     QTableWidgetItem* result = G_Check_Results->item(row, Column_Result);
-    result->setText(Result_Text(shown, Text_Table()));
-    result->setToolTip(Row_Detail_Text(shown, Text_Table()));
+    result->setText(Result_Text(shown, m_texts));
+    result->setToolTip(Row_Detail_Text(shown, m_texts));
     G_Check_Results->item(row, Column_Time)->setText(Round_Trip_Text(shown));
 }
 
@@ -478,7 +490,7 @@ void TFDevice_Check::On_Finished()
                                      m_check->Was_Stopped()};
     m_last_record = record;
     if (!m_conf_path.isEmpty()) {
-        Save_To_Configuration(this, record);
+        Save_To_Configuration(this, record, m_texts);
     }
     emit Check_Finished();
 }
@@ -502,7 +514,7 @@ void TFDevice_Check::Btn_Check_CopyClick()
     if (m_last_rows.isEmpty()) {
         return;
     }
-    QApplication::clipboard()->setText(QString::fromUtf8(Check_Csv(m_last_rows, Text_Table())));
+    QApplication::clipboard()->setText(QString::fromUtf8(Check_Csv(m_last_rows, m_texts)));
 }
 
 void TFDevice_Check::Btn_Check_SaveClick()
@@ -511,7 +523,7 @@ void TFDevice_Check::Btn_Check_SaveClick()
         return;
     }
     // The language's name for the file, in the configuration's folder whatever the text holds.
-    QString name = QFileInfo(Text_Table()[Check_Text::Result_File_Name]).fileName();
+    QString name = QFileInfo(m_texts[Check_Text::Result_File_Name]).fileName();
     if (name.isEmpty()) {
         name = QStringLiteral("DeviceCheck.csv");
     }
@@ -520,8 +532,7 @@ void TFDevice_Check::Btn_Check_SaveClick()
     if (path.isEmpty()) {
         return;
     }
-    const Result written =
-        Write_File_Atomically(path, Check_Csv(m_last_rows, Text_Table()), Output_Kind::Named_By_User);
+    const Result written = Write_File_Atomically(path, Check_Csv(m_last_rows, m_texts), Output_Kind::Named_By_User);
     if (!written.ok()) {
         Show_Error_Report(this, written.error());
     }

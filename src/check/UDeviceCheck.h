@@ -14,6 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QTableWidget;
 class TLbButton;
+class TText_Table;
 
 // The device check of one configuration: a window of its own, not modal, so the rest of the
 // program stays usable while it runs. It asks every device of the two ID lists for a few
@@ -23,7 +24,8 @@ class TFDevice_Check : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFDevice_Check(QWidget* parent = nullptr);
+    // texts: the run's table, read again by Set_Lang after a change of language.
+    explicit TFDevice_Check(const TText_Table& texts, QWidget* parent = nullptr);
     ~TFDevice_Check() override;
 
     // Fills the controls from the configuration's ParGen.xml (its defaults without one); a
@@ -31,10 +33,6 @@ public:
     Result Load_Configuration(const QString& conf_path);
 
     void Set_Lang();
-    void Btn_Check_StartClick();
-    void Btn_Check_StopClick();
-    void Btn_Check_CopyClick();
-    void Btn_Check_SaveClick();
 
     bool Is_Running() const { return m_check != nullptr && m_check->Is_Running(); }
     const QString& Conf_Path() const { return m_conf_path; }
@@ -55,6 +53,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Btn_Check_StartClick();
+    void Btn_Check_StopClick();
+    void Btn_Check_CopyClick();
+    void Btn_Check_SaveClick();
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_Check_Way = nullptr;
@@ -84,6 +87,9 @@ private:
     TLbButton* Btn_Check_Close = nullptr;
 
     void Create_Controls();
+    QWidget* Create_Settings_Panel();
+    QWidget* Create_Results_Panel();
+    QWidget* Create_Button_Strip();
     void Show_Way();
     // False when a setting cannot be used; with tell, the user is told which and it gets the focus.
     bool Read_Settings(Check_Settings& settings, bool tell);
@@ -100,4 +106,5 @@ private:
     QPointer<Device_Check> m_check;
     QList<Check_Row> m_last_rows; // of the last finished run
     bool m_last_stopped = false;
+    const TText_Table& m_texts;
 };

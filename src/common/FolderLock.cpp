@@ -7,15 +7,8 @@
 
 namespace {
 
-constexpr int kDefaultWaitMs = 5000;
 // A live holder keeps its lock this long at most: our writes take milliseconds.
 constexpr int kStaleMs = 30000;
-
-int& Wait_Ms()
-{
-    static int wait = kDefaultWaitMs;
-    return wait;
-}
 
 } // namespace
 
@@ -24,18 +17,9 @@ QString Folder_Lock_File_Name()
     return QStringLiteral(".sw58302.lock");
 }
 
-int Folder_Lock_Wait_Ms()
-{
-    return Wait_Ms();
-}
-
-void Set_Folder_Lock_Wait_Ms(int milliseconds)
-{
-    Wait_Ms() = milliseconds > 0 ? milliseconds : kDefaultWaitMs;
-}
-
-Folder_Lock::Folder_Lock(const QString& folder)
+Folder_Lock::Folder_Lock(const QString& folder, int wait_ms)
     : m_folder(folder)
+    , m_wait_ms(wait_ms > 0 ? wait_ms : kDefaultWaitMs)
     , m_lock(QDir(folder).filePath(Folder_Lock_File_Name()))
 {
     m_lock.setStaleLockTime(kStaleMs);
@@ -43,7 +27,7 @@ Folder_Lock::Folder_Lock(const QString& folder)
 
 Result Folder_Lock::Acquire()
 {
-    if (m_lock.isLocked() || m_lock.tryLock(Folder_Lock_Wait_Ms())) {
+    if (m_lock.isLocked() || m_lock.tryLock(m_wait_ms)) {
         return {};
     }
     const QString folder = QDir::toNativeSeparators(m_folder);

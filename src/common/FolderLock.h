@@ -12,25 +12,26 @@
 class Folder_Lock
 {
 public:
-    explicit Folder_Lock(const QString& folder);
+    // How long Acquire waits for another holder by default: a few seconds.
+    static constexpr int kDefaultWaitMs = 5000;
+
+    // wait_ms of 0 or less is the default wait (tests shorten it).
+    explicit Folder_Lock(const QString& folder, int wait_ms = kDefaultWaitMs);
 
     // The kind() of a failed Acquire when another process holds the lock (else 0: no lock file
     // could be made, as in a folder that vanished or may not be written).
     static constexpr int Busy = 1;
 
-    // Waits a few seconds at most (Folder_Lock_Wait_Ms()); a failure says that another program
+    // Waits the lock's wait at most; a failure says that another program
     // holds the folder, or why the lock file could not be made, and the caller changes nothing.
     Result Acquire();
     bool Held() const { return m_lock.isLocked(); }
 
 private:
     QString m_folder;
+    int m_wait_ms;
     QLockFile m_lock;
 };
 
 // The lock file's name inside the folder: a leading dot keeps it out of listings and archives.
 QString Folder_Lock_File_Name();
-
-int Folder_Lock_Wait_Ms();
-// Tests shorten the wait; 0 or less restores the default.
-void Set_Folder_Lock_Wait_Ms(int milliseconds);

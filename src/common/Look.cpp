@@ -1,5 +1,6 @@
 #include "common/Look.h"
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -121,6 +122,16 @@ TLbButton* Add_Strip_Button(QWidget* strip, const QString& object_name, const QS
     button->setMinimumSize(90, 30);
     strip->layout()->addWidget(button);
     return button;
+}
+
+Ok_Cancel_Strip Make_Ok_Cancel_Strip(QDialog* dialog)
+{
+    Ok_Cancel_Strip strip;
+    strip.P_Button = Make_Button_Strip(dialog);
+    strip.Btn_OK = Add_Strip_Button(strip.P_Button, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
+    strip.Btn_Cancel = Add_Strip_Button(strip.P_Button, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
+    QObject::connect(strip.Btn_Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return strip;
 }
 
 } // namespace Look

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
+class QDialog;
 class QWidget;
 class TLbButton;
 
@@ -55,6 +56,16 @@ QWidget* Make_Button_Strip(QWidget* parent);
 // A glyph button appended to the right of a button strip. It never acts on Enter: a dialog's
 // Enter key means what the dialog says it means, not "press the first button".
 TLbButton* Add_Strip_Button(QWidget* strip, const QString& object_name, const QString& glyph_name);
+
+// The button strip most dialogs end with: Btn_OK, then Btn_Cancel, which rejects the dialog. The
+// caller places the strip and connects OK.
+struct Ok_Cancel_Strip
+{
+    QWidget* P_Button = nullptr;
+    TLbButton* Btn_OK = nullptr;
+    TLbButton* Btn_Cancel = nullptr;
+};
+Ok_Cancel_Strip Make_Ok_Cancel_Strip(QDialog* dialog);
 
 } // namespace Look
 

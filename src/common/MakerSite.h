@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/ProductIdentity.h"
+
 #include <QString>
 #include <QUrl>
 
-// The maker's web server: home page, download page and version query all live on this host.
-inline const QString Maker_Host = QStringLiteral("www.norvex.example");
+// The maker's web server (Maker_Host): home page, download page and version query all live there.
 
-// Address of a page on the maker's server, e.g. Maker_Url("/HOME/default.asp", "frompg=SW58302").
+// Address of a page on the maker's server, e.g. Maker_Url("/HOME/default.asp", Maker_Home_Query).
 inline QUrl Maker_Url(const QString& path, const QString& query = {}, const QString& fragment = {})
 {
     QUrl url;
@@ -25,5 +26,5 @@ inline QUrl Maker_Url(const QString& path, const QString& query = {}, const QStr
 // The maker's home page, opened from the main window and the About box.
 inline QUrl Maker_Home_Page()
 {
-    return Maker_Url(QStringLiteral("/HOME/default.asp"), QStringLiteral("frompg=SW58302"));
+    return Maker_Url(QStringLiteral("/HOME/default.asp"), Maker_Home_Query);
 }

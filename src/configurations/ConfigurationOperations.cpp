@@ -14,16 +14,10 @@
 
 namespace {
 
-std::function<bool(const QString&)>& System_Trash()
+bool Move_To_System_Trash(const QString& path, const Move_To_Trash_Function& move_to_trash)
 {
-    static std::function<bool(const QString&)> move_to_trash;
-    return move_to_trash;
-}
-
-bool Move_To_System_Trash(const QString& path)
-{
-    if (System_Trash()) {
-        return System_Trash()(path);
+    if (move_to_trash) {
+        return move_to_trash(path);
     }
     QString in_trash;
     if (!QFile::moveToTrash(path, &in_trash)) {
@@ -272,7 +266,8 @@ Configuration_Result Rename_Configuration(const QString& projects_path, const QS
     return {};
 }
 
-Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name, const QDateTime& now)
+Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name, const QDateTime& now,
+                                          const Move_To_Trash_Function& move_to_trash)
 {
     if (!Configuration_Exists(projects_path, name)) {
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
@@ -283,7 +278,7 @@ Configuration_Result Delete_Configuration(const QString& projects_path, const QS
     }
     QDir projects(projects_path);
     const QString path = projects.filePath(name);
-    if (Move_To_System_Trash(path)) {
+    if (Move_To_System_Trash(path, move_to_trash)) {
         return {};
     }
     // No system trash here: keep the folder in a trash of our own, with the time in its name so
@@ -304,9 +299,4 @@ Configuration_Result Delete_Configuration(const QString& projects_path, const QS
                                      QDir::toNativeSeparators(trash.filePath(target)));
     }
     return {};
-}
-
-void Set_System_Trash(std::function<bool(const QString& path)> move_to_trash)
-{
-    System_Trash() = std::move(move_to_trash);
 }

@@ -71,10 +71,12 @@ Configuration_Result Duplicate_Configuration(const QString& projects_path, const
 // in the middle of its files; a writer that comes after finds the folder gone and fails.
 Configuration_Result Rename_Configuration(const QString& projects_path, const QString& name, const QString& new_name);
 
-// Moves the configuration to the system's trash; where there is none, into
-// projects_path/.trash/"<name> <date time>". Never deletes a file.
-Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name,
-                                          const QDateTime& now = QDateTime::currentDateTime());
+// Moves a folder to the system's trash; false when there is none.
+using Move_To_Trash_Function = std::function<bool(const QString& path)>;
 
-// Replaces the move to the system's trash (tests); an empty function restores QFile::moveToTrash.
-void Set_System_Trash(std::function<bool(const QString& path)> move_to_trash);
+// Moves the configuration to the system's trash (move_to_trash, QFile::moveToTrash when empty;
+// tests replace it); where there is none, into projects_path/.trash/"<name> <date time>". Never
+// deletes a file.
+Configuration_Result Delete_Configuration(const QString& projects_path, const QString& name,
+                                          const QDateTime& now = QDateTime::currentDateTime(),
+                                          const Move_To_Trash_Function& move_to_trash = {});

@@ -3,14 +3,13 @@
 #include "common/BoundedFile.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/ProductIdentity.h"
 #include "common/ShellOpen.h"
 #include "common/TextApplier.h"
 #include "language/ULanguage.h"
 #include "language/texts/MainWindowTexts.h"
 #include "language/texts/OptionsTexts.h"
 #include "options/LanguageList.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -97,8 +96,10 @@ void Set_Label_Text(QLabel* label, const QString& text)
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(QWidget* parent)
+TFSoftOptions::TFSoftOptions(const TText_Table& texts, const QString& language_path, QWidget* parent)
     : QDialog(parent)
+    , m_texts(texts)
+    , m_language_path(language_path)
 {
     setObjectName(QStringLiteral("FSoftOptions"));
     FormCreate();
@@ -108,7 +109,7 @@ void TFSoftOptions::FormCreate()
 {
     Create_Controls();
     SL_Languages.clear();
-    Set_Label_Text(L_SW_Code, App().SW_Code);
+    Set_Label_Text(L_SW_Code, Product_Code);
     PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
     Set_Lang();
 }
@@ -145,7 +146,13 @@ void TFSoftOptions::Create_Controls()
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Language page.
+    Create_Language_Page();
+    Create_Connection_Page();
+    Create_Settings_Page();
+}
+
+void TFSoftOptions::Create_Language_Page()
+{
     TS_Language = new QWidget(PC_Options);
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
     PC_Options->addTab(TS_Language, QString());
@@ -173,8 +180,10 @@ void TFSoftOptions::Create_Controls()
     Btn_Next->setLayoutDirection(Qt::RightToLeft); // glyph on the right
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+}
 
-    // Connection page.
+void TFSoftOptions::Create_Connection_Page()
+{
     TS_Con_Options = new QWidget(PC_Options);
     TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
     PC_Options->addTab(TS_Con_Options, QString());
@@ -190,8 +199,10 @@ void TFSoftOptions::Create_Controls()
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->hide();
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
+}
 
-    // Software settings page.
+void TFSoftOptions::Create_Settings_Page()
+{
     TS_Soft_Settings = new QWidget(PC_Options);
     TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
     PC_Options->addTab(TS_Soft_Settings, QString());
@@ -209,7 +220,7 @@ void TFSoftOptions::Create_Controls()
 void TFSoftOptions::Set_Lang()
 {
     using namespace Options_Text;
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     Apply_Texts(this, Set_Lang_Table, texts);
     Set_Label_Text(L_Page_Lang, texts[Page] + QStringLiteral("1") + texts[Page_Of] + QStringLiteral("1"));
 }
@@ -226,7 +237,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 
 void TFSoftOptions::FormShow()
 {
-    const TApplication_State& app = App();
+    const TProgram_Settings& app = m_options;
     // The page names the language the windows are in, which a cancelled choice leaves behind.
     Language_In_Use = m_windows_language.isEmpty() ? app.Language_Name : m_windows_language;
     Create_Lang_List();
@@ -241,7 +252,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages = ::Create_Lang_List(App().Language_Path);
+    SL_Languages = ::Create_Lang_List(m_language_path);
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -249,8 +260,8 @@ void TFSoftOptions::Create_Lang_List()
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     const Language_Page page = Language_Page_For(static_cast<int>(SL_Languages.size()), Num_Page);
-    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Text_Table(), Language_In_Use));
-    Set_Label_Text(L_Page_Lang, Language_Page_Label(Text_Table(), Num_Page, page.pages));
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(m_texts, Language_In_Use));
+    Set_Label_Text(L_Page_Lang, Language_Page_Label(m_texts, Num_Page, page.pages));
     Btn_Prev->setVisible(page.prev_visible);
     Btn_Next->setVisible(page.next_visible);
 
@@ -277,7 +288,7 @@ void TFSoftOptions::Show_Flag(QLabel* picture, const QString& language_name)
     QImage image;
     // A flag that cannot be read gives way to DefaultFlag.bmp; without any readable picture the
     // flag is left out and the name still works.
-    for (const QString& path : Flag_Picture_Candidates(App().Language_Path, language_name)) {
+    for (const QString& path : Flag_Picture_Candidates(m_language_path, language_name)) {
         image = Read_Flag_Picture(path);
         if (!image.isNull()) {
             break;
@@ -325,22 +336,19 @@ void TFSoftOptions::LangClick(QObject* Sender)
         return;
     }
     const QString new_name = Language_Name_Of(SL_Languages.at(index));
-    if (!Message_Box::Confirm(this, Language_Question(Text_Table(), Language_In_Use, new_name))) {
+    if (!Message_Box::Confirm(this, Language_Question(m_texts, Language_In_Use, new_name))) {
         return;
     }
     Language_In_Use = new_name;
     m_windows_language = new_name;
 
-    // The windows take the new texts now; the application state changes only on OK, and a
-    // fallback to English while loading is not carried into it.
-    Load_Language(new_name);
-    // The main window re-applies the texts of every window, this one included.
-    Set_Lang();
-    emit Language_Changed();
+    // The windows take the new texts now, this one included; the settings change only on OK,
+    // and a fallback to English while loading is not carried into them.
+    emit Language_Changed(new_name);
     // Set_Lang has put back the captions of the two labels that carry data.
-    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(Text_Table(), Language_In_Use));
-    Set_Label_Text(L_Page_Lang, Language_Page_Label(Text_Table(), Show_Page,
-                                                    Language_Page_Count(static_cast<int>(SL_Languages.size()))));
+    Set_Label_Text(L_Sel_Lang, Selected_Language_Label(m_texts, Language_In_Use));
+    Set_Label_Text(L_Page_Lang,
+                   Language_Page_Label(m_texts, Show_Page, Language_Page_Count(static_cast<int>(SL_Languages.size()))));
 }
 
 void TFSoftOptions::Update_CheckBox()
@@ -361,7 +369,7 @@ void TFSoftOptions::CB_En_ConClick()
 
 void TFSoftOptions::Btn_OKClick()
 {
-    TApplication_State& app = App();
+    TProgram_Settings& app = m_options;
     app.Language_Name = Language_In_Use;
     app.Enable_Internet = CB_En_Con->isChecked();
     app.Enable_Update = CB_Update->isChecked();
@@ -389,10 +397,10 @@ void TFSoftOptions::Version_Check_Done()
 {
     if (m_version_query->Newer()) {
         LL_Check_Update->setTextFormat(Qt::RichText);
-        Set_Label_Text(LL_Check_Update, Download_Link_Html(Text_Table()[Options_Text::New_Version_Link]));
+        Set_Label_Text(LL_Check_Update, Download_Link_Html(m_texts[Options_Text::New_Version_Link]));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        Set_Label_Text(LL_Check_Update, Text_Table()[Options_Text::No_Update]);
+        Set_Label_Text(LL_Check_Update, m_texts[Options_Text::No_Update]);
     }
     LL_Check_Update->show();
 }
@@ -412,11 +420,11 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Show_Update_Link(QLabel* LL_Update, bool newer)
+void Show_Update_Link(QLabel* LL_Update, bool newer, const TText_Table& texts)
 {
     if (newer) {
         LL_Update->setTextFormat(Qt::RichText);
-        LL_Update->setText(Download_Link_Html(Text_Table()[Main_Window_Text::New_Version_Link]));
+        LL_Update->setText(Download_Link_Html(texts[Main_Window_Text::New_Version_Link]));
         LL_Update->show();
     } else {
         LL_Update->hide();

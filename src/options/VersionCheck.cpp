@@ -3,6 +3,7 @@
 #include "common/DecimalNumber.h"
 #include "common/MakerSite.h"
 #include "common/PlainText.h"
+#include "common/ProductIdentity.h"
 #include "common/ProductVersion.h"
 
 #include <QNetworkAccessManager>
@@ -34,7 +35,7 @@ QUrl Version_Query_Url(const QUrl& server)
 
 QUrl Download_Page_Url()
 {
-    return Maker_Url(QStringLiteral("/Home/download/download.asp"), QString(), QStringLiteral("HD58302"));
+    return Maker_Url(QStringLiteral("/Home/download/download.asp"), QString(), Download_Page_Fragment);
 }
 
 QString Download_Link_Html(const QString& text)

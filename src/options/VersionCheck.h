@@ -24,10 +24,10 @@ inline const QString No_Version_Answer = QStringLiteral("VER. 0.000");
 // The maker's server (scheme and host), where the version query is sent in production.
 QUrl Maker_Server_Url();
 
-// The version query on server: path "/home/download/GetversionSW.asp", query nomesw=SW58302.
+// The version query on server: path "/home/download/GetversionSW.asp", query nomesw= and the product code.
 QUrl Version_Query_Url(const QUrl& server);
 
-// The download page offered when a newer version exists (fragment HD58302).
+// The download page offered when a newer version exists (fragment Download_Page_Fragment).
 QUrl Download_Page_Url();
 
 // The caption of a link label that leads to the download page: <a href="...">text</a>.

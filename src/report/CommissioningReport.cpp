@@ -400,7 +400,7 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
         return report;
     }
 
-    const QString product = QStringLiteral("SW58302 - Modbus Master / Modbus MultiSlave - Converter");
+    const QString product = Product_Report_Name;
     const QString configuration = QFileInfo(conf_path).fileName();
     const Report_Details_Read details = Read_Report_Details(conf_path);
 

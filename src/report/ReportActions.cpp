@@ -7,7 +7,6 @@
 #include "report/CommissioningReport.h"
 #include "report/ReportDocument.h"
 #include "report/UReportDetails.h"
-#include "state/RunTexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,21 +22,7 @@
 
 #include <memory>
 
-namespace Report_Actions {
-
 namespace {
-
-QString Ask_With_Dialog(QWidget* parent, const QString& suggested)
-{
-    return QFileDialog::getSaveFileName(parent, Text_Table()[Report_Text::Save_Report_Pdf], suggested,
-                                        Text_Table()[Report_Text::Pdf_Files] + QStringLiteral(" (*.pdf)"));
-}
-
-Ask_File_Name_Type& Ask_Pdf_File_Name()
-{
-    static Ask_File_Name_Type ask = &Ask_With_Dialog;
-    return ask;
-}
 
 // The printer of the preview and the printout: A4, drawn from the corner of the paper (the
 // report keeps its own margins), named after the configuration.
@@ -53,18 +38,18 @@ using Report_Done = std::function<void(const Report_Html&)>;
 
 // Makes the report on a thread of its own, so the window stays responsive and closable while a
 // long history is read; done runs in the window's thread, unless the window is gone by then.
-void Make_In_Background(QWidget* parent, const QString& conf_path, Report_Done done)
+void Make_In_Background(QWidget* parent, const TText_Table& run_texts, const QString& conf_path, Report_Done done)
 {
     auto report = std::make_shared<Report_Html>();
-    const TText_Table texts = Text_Table(); // a copy: the language may change meanwhile
+    const TText_Table texts = run_texts; // a copy: the language may change meanwhile
     const QDateTime when = QDateTime::currentDateTime();
     QThread* thread = QThread::create(
         [report, conf_path, texts, when] { *report = Commissioning_Report_Html(conf_path, texts, when); });
     thread->setObjectName(QStringLiteral("Report_Thread"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, parent, [parent, report, done = std::move(done)] {
+    QObject::connect(thread, &QThread::finished, parent, [parent, &run_texts, report, done = std::move(done)] {
         if (!report->ok) {
-            Message_Box::Error(parent, Text_Table()[Report_Text::Report_Failed] + report->error);
+            Message_Box::Error(parent, run_texts[Report_Text::Report_Failed] + report->error);
             return;
         }
         done(*report);
@@ -72,22 +57,9 @@ void Make_In_Background(QWidget* parent, const QString& conf_path, Report_Done d
     thread->start();
 }
 
-// Asks for the report's details first; OK goes on with then, Cancel ends here.
-void After_Details(QWidget* parent, const QString& conf_path, std::function<void()> then)
+QAction* Add_Action(QMenu* menu, const QString& name, const QString& text, std::function<void()> run)
 {
-    if (conf_path.isEmpty()) {
-        Message_Box::Information(parent, Text_Table()[Main_Window_Text::Open_Configuration_First]);
-        return;
-    }
-    auto* dialog = new TFReport_Details(parent, conf_path);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::accepted, parent, std::move(then));
-    dialog->open();
-}
-
-QAction* Add_Action(QMenu* menu, const QString& name, int text, std::function<void()> run)
-{
-    QAction* action = menu->addAction(Text_Table()[text]);
+    QAction* action = menu->addAction(text);
     action->setObjectName(name);
     QObject::connect(action, &QAction::triggered, menu, std::move(run));
     return action;
@@ -95,30 +67,53 @@ QAction* Add_Action(QMenu* menu, const QString& name, int text, std::function<vo
 
 } // namespace
 
-void Set_Ask_Pdf_File_Name(Ask_File_Name_Type ask)
+Report_Actions::Report_Actions(const TText_Table& texts, QWidget* window)
+    : QObject(window)
+    , m_texts(texts)
+    , m_window(window)
 {
-    Ask_Pdf_File_Name() = ask ? std::move(ask) : Ask_File_Name_Type(&Ask_With_Dialog);
+    setObjectName(QStringLiteral("Report_Actions"));
 }
 
-void Add_To_Menu(QMenu* menu, QWidget* parent, const QString& conf_path)
+QString Report_Actions::Ask_With_Dialog(const QString& suggested) const
 {
-    Add_Action(menu, QStringLiteral("Act_Report_Preview"), Report_Text::Preview_Report,
-               [parent, conf_path] { Preview(parent, conf_path); });
-    Add_Action(menu, QStringLiteral("Act_Report_Print"), Report_Text::Print_Report,
-               [parent, conf_path] { Print(parent, conf_path); });
-    Add_Action(menu, QStringLiteral("Act_Report_Pdf"), Report_Text::Save_Report_Pdf,
-               [parent, conf_path] { Save_Pdf(parent, conf_path); });
+    return QFileDialog::getSaveFileName(m_window, m_texts[Report_Text::Save_Report_Pdf], suggested,
+                                        m_texts[Report_Text::Pdf_Files] + QStringLiteral(" (*.pdf)"));
 }
 
-void Preview(QWidget* parent, const QString& conf_path)
+void Report_Actions::After_Details(const QString& conf_path, std::function<void()> then)
 {
-    After_Details(parent, conf_path, [parent, conf_path] {
-        Make_In_Background(parent, conf_path, [parent, conf_path](const Report_Html& report) {
+    if (conf_path.isEmpty()) {
+        Message_Box::Information(m_window, m_texts[Main_Window_Text::Open_Configuration_First]);
+        return;
+    }
+    auto* dialog = new TFReport_Details(m_texts, conf_path, m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, m_window, std::move(then));
+    dialog->open();
+}
+
+void Report_Actions::Add_To_Menu(QMenu* menu, const QString& conf_path)
+{
+    Add_Action(menu, QStringLiteral("Act_Report_Preview"), m_texts[Report_Text::Preview_Report],
+               [this, conf_path] { Preview(conf_path); });
+    Add_Action(menu, QStringLiteral("Act_Report_Print"), m_texts[Report_Text::Print_Report],
+               [this, conf_path] { Print(conf_path); });
+    Add_Action(menu, QStringLiteral("Act_Report_Pdf"), m_texts[Report_Text::Save_Report_Pdf],
+               [this, conf_path] { Save_Pdf(conf_path); });
+}
+
+void Report_Actions::Preview(const QString& conf_path)
+{
+    QWidget* parent = m_window;
+    const TText_Table& texts = m_texts;
+    After_Details(conf_path, [parent, &texts, conf_path] {
+        Make_In_Background(parent, texts, conf_path, [parent, &texts, conf_path](const Report_Html& report) {
             auto pages = std::make_shared<Report_Pages>(report);
             auto* dialog = new QPrintPreviewDialog(parent);
             dialog->setObjectName(QStringLiteral("FReportPreview"));
             dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->setWindowTitle(Text_Table()[Report_Text::Preview_Report]);
+            dialog->setWindowTitle(texts[Report_Text::Preview_Report]);
             Set_Up_Printer(dialog->printer(), conf_path);
             QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                              [pages](QPrinter* target) { pages->Paint(target); });
@@ -127,10 +122,12 @@ void Preview(QWidget* parent, const QString& conf_path)
     });
 }
 
-void Print(QWidget* parent, const QString& conf_path)
+void Report_Actions::Print(const QString& conf_path)
 {
-    After_Details(parent, conf_path, [parent, conf_path] {
-        Make_In_Background(parent, conf_path, [parent, conf_path](const Report_Html& report) {
+    QWidget* parent = m_window;
+    const TText_Table& texts = m_texts;
+    After_Details(conf_path, [parent, &texts, conf_path] {
+        Make_In_Background(parent, texts, conf_path, [parent, conf_path](const Report_Html& report) {
             auto pages = std::make_shared<Report_Pages>(report);
             auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
             Set_Up_Printer(printer.get(), conf_path);
@@ -144,21 +141,21 @@ void Print(QWidget* parent, const QString& conf_path)
     });
 }
 
-void Save_Pdf(QWidget* parent, const QString& conf_path)
+void Report_Actions::Save_Pdf(const QString& conf_path)
 {
-    After_Details(parent, conf_path, [parent, conf_path] {
+    QWidget* parent = m_window;
+    const TText_Table& texts = m_texts;
+    After_Details(conf_path, [this, parent, &texts, conf_path] {
         const QString suggested = QDir(conf_path).filePath(QFileInfo(conf_path).fileName() + QStringLiteral(".pdf"));
-        const QString path = Ask_Pdf_File_Name()(parent, suggested);
+        const QString path = Ask_Pdf_File_Name ? Ask_Pdf_File_Name(parent, suggested) : Ask_With_Dialog(suggested);
         if (path.isEmpty()) {
             return;
         }
-        Make_In_Background(parent, conf_path, [parent, path](const Report_Html& report) {
+        Make_In_Background(parent, texts, conf_path, [parent, &texts, path](const Report_Html& report) {
             const Result written = Write_Report_Pdf(path, report);
             if (!written.ok()) {
-                Message_Box::Error(parent, Text_Table()[Report_Text::Report_Not_Saved] + written.error());
+                Message_Box::Error(parent, texts[Report_Text::Report_Not_Saved] + written.error());
             }
         });
     });
 }
-
-} // namespace Report_Actions

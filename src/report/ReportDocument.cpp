@@ -1,6 +1,7 @@
 #include "report/ReportDocument.h"
 
 #include "common/LinkSafety.h"
+#include "common/ProductIdentity.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -268,7 +269,7 @@ Result Write_Report_Pdf(const QString& path, const Report_Html& report)
         layout.setMode(QPageLayout::FullPageMode);
         writer.setPageLayout(layout);
         writer.setResolution(static_cast<int>(Report_Pages::Resolution));
-        writer.setCreator(QStringLiteral("SW58302 configurator"));
+        writer.setCreator(Product_Pdf_Creator);
         writer.setTitle(report.title);
         Report_Pages(report).Paint(&writer);
     }

@@ -6,6 +6,7 @@
 class QLabel;
 class QLineEdit;
 class TLbButton;
+class TText_Table;
 
 // Asks for the customer, the site, the technician and notes before a report is made, filled
 // from the configuration's report-details.json. OK saves them there and accepts, so the caller
@@ -16,11 +17,12 @@ class TFReport_Details : public QDialog
     Q_OBJECT
 
 public:
-    TFReport_Details(QWidget* parent, const QString& conf_path);
-
-    void Btn_OKClick();
+    // texts: the run's table; conf_path: the configuration whose details are asked.
+    TFReport_Details(const TText_Table& texts, const QString& conf_path, QWidget* parent = nullptr);
 
 private:
+    void Btn_OKClick();
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_Customer = nullptr;
@@ -35,17 +37,18 @@ private:
     TLbButton* Btn_OK = nullptr;
     TLbButton* Btn_Cancel = nullptr;
 
+    const TText_Table& m_texts;
     QString m_conf_path;
 };
 
 namespace Report_Details_Layout {
 
-constexpr int Client_Width = 440;
-constexpr int Row_Top = 80;
-constexpr int Row_Height = 30;
-constexpr QRect Label_Geometry(16, 0, 110, 22);
-constexpr QRect Edit_Geometry(130, 0, 294, 22);
-constexpr QRect Error_Geometry(16, Row_Top + 4 * Row_Height, 408, 36);
-constexpr int Client_Height = Row_Top + 4 * Row_Height + 40 + 40;
+constexpr int kClientWidth = 440;
+constexpr int kRowTop = 80;
+constexpr int kRowHeight = 30;
+constexpr QRect kLabelGeometry(16, 0, 110, 22);
+constexpr QRect kEditGeometry(130, 0, 294, 22);
+constexpr QRect kErrorGeometry(16, kRowTop + 4 * kRowHeight, 408, 36);
+constexpr int kClientHeight = kRowTop + 4 * kRowHeight + 40 + 40;
 
 } // namespace Report_Details_Layout

@@ -8,8 +8,6 @@
 #include "language/ULanguage.h"
 #include "language/texts/OpenConfTexts.h"
 #include "shell/ConfigurationNameDialog.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,41 +17,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-Archive_File_Chooser& Chooser()
-{
-    static Archive_File_Chooser chooser;
-    return chooser;
-}
-
-// The folder of the last archive exported or imported in this run; the documents folder before.
-QString& Last_Archive_Folder()
-{
-    static QString folder;
-    return folder;
-}
-
-QString Archive_Folder()
-{
-    const QString& last = Last_Archive_Folder();
-    return !last.isEmpty() && QFileInfo(last).isDir()
-               ? last
-               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-QString Choose_Archive_File(QWidget* parent, bool for_export, const QString& suggestion)
-{
-    if (Chooser()) {
-        return Chooser()(parent, for_export, suggestion);
-    }
-    const TText_Table& texts = Text_Table();
-    if (for_export) {
-        return QFileDialog::getSaveFileName(parent, texts[Open_Conf_Text::Export_Title], suggestion,
-                                            texts[Open_Conf_Text::Archive_Files]);
-    }
-    return QFileDialog::getOpenFileName(parent, texts[Open_Conf_Text::Import_Title], suggestion,
-                                        texts[Open_Conf_Text::Archive_Files]);
-}
 
 QAction* Make_Action(QWidget* dialog, QListWidget* list, const char* name, const QKeySequence& keys)
 {
@@ -75,13 +38,11 @@ bool Is_Name_Problem(const Configuration_Result& result)
 
 } // namespace
 
-void Set_Archive_File_Chooser(Archive_File_Chooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
-
-TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
+TConfiguration_Menu::TConfiguration_Menu(const TText_Table& texts, const QString& projects_path, QWidget* dialog,
+                                         QListWidget* list)
     : QObject(dialog)
+    , m_texts(texts)
+    , m_projects_path(projects_path)
     , m_dialog(dialog)
     , m_list(list)
 {
@@ -109,7 +70,27 @@ TConfiguration_Menu::TConfiguration_Menu(QWidget* dialog, QListWidget* list)
 void TConfiguration_Menu::Set_Lang()
 {
     // The actions are children of the dialog.
-    Apply_Texts(m_dialog, Open_Conf_Text::Menu_Set_Lang_Table, Text_Table());
+    Apply_Texts(m_dialog, Open_Conf_Text::Menu_Set_Lang_Table, m_texts);
+}
+
+QString TConfiguration_Menu::Archive_Folder() const
+{
+    return !m_last_archive_folder.isEmpty() && QFileInfo(m_last_archive_folder).isDir()
+               ? m_last_archive_folder
+               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString TConfiguration_Menu::Ask_Archive_File(bool for_export, const QString& suggestion) const
+{
+    if (Choose_Archive_File) {
+        return Choose_Archive_File(m_dialog, for_export, suggestion);
+    }
+    if (for_export) {
+        return QFileDialog::getSaveFileName(m_dialog, m_texts[Open_Conf_Text::Export_Title], suggestion,
+                                            m_texts[Open_Conf_Text::Archive_Files]);
+    }
+    return QFileDialog::getOpenFileName(m_dialog, m_texts[Open_Conf_Text::Import_Title], suggestion,
+                                        m_texts[Open_Conf_Text::Archive_Files]);
 }
 
 QString TConfiguration_Menu::Selected() const
@@ -120,7 +101,7 @@ QString TConfiguration_Menu::Selected() const
 
 bool TConfiguration_Menu::Is_Open(const QString& name) const
 {
-    return !name.isEmpty() && Open_Configuration_Name(App()) == name;
+    return !name.isEmpty() && m_open_name == name;
 }
 
 void TConfiguration_Menu::Update_Enabled()
@@ -137,12 +118,12 @@ QString TConfiguration_Menu::Ask_Name(int caption, int label, const QString& nam
                                       const std::function<Configuration_Result(const QString&)>& operation,
                                       const QString& note)
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     QString done;
-    TFConfiguration_Name ask(m_dialog, texts[caption], texts[label], name, [&](const QString& typed) {
+    TFConfiguration_Name ask(texts, m_dialog, texts[caption], texts[label], name, [&](const QString& typed) {
         const Configuration_Result result = operation(typed);
         if (!result.ok()) {
-            Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+            Message_Box::Error(m_dialog, Configuration_Result_Text(texts, result));
             return false;
         }
         done = typed;
@@ -161,9 +142,9 @@ void TConfiguration_Menu::Duplicate_Click()
         return;
     }
     // The copy is offered a free name at once: "NAME (2)", or the next free number.
-    const QString created = Ask_Name(
-        Open_Conf_Text::Duplicate_Title, Open_Conf_Text::Copy_Name, Next_Free_Copy_Name(App().Projects_Path, name),
-        [&](const QString& new_name) { return Duplicate_Configuration(App().Projects_Path, name, new_name); });
+    const QString created =
+        Ask_Name(Open_Conf_Text::Duplicate_Title, Open_Conf_Text::Copy_Name, Next_Free_Copy_Name(m_projects_path, name),
+                 [&](const QString& new_name) { return Duplicate_Configuration(m_projects_path, name, new_name); });
     if (!created.isEmpty()) {
         emit Configurations_Changed(created);
     }
@@ -177,11 +158,12 @@ void TConfiguration_Menu::Rename_Click()
     }
     const QString renamed =
         Ask_Name(Open_Conf_Text::Rename_Title, Open_Conf_Text::New_Name, name,
-                 [&](const QString& new_name) { return Rename_Configuration(App().Projects_Path, name, new_name); });
+                 [&](const QString& new_name) { return Rename_Configuration(m_projects_path, name, new_name); });
     if (renamed.isEmpty()) {
         return;
     }
     if (Is_Open(name)) {
+        m_open_name = renamed;
         emit Open_Configuration_Renamed(renamed);
     }
     emit Configurations_Changed(renamed);
@@ -190,17 +172,19 @@ void TConfiguration_Menu::Rename_Click()
 void TConfiguration_Menu::Delete_Click()
 {
     const QString name = Selected();
-    if (name.isEmpty() || !Message_Box::Confirm(m_dialog, Text_Table()[Open_Conf_Text::Delete_Question] + name)) {
+    if (name.isEmpty() || !Message_Box::Confirm(m_dialog, m_texts[Open_Conf_Text::Delete_Question] + name)) {
         return;
     }
     const bool was_open = Is_Open(name);
-    const Configuration_Result result = Delete_Configuration(App().Projects_Path, name);
+    const Configuration_Result result =
+        Delete_Configuration(m_projects_path, name, QDateTime::currentDateTime(), Move_To_Trash);
     if (!result.ok()) {
-        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+        Message_Box::Error(m_dialog, Configuration_Result_Text(m_texts, result));
         emit Configurations_Changed(name);
         return;
     }
     if (was_open) {
+        m_open_name.clear();
         emit Open_Configuration_Deleted();
     }
     emit Configurations_Changed({});
@@ -212,37 +196,36 @@ void TConfiguration_Menu::Export_Click()
     if (name.isEmpty()) {
         return;
     }
-    const QString path =
-        Choose_Archive_File(m_dialog, true, QDir(Archive_Folder()).filePath(name + QStringLiteral(".zip")));
+    const QString path = Ask_Archive_File(true, QDir(Archive_Folder()).filePath(name + QStringLiteral(".zip")));
     if (path.isEmpty()) {
         return;
     }
-    Last_Archive_Folder() = QFileInfo(path).absolutePath();
-    const Configuration_Result result = Export_Configuration(App().Projects_Path, name, path);
+    m_last_archive_folder = QFileInfo(path).absolutePath();
+    const Configuration_Result result = Export_Configuration(m_projects_path, name, path);
     if (!result.ok()) {
-        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), result));
+        Message_Box::Error(m_dialog, Configuration_Result_Text(m_texts, result));
         return;
     }
-    Message_Box::Information(m_dialog, Text_Table()[Open_Conf_Text::Exported_To].arg(QDir::toNativeSeparators(path)));
+    Message_Box::Information(m_dialog, m_texts[Open_Conf_Text::Exported_To].arg(QDir::toNativeSeparators(path)));
 }
 
 void TConfiguration_Menu::Import_Click()
 {
-    const QString path = Choose_Archive_File(m_dialog, false, Archive_Folder());
+    const QString path = Ask_Archive_File(false, Archive_Folder());
     if (path.isEmpty()) {
         return;
     }
-    Last_Archive_Folder() = QFileInfo(path).absolutePath();
+    m_last_archive_folder = QFileInfo(path).absolutePath();
     Configuration_Content content;
     if (const Configuration_Result read = Read_Configuration_Archive(path, content); !read.ok()) {
-        Message_Box::Error(m_dialog, Configuration_Result_Text(Text_Table(), read));
+        Message_Box::Error(m_dialog, Configuration_Result_Text(m_texts, read));
         return;
     }
-    const QString projects = App().Projects_Path;
+    const QString projects = m_projects_path;
     const auto install = [&](const QString& name) {
         return Install_Configuration(projects, name, content, Configuration_Texts::Import_Failed);
     };
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     // The archive's own name first; only when it cannot be used is the user asked for another.
     int problem = New_Configuration_Name_Problem(projects, content.folder);
     if (problem == 0) {

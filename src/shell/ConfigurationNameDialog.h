@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class TLbButton;
+class TText_Table;
 
 // Asks for a configuration name. OK hands the typed name to the caller's action, which shows its
 // own messages and answers whether the dialog may close; so a refused name leaves the dialog open
@@ -18,14 +19,16 @@ class TFConfiguration_Name : public QDialog
 public:
     using Action = std::function<bool(const QString& name)>;
 
-    TFConfiguration_Name(QWidget* parent, const QString& caption, const QString& label, const QString& name,
-                         Action action);
+    // texts: the run's table, for the buttons' captions.
+    TFConfiguration_Name(const TText_Table& texts, QWidget* parent, const QString& caption, const QString& label,
+                         const QString& name, Action action);
 
-    void Btn_OKClick();
     // A line above the prompt that says why a name is asked for; the dialog grows to hold it.
     void Set_Note(const QString& note);
 
 private:
+    void Btn_OKClick();
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* Label1 = nullptr;

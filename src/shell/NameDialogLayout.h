@@ -6,12 +6,12 @@
 // the name dialog of the open dialog's rename and duplicate.
 namespace Name_Dialog_Layout {
 
-constexpr int Client_Width = 331;
-constexpr int Client_Height = 162;
+constexpr int kClientWidth = 331;
+constexpr int kClientHeight = 162;
 // The prompt and the name field, between the title strip and the button strip.
-constexpr QRect Prompt_Geometry(16, 74, 299, 16);
-constexpr QRect Name_Geometry(16, 92, 299, 22);
+constexpr QRect kPromptGeometry(16, 74, 299, 16);
+constexpr QRect kNameGeometry(16, 92, 299, 22);
 // A note above the prompt (why a name is asked for) keeps this distance from it.
-constexpr int Note_Gap = 6;
+constexpr int kNoteGap = 6;
 
 } // namespace Name_Dialog_Layout

@@ -2,13 +2,12 @@
 
 #include "common/Look.h"
 #include "common/MakerSite.h"
+#include "common/ProductIdentity.h"
 #include "common/ProductVersion.h"
 #include "common/ShellOpen.h"
 #include "common/TextApplier.h"
 #include "language/ULanguage.h"
 #include "language/texts/MainWindowTexts.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 
 #include <QLabel>
 #include <QRect>
@@ -52,9 +51,10 @@ QLabel* Place_Label(QWidget* parent, const QString& name, int left, int top, con
 
 } // namespace
 
-TFAbout::TFAbout(QWidget* parent)
+TFAbout::TFAbout(const TText_Table& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("FAbout"));
     Look::Apply_Window(this);
@@ -102,10 +102,10 @@ TFAbout::TFAbout(QWidget* parent)
 
 void TFAbout::FormShow()
 {
-    Label2->setText(App().SW_Desc);
-    Label9->setText(QStringLiteral("SW58302"));
+    Label2->setText(Product_Description);
+    Label9->setText(Product_Code);
     Label10->setText(SW_Version);
-    Label12->setText(QStringLiteral("MN58302"));
+    Label12->setText(Product_Document_Code);
     Set_Lang();
     // The values stand in one column right of the longest caption of the language.
     int value_left = kValueLeft;
@@ -123,7 +123,7 @@ void TFAbout::FormShow()
 
 void TFAbout::Set_Lang()
 {
-    Apply_Texts(this, About_Text::Set_Lang_Table, Text_Table());
+    Apply_Texts(this, About_Text::Set_Lang_Table, m_texts);
 }
 
 void TFAbout::showEvent(QShowEvent* event)

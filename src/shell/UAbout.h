@@ -5,6 +5,7 @@
 class QLabel;
 class TClickLabel;
 class TLbButton;
+class TText_Table;
 
 // Which product and version this is, with a link to the maker's home page. Its captions come
 // from the text table at every showing; the product's names and codes stay as they are.
@@ -13,9 +14,8 @@ class TFAbout : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFAbout(QWidget* parent = nullptr);
+    explicit TFAbout(const TText_Table& texts, QWidget* parent = nullptr);
 
-    void Label4Click();
     // The captions in the language of the text table; also done at every showing.
     void Set_Lang();
 
@@ -23,6 +23,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Label4Click();
+
     TClickLabel* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -36,4 +38,6 @@ private:
     TLbButton* LbButton1 = nullptr;
 
     void FormShow();
+
+    const TText_Table& m_texts;
 };

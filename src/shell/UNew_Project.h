@@ -5,21 +5,22 @@
 class QLabel;
 class QLineEdit;
 class TLbButton;
+class TText_Table;
 
-// Asks for the name of a new configuration and creates its folder.
+// Asks for the name of a new configuration and creates its folder under the configurations'
+// folder handed in.
 class TFNew_Project : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFNew_Project(QWidget* parent = nullptr);
+    TFNew_Project(const TText_Table& texts, const QString& projects_path, QWidget* parent = nullptr);
 
     void Set_Lang();
-    void Btn_OKClick();
 
 signals:
-    // OK created the folder and opened the new configuration in the application state.
-    void Configuration_Opened();
+    // OK created the folder of the configuration called name; the owner opens it.
+    void Configuration_Created(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,4 +35,8 @@ private:
 
     void FormCreate();
     void FormShow();
+    void Btn_OKClick();
+
+    const TText_Table& m_texts;
+    QString m_projects_path;
 };

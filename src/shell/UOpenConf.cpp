@@ -2,14 +2,13 @@
 
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/ProductIdentity.h"
 #include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "language/texts/OpenConfTexts.h"
 #include "report/ReportActions.h"
 #include "shell/ConfigurationMenu.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 #include "update/BatchSelection.h"
 #include "update/UBatchUpdate.h"
 
@@ -35,8 +34,10 @@ constexpr int kHintInset = 8;
 
 } // namespace
 
-TFOpenConf::TFOpenConf(QWidget* parent)
+TFOpenConf::TFOpenConf(const TText_Table& texts, const QString& projects_path, QWidget* parent)
     : QDialog(parent)
+    , m_texts(texts)
+    , m_projects_path(projects_path)
 {
     setObjectName(QStringLiteral("FOpenConf"));
     FormCreate();
@@ -53,7 +54,7 @@ void TFOpenConf::FormCreate()
     const Look::Title_Strip title = Look::Make_Title_Strip(this);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
-    L_SW_Code->setText(App().SW_Code);
+    L_SW_Code->setText(Product_Code);
     L_SW_Code->adjustSize();
     layout->addWidget(title.P_Title);
 
@@ -80,21 +81,27 @@ void TFOpenConf::FormCreate()
     L_No_Configuration->hide();
     ListBox1->viewport()->installEventFilter(this);
 
-    QWidget* strip = Look::Make_Button_Strip(this);
-    Btn_OK = Look::Add_Strip_Button(strip, QStringLiteral("Btn_OK"), QStringLiteral("ok"));
-    Btn_Cancel = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Cancel"), QStringLiteral("cancel"));
-    layout->addWidget(strip);
+    const Look::Ok_Cancel_Strip strip = Look::Make_Ok_Cancel_Strip(this);
+    Btn_OK = strip.Btn_OK;
+    Btn_Cancel = strip.Btn_Cancel;
+    layout->addWidget(strip.P_Button);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    Configuration_Menu = new TConfiguration_Menu(this, ListBox1);
+    Configuration_Menu = new TConfiguration_Menu(m_texts, m_projects_path, this, ListBox1);
+    // The menu follows the open configuration's new name itself; the list selects it from now on.
     connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Renamed, this,
-            &TFOpenConf::Open_Configuration_Renamed);
-    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this,
-            &TFOpenConf::Open_Configuration_Deleted);
+            [this](const QString& new_name) {
+                m_open_name = new_name;
+                emit Open_Configuration_Renamed(new_name);
+            });
+    connect(Configuration_Menu, &TConfiguration_Menu::Open_Configuration_Deleted, this, [this] {
+        m_open_name.clear();
+        emit Open_Configuration_Deleted();
+    });
     connect(Configuration_Menu, &TConfiguration_Menu::Configurations_Changed, this, &TFOpenConf::Refresh_List);
     connect(Configuration_Menu, &TConfiguration_Menu::Update_Selected_Requested, this, &TFOpenConf::Update_Selected);
 
+    m_report_actions = new Report_Actions(m_texts, this);
     // One context menu: the list's own actions, then the report of the configuration under the
     // mouse (without opening it).
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -104,9 +111,9 @@ void TFOpenConf::FormCreate()
         menu.setObjectName(QStringLiteral("PM_Configuration"));
         menu.addActions(ListBox1->actions());
         if (item != nullptr) {
-            const QString conf_path = QDir(App().Projects_Path).filePath(item->text());
+            const QString conf_path = QDir(m_projects_path).filePath(item->text());
             menu.addSeparator();
-            Report_Actions::Add_To_Menu(&menu, this, conf_path);
+            m_report_actions->Add_To_Menu(&menu, conf_path);
         }
         menu.exec(ListBox1->viewport()->mapToGlobal(at));
     });
@@ -117,7 +124,7 @@ void TFOpenConf::FormCreate()
 
 void TFOpenConf::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     Apply_Texts(this, Open_Conf_Text::Set_Lang_Table, texts);
     L_No_Configuration->setText(texts[Open_Conf_Text::No_Configuration] + QLatin1Char('\n')
                                 + texts[Open_Conf_Text::No_Configuration_L2]);
@@ -127,9 +134,15 @@ void TFOpenConf::Set_Lang()
     }
 }
 
+void TFOpenConf::Set_Open_Name(const QString& name)
+{
+    m_open_name = name;
+    Configuration_Menu->Set_Open_Name(name);
+}
+
 void TFOpenConf::Load_Existing_Configuration()
 {
-    SL = Existing_Configurations(App().Projects_Path);
+    SL = Existing_Configurations(m_projects_path);
 }
 
 int TFOpenConf::Search_Open_Conf(const QString& snc) const
@@ -153,7 +166,7 @@ void TFOpenConf::FormShow()
         ListBox1->clear();
         ListBox1->addItems(SL);
     }
-    const int found = Search_Open_Conf(Open_Configuration_Name(App()));
+    const int found = Search_Open_Conf(m_open_name);
     if (found >= 0) {
         ListBox1->setCurrentRow(found);
         Name_Conf = SL[found];
@@ -207,8 +220,8 @@ void TFOpenConf::Refresh_List(const QString& select)
 
 void TFOpenConf::Update_Selected(const QStringList& names)
 {
-    const Batch_Selection selection = Select_Ethernet_Converters(App().Projects_Path, names);
-    const TText_Table& texts = Text_Table();
+    const Batch_Selection selection = Select_Ethernet_Converters(m_projects_path, names);
+    const TText_Table& texts = m_texts;
     if (selection.Converters.isEmpty()) {
         Message_Box::Error(this, texts[Open_Conf_Text::None_To_Update].arg(Left_Out_List(selection.Left_Out, texts)));
         return;

@@ -7,6 +7,7 @@
 #include "common/MakerSite.h"
 #include "common/MessageBox.h"
 #include "common/PathNames.h"
+#include "common/ProductIdentity.h"
 #include "common/ShellOpen.h"
 #include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
@@ -121,8 +122,12 @@ TFTessalyFirmWare::~TFTessalyFirmWare()
 TFNew_Project& TFTessalyFirmWare::New_Project_Form()
 {
     if (m_new_project == nullptr) {
-        m_new_project = new TFNew_Project(this);
-        connect(m_new_project, &TFNew_Project::Configuration_Opened, this, &TFTessalyFirmWare::Set_Files);
+        m_new_project = new TFNew_Project(Text_Table(), App().Projects_Path, this);
+        // The dialog created the folder; the new configuration is open from now on.
+        connect(m_new_project, &TFNew_Project::Configuration_Created, this, [this](const QString& name) {
+            Set_Open_Configuration(App(), name);
+            Set_Files();
+        });
     }
     return *m_new_project;
 }
@@ -130,7 +135,8 @@ TFNew_Project& TFTessalyFirmWare::New_Project_Form()
 TFOpenConf& TFTessalyFirmWare::Open_Conf_Form()
 {
     if (m_open_conf == nullptr) {
-        m_open_conf = new TFOpenConf(this);
+        m_open_conf = new TFOpenConf(Text_Table(), App().Projects_Path, this);
+        m_open_conf->Set_Open_Name(Open_Configuration_Name(App()));
         // Renaming or deleting the open configuration in the open dialog changes what is open at
         // once, in this window and in Tessaly.xml.
         connect(m_open_conf, &TFOpenConf::Open_Configuration_Renamed, this,
@@ -144,7 +150,7 @@ TFOpenConf& TFTessalyFirmWare::Open_Conf_Form()
 TFAbout& TFTessalyFirmWare::About_Form()
 {
     if (m_about == nullptr) {
-        m_about = new TFAbout(this);
+        m_about = new TFAbout(Text_Table(), this);
     }
     return *m_about;
 }
@@ -152,7 +158,7 @@ TFAbout& TFTessalyFirmWare::About_Form()
 TFSoftOptions& TFTessalyFirmWare::Soft_Options_Form()
 {
     if (m_soft_options == nullptr) {
-        m_soft_options = new TFSoftOptions(this);
+        m_soft_options = new TFSoftOptions(Text_Table(), App().Language_Path, this);
         connect(m_soft_options, &TFSoftOptions::Language_Changed, this, &TFTessalyFirmWare::Change_Language);
     }
     return *m_soft_options;
@@ -200,9 +206,9 @@ void TFTessalyFirmWare::FormCreate()
     }
     Enable_Timer_By_Options();
 
-    app.Main_Caption = QStringLiteral("Norvex - Configurator SW58302 - Modbus Master / Modbus MultiSlave ");
-    app.SW_Code = QStringLiteral("SW58302");
-    app.SW_Desc = QStringLiteral("Modbus Master / Modbus MultiSlave - Converter");
+    app.Main_Caption = Product_Main_Caption;
+    app.SW_Code = Product_Code;
+    app.SW_Desc = Product_Description;
     setWindowTitle(app.Main_Caption);
     L_SW_Code->setText(app.SW_Code);
     L_SW_Desc->setText(app.SW_Desc);
@@ -218,25 +224,60 @@ void TFTessalyFirmWare::FormCreate()
     Set_Files();
 }
 
+// The controls, built strip by strip in the order they stack (a later one lies above an earlier one).
 void TFTessalyFirmWare::Create_Controls()
 {
     Look::Apply_Window(this);
     resize(kClientWidth, kClientHeight);
+    Create_Title();
+    Create_Configuration_Box();
+    Create_Step_Rows();
+    Create_Glyph_Buttons();
+    Create_Links_And_Rule();
+    Create_Shortcut_And_Timer();
+    Finish_Window();
+}
 
+// The product's code and description, and the line that invites to begin.
+void TFTessalyFirmWare::Create_Title()
+{
     L_SW_Code = Look::Make_Label(this, QStringLiteral("L_SW_Code"), 32);
     L_SW_Code->move(kCodePlace);
     L_SW_Desc = Look::Make_Label(this, QStringLiteral("L_SW_Desc"), 11, true);
     L_SW_Desc->move(kDescriptionPlace);
     L_Begin = Look::Make_Label(this, QStringLiteral("L_Begin"), 11, true);
     L_Begin->move(kBeginPlace);
+}
+
+// The frame with the open configuration's two lines, and its context menu (the device check and
+// the report of that configuration).
+void TFTessalyFirmWare::Create_Configuration_Box()
+{
     Shape2 = Make_Rectangle(this, QStringLiteral("Shape2"), kConfigurationBox, QColor(Qt::lightGray));
     L_Name_Conf = Look::Make_Label(this, QStringLiteral("L_Name_Conf"));
     L_Name_Conf->move(kConfigurationLine1);
     L_Name_Conf_L2 = Look::Make_Label(this, QStringLiteral("L_Name_Conf_L2"));
     L_Name_Conf_L2->move(kConfigurationLine2);
-    m_device_check = new Device_Check_Entry(this);
+    m_device_check = new Device_Check_Entry(Text_Table(), this);
     m_device_check->Set_Before_Open([this] { return Open_Configuration_Present(); });
+    m_report_actions = new Report_Actions(Text_Table(), this);
 
+    for (QWidget* part :
+         {static_cast<QWidget*>(Shape2), static_cast<QWidget*>(L_Name_Conf), static_cast<QWidget*>(L_Name_Conf_L2)}) {
+        part->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(part, &QWidget::customContextMenuRequested, this, [this, part](const QPoint& at) {
+            auto* menu = new QMenu(part);
+            menu->setObjectName(QStringLiteral("M_Configuration_Box"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            Fill_Configuration_Box_Menu(menu);
+            menu->popup(part->mapToGlobal(at));
+        });
+    }
+}
+
+// The steps, one row each: the caption on the left, the step's buttons beside it.
+void TFTessalyFirmWare::Create_Step_Rows()
+{
     for (int i = 0; i < 8; ++i) {
         L_Step[i] = Look::Make_Label(this, QStringLiteral("L_Step_%1").arg(i + 1), 11, true);
         L_Step[i]->move(kStepCaptionLeft, kStepRowTop + kStepCaptionOffset + kStepPitch * i);
@@ -262,7 +303,11 @@ void TFTessalyFirmWare::Create_Controls()
     Btn_Report =
         make_step_button(QStringLiteral("Btn_Report"), QStringLiteral("report"), Hot::Yellow, kSecondStepButtonLeft, 3);
     Btn_Report->resize(kReportButtonWidth, kStepButtonSize.height());
+}
 
+// About, options and close at the top right.
+void TFTessalyFirmWare::Create_Glyph_Buttons()
+{
     const auto make_icon_button = [this](const QString& name, const QString& glyph, int left) {
         auto* button = new TLbButton(this, name, glyph, TLbButton::Hot_Track::Yellow);
         button->setGeometry(QRect(QPoint(left, kIconButtonTop), kIconButtonSize));
@@ -273,7 +318,12 @@ void TFTessalyFirmWare::Create_Controls()
     Btn_Info = make_icon_button(QStringLiteral("Btn_Info"), QStringLiteral("info"), kInfoButtonLeft);
     Btn_Opz = make_icon_button(QStringLiteral("Btn_Opz"), QStringLiteral("options"), kOptionsButtonLeft);
     Btn_Close = make_icon_button(QStringLiteral("Btn_Close"), QStringLiteral("close"), kCloseButtonLeft);
+}
 
+// The maker's address, the new-version link (hidden until a check finds one) and the rule above
+// the bottom.
+void TFTessalyFirmWare::Create_Links_And_Rule()
+{
     // The maker's address sits in the bottom right corner, inside the window's first size.
     L_Norvex = new TClickLabel(this);
     L_Norvex->setObjectName(QStringLiteral("L_Norvex"));
@@ -299,25 +349,17 @@ void TFTessalyFirmWare::Create_Controls()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(kRuleGeometry);
     Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
+}
 
-    // The configuration box (its frame and both labels) has a context menu.
-    for (QWidget* part :
-         {static_cast<QWidget*>(Shape2), static_cast<QWidget*>(L_Name_Conf), static_cast<QWidget*>(L_Name_Conf_L2)}) {
-        part->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(part, &QWidget::customContextMenuRequested, this, [this, part](const QPoint& at) {
-            auto* menu = new QMenu(part);
-            menu->setObjectName(QStringLiteral("M_Configuration_Box"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            Fill_Configuration_Box_Menu(menu);
-            menu->popup(part->mapToGlobal(at));
-        });
-    }
+// Ctrl+R for the report's preview, and the timer of the version check with its query.
+void TFTessalyFirmWare::Create_Shortcut_And_Timer()
+{
     Shortcut_Report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     Shortcut_Report->setObjectName(QStringLiteral("Shortcut_Report"));
     // With no configuration open the report action says what to do first.
     connect(Shortcut_Report, &QShortcut::activated, this, [this] {
         if (Open_Configuration_Present()) {
-            Report_Actions::Preview(this, App().Conf_Path);
+            m_report_actions->Preview(App().Conf_Path);
         }
     });
 
@@ -328,7 +370,10 @@ void TFTessalyFirmWare::Create_Controls()
     m_version_query = new Version_Query(this);
     connect(m_version_query, &Version_Query::Finished, this, &TFTessalyFirmWare::Version_Check_Done);
     connect(&Busy_Work::Instance(), &Busy_Work::Idle, this, &TFTessalyFirmWare::Busy_Work_Ended);
+}
 
+void TFTessalyFirmWare::Finish_Window()
+{
     // Tab walks the steps first, in reading order, then the glyph buttons at the top right.
     QWidget* const tab_order[] = {Btn_New,    Btn_Open, Btn_Prm_Gen, Btn_CreateBin, Btn_Check_Devices,
                                   Btn_Report, Btn_Info, Btn_Opz,     Btn_Close};
@@ -427,7 +472,11 @@ void TFTessalyFirmWare::Set_Files()
 {
     Set_Conf_Files(App());
     Show_Configuration_Box();
-    m_device_check->Configuration_Changed();
+    // The windows that work on the open configuration are told which it is now.
+    m_device_check->Configuration_Changed(App().Conf_Path);
+    if (m_open_conf != nullptr) {
+        m_open_conf->Set_Open_Name(Open_Configuration_Name(App()));
+    }
 }
 
 void TFTessalyFirmWare::Btn_Click(QObject* sender)
@@ -449,7 +498,10 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Opz) {
-        if (Soft_Options_Form().exec() == QDialog::Accepted) {
+        TFSoftOptions& options = Soft_Options_Form();
+        options.Set_Options(App());
+        if (options.exec() == QDialog::Accepted) {
+            Take_Options(options.Options());
             Save_Setting();
             Enable_Timer_By_Options();
         }
@@ -464,7 +516,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Report) {
-        Report_Actions::Preview(this, App().Conf_Path);
+        m_report_actions->Preview(App().Conf_Path);
         return;
     }
     if (App().Conf_Path.isEmpty()) {
@@ -552,8 +604,21 @@ void TFTessalyFirmWare::Open_Project()
     Set_Files();
 }
 
-void TFTessalyFirmWare::Change_Language()
+void TFTessalyFirmWare::Take_Options(const TProgram_Settings& options)
 {
+    TApplication_State& app = App();
+    app.Language_Name = options.Language_Name;
+    app.Enable_Internet = options.Enable_Internet;
+    app.Enable_Update = options.Enable_Update;
+    app.Enable_Jump_Field_Tables = options.Enable_Jump_Field_Tables;
+    app.Double_Click_Auto_Size = options.Double_Click_Auto_Size;
+}
+
+void TFTessalyFirmWare::Change_Language(const QString& language_name)
+{
+    // The table and Qt's own texts take the language; the settings keep their language name until
+    // the options dialog is confirmed, and a fallback to English is not carried into them.
+    Load_Language(language_name);
     // A dialog not created yet takes the texts when it is.
     Set_Lang();
     if (m_new_project != nullptr) {
@@ -592,7 +657,7 @@ void TFTessalyFirmWare::Timer_UpdateTimer()
 
 void TFTessalyFirmWare::Version_Check_Done()
 {
-    Show_Update_Link(LL_Update, m_version_query->Newer());
+    Show_Update_Link(LL_Update, m_version_query->Newer(), Text_Table());
     Timer_Update->setInterval(Version_Timer_Interval_Ms);
     Enable_Timer_By_Options();
 }
@@ -611,7 +676,7 @@ void TFTessalyFirmWare::Fill_Configuration_Box_Menu(QMenu* menu)
     Open_Configuration_Present();
     m_device_check->Add_Action(menu);
     menu->addSeparator();
-    Report_Actions::Add_To_Menu(menu, this, App().Conf_Path);
+    m_report_actions->Add_To_Menu(menu, App().Conf_Path);
     // The preview is Ctrl+R on this window; the menu shows it as it shows Ctrl+D.
     if (auto* preview = menu->findChild<QAction*>(QStringLiteral("Act_Report_Preview"))) {
         preview->setShortcut(Shortcut_Report->key());

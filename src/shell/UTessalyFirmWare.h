@@ -18,6 +18,8 @@ class TFSoftOptions;
 class TFParGen;
 class TFBoot;
 class Device_Check_Entry;
+class Report_Actions;
+struct TProgram_Settings;
 
 // The main window: product identity, the open configuration, and the steps:
 // the three of the work and a fourth to check the devices and show the report. It owns the
@@ -42,27 +44,32 @@ public:
     // dialog's link).
     Device_Check_Entry& Device_Check() { return *m_device_check; }
 
-    void Btn_Click(QObject* sender);
-    void L_NorvexClick();
-    void LL_UpdateLinkClick(const QString& link);
     void Set_Files();
     void Set_Lang();
     void Save_Setting();
-    void Create_New_Project();
-    void Open_Project();
-    void Change_Language();
-    void Update_Device();
-    void Timer_UpdateTimer();
+    // The one way a language reaches the windows: loads the language called language_name into
+    // the run's table (with Qt's own texts), then every window that exists applies it.
+    void Change_Language(const QString& language_name);
     // The configuration box's context menu: its actions for the open configuration.
     void Fill_Configuration_Box_Menu(QMenu* menu);
-
-    // The update mode of the open configuration (1 Ethernet, 0 serial) and its device type.
-    int Get_DevideType(int& DevType) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // One handler for every button of the window.
+    void Btn_Click(QObject* sender);
+    void L_NorvexClick();
+    void LL_UpdateLinkClick(const QString& link);
+    void Create_New_Project();
+    void Open_Project();
+    void Update_Device();
+    void Timer_UpdateTimer();
+    // The update mode of the open configuration (1 Ethernet, 0 serial) and its device type.
+    int Get_DevideType(int& DevType) const;
+    // The options dialog's choices after OK, into the run's settings.
+    void Take_Options(const TProgram_Settings& options);
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_Begin = nullptr;
@@ -88,6 +95,13 @@ private:
     void FormCreate();
     void FormClose();
     void Create_Controls();
+    void Create_Title();
+    void Create_Configuration_Box();
+    void Create_Step_Rows();
+    void Create_Glyph_Buttons();
+    void Create_Links_And_Rule();
+    void Create_Shortcut_And_Timer();
+    void Finish_Window();
     void Prepare_Folders();
     void Show_Configuration_Box();
     QString Settings_File() const;
@@ -117,6 +131,7 @@ private:
     TFParGen* m_pargen = nullptr;
     TFBoot* m_boot = nullptr;
     Device_Check_Entry* m_device_check = nullptr;
+    Report_Actions* m_report_actions = nullptr; // the open configuration's report
 
     Version_Query* m_version_query = nullptr;
     // The timer came due while an echo test or an updater run was in progress.

@@ -157,7 +157,7 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Parameters& parameters)
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Ethernet_Update");
     Xml_Append_Text_Element(root, "Version", QStringLiteral("1000"));
-    Xml_Append_Text_Element(root, "Title", QStringLiteral("Norvex - SW58302 Ethernet Update"));
+    Xml_Append_Text_Element(root, "Title", Ethernet_Update_Title);
     Xml_Append_Text_Element(root, "IP_Address_Dev", parameters.IP_Address);
     Xml_Append_Text_Element(root, "Application_Port", QStringLiteral("10000"));
     Xml_Append_Text_Element(root, "Boot_Port", QStringLiteral("2008"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AtomicFile.h"
+#include "common/ProductIdentity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,12 +33,9 @@ QStringList Update_Option_Codes(int option, bool read_back);
 // s_opt followed by the operation codes, each ending in a blank ("FW FR PW PR ").
 QString Update_Options(const QString& s_opt, int option, bool read_back);
 
-// File names beside the program and in the MASTER folder.
-inline const QString Serial_Updater_Name = QStringLiteral("Ser_58302_Update.exe");
-inline const QString Ethernet_Updater_Name = QStringLiteral("Ethernet_Update.exe");
-inline const QString Ethernet_Parameter_File_Name = QStringLiteral("Ethernet_Update.xml");
-inline const QString Serial_Firmware_Name = QStringLiteral("sim58302.sim");
-inline const QString Ethernet_Firmware_Name = QStringLiteral("Sim58302K.sim");
+// The file names beside the program and in the MASTER folder (Serial_Updater_Name,
+// Ethernet_Updater_Name, Ethernet_Parameter_File_Name, Serial_Firmware_Name,
+// Ethernet_Firmware_Name) are the product identity's, in common/ProductIdentity.h.
 
 // Full paths, in the platform's own notation, since they are handed to other programs.
 QString Serial_Updater_Path(const QString& prog_path);

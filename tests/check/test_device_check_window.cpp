@@ -46,6 +46,7 @@ void Open_Configuration(Program_Folder& folder, int device_type, const QStringLi
     QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Plant")));
     QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Plant/ParGen.xml"), values).ok());
     Set_Open_Configuration(App(), QStringLiteral("Plant"));
+    FTessalyFirmWare->Set_Files();
 }
 
 TFDevice_Check* Open_By_Shortcut()
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(!stored->stopped);
 
         const QByteArray csv = Check_Csv(FTessalyFirmWare->Device_Check().Window()->Last_Record()->rows, Text_Table());
-        window->Btn_Check_CopyClick();
+        QTest::mouseClick(Control<QPushButton>(window, "Btn_Check_Copy"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(csv));
         const QString saved = folder.Path("result.csv");
         QStringList proposed;
@@ -259,6 +260,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder.Path("PROJECTS/Other")));
         QVERIFY(Write_ParGen_File(folder.Path("PROJECTS/Other/ParGen.xml"), other).ok());
         Set_Open_Configuration(App(), QStringLiteral("Other"));
+        FTessalyFirmWare->Set_Files();
         QCOMPARE(Open_By_Shortcut(), window);
         QCOMPARE(Control<QTableWidget>(window, "G_Check_Results")->rowCount(), 2);
         QCOMPARE(Cell(window, 0, 1), QString("8"));
@@ -540,8 +542,7 @@ private slots:
         Program_Folder folder;
         Open_Configuration(folder, 1, {"1"}, {});
         FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
-        Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
-        FTessalyFirmWare->Change_Language();
+        QVERIFY(Change_Language_To_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng")));
         TFDevice_Check* window = FTessalyFirmWare->Device_Check().Window();
         QCOMPARE(window->windowTitle(), QString::fromUtf8("Geräteprüfung"));
         QCOMPARE(Control<QPushButton>(window, "Btn_Check_Start")->text(), QString::fromUtf8("Prüfung starten"));

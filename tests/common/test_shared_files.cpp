@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +72,6 @@ class Test_Shared_Files : public QObject
 
 private slots:
     void initTestCase() { Load_Default_Texts(); }
-    void cleanup() { Set_Folder_Lock_Wait_Ms(0); }
 
     void escapes_what_a_terminal_acts_on_data()
     {
@@ -229,10 +232,10 @@ private slots:
 
         Folder_Lock other(conf);
         QVERIFY(other.Acquire().ok());
-        Set_Folder_Lock_Wait_Ms(150);
         const QString busy = Text_Table()[Shared_File_Text::Lock_Busy] + QDir::toNativeSeparators(conf);
 
-        Folder_Lock second(conf);
+        // A shortened wait belongs to its lock alone: the writers below wait their default.
+        Folder_Lock second(conf, 150);
         const Result locked = second.Acquire();
         QVERIFY(!locked.ok());
         QCOMPARE(locked.kind(), Folder_Lock::Busy);
@@ -248,12 +251,36 @@ private slots:
         QCOMPARE(Read(Update_History_Path(conf)), history_before);
     }
 
+    // A lock's wait is its own: after a lock with a shortened wait gave up, the next writer still
+    // waits its few seconds and gets the folder once the holder is done.
+    void a_shortened_wait_belongs_to_its_lock_alone()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath("Line1");
+        Write(conf + "/ParGen.xml", "<Par_Gen/>");
+        std::promise<void> held;
+        std::thread holder([&] {
+            Folder_Lock other(conf);
+            const bool acquired = other.Acquire().ok();
+            held.set_value();
+            if (acquired) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            }
+        });
+        held.get_future().wait();
+        const Result impatient = Folder_Lock(conf, 150).Acquire();
+        const Result built = Build_Configuration_Images(conf, conf + "/ParGen.xml");
+        holder.join();
+        QCOMPARE(impatient.kind(), Folder_Lock::Busy);
+        QVERIFY2(built.ok(), qPrintable(built.error()));
+        QVERIFY(QFile::exists(conf + "/bin/bank.bin"));
+    }
+
     void a_lock_left_by_an_ended_process_is_taken_over()
     {
         QTemporaryDir dir;
         QVERIFY(Write_Lock_Of_An_Ended_Process(dir.filePath(Folder_Lock_File_Name())));
-        Set_Folder_Lock_Wait_Ms(150);
-        Folder_Lock lock(dir.path());
+        Folder_Lock lock(dir.path(), 150);
         QVERIFY(lock.Acquire().ok());
         QVERIFY(lock.Held());
     }

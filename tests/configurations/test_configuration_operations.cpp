@@ -28,7 +28,6 @@ class Test_Configuration_Operations : public QObject
 
 private slots:
     void initTestCase() { Load_Default_Texts(); }
-    void cleanup() { Set_System_Trash({}); }
 
     void duplicate_copies_the_settings_only()
     {
@@ -110,11 +109,11 @@ private slots:
         Test_Projects projects;
         Make_Configuration(projects, "Line 1");
         QStringList trashed;
-        Set_System_Trash([&](const QString& path) {
+        const Move_To_Trash_Function trash = [&](const QString& path) {
             trashed.append(path);
             return QDir().rename(path, projects.Program() + "/system-trash");
-        });
-        QVERIFY(Delete_Configuration(projects.Path(), "Line 1").ok());
+        };
+        QVERIFY(Delete_Configuration(projects.Path(), "Line 1", QDateTime::currentDateTime(), trash).ok());
         QCOMPARE(trashed, QStringList{projects.File("Line 1")});
         QVERIFY(Existing_Configurations(projects.Path()).isEmpty());
         QVERIFY(!QFileInfo::exists(projects.File(".trash")));
@@ -123,11 +122,13 @@ private slots:
     void delete_without_a_system_trash_keeps_the_folder()
     {
         Test_Projects projects;
-        Set_System_Trash([](const QString&) { return false; });
+        const Move_To_Trash_Function no_trash = [](const QString&) {
+            return false;
+        };
         const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
         for (int round = 0; round < 2; ++round) {
             Make_Configuration(projects, "Line 1");
-            QVERIFY(Delete_Configuration(projects.Path(), "Line 1", when).ok());
+            QVERIFY(Delete_Configuration(projects.Path(), "Line 1", when, no_trash).ok());
         }
         QVERIFY(Existing_Configurations(projects.Path()).isEmpty());
         QCOMPARE(projects.Read(".trash/Line 1 2026-03-04 05-06-07/ParGen.xml"), kSettings);
@@ -140,9 +141,12 @@ private slots:
         Make_Configuration(projects, "Line 1");
         // A file where the trash folder should be: nothing can go there.
         projects.Write(".trash", "not a folder");
-        Set_System_Trash([](const QString&) { return false; });
+        const Move_To_Trash_Function no_trash = [](const QString&) {
+            return false;
+        };
         const QStringList before = projects.Listing();
-        const Configuration_Result result = Delete_Configuration(projects.Path(), "Line 1");
+        const Configuration_Result result =
+            Delete_Configuration(projects.Path(), "Line 1", QDateTime::currentDateTime(), no_trash);
         QVERIFY(!result.ok());
         QVERIFY(Configuration_Result_Text(Text_Table(), result)
                     .startsWith("Error! The configuration could not be moved to the trash: "));

@@ -66,6 +66,12 @@ QStringList Texts_Shown()
     return texts;
 }
 
+// The open dialog's list menu, whose file dialogs and trash the tests replace.
+TConfiguration_Menu* Configuration_Menu()
+{
+    return FOpenConf->findChild<TConfiguration_Menu*>();
+}
+
 const QByteArray kSettings = "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen><!--SW_VERSION = 2.100-->";
 
 } // namespace
@@ -75,12 +81,6 @@ class Test_Open_Dialog_Actions : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        Set_System_Trash({});
-        Set_Archive_File_Chooser({});
-    }
-
     void context_menu_offers_the_actions()
     {
         Program_Folder folder;
@@ -216,7 +216,9 @@ private slots:
         FTessalyFirmWare->Set_Files();
         FTessalyFirmWare->Save_Setting();
         // No system trash here: the folder goes to PROJECTS/.trash.
-        Set_System_Trash([](const QString&) { return false; });
+        Configuration_Menu()->Move_To_Trash = [](const QString&) {
+            return false;
+        };
         FTessalyFirmWare->show();
         QStringList after_no;
         QStringList after_yes;
@@ -259,11 +261,11 @@ private slots:
         const QString archive = folder.Path("Line1.zip");
         QStringList asked;
         QStringList folders;
-        Set_Archive_File_Chooser([&](QWidget*, bool for_export, const QString& suggestion) {
+        Configuration_Menu()->Choose_Archive_File = [&](QWidget*, bool for_export, const QString& suggestion) {
             asked << QString("%1 %2").arg(for_export ? "save" : "open", QFileInfo(suggestion).fileName());
             folders << (for_export ? QFileInfo(suggestion).absolutePath() : QFileInfo(suggestion).absoluteFilePath());
             return archive;
-        });
+        };
         FTessalyFirmWare->show();
         QStringList listed;
         QString note;
@@ -316,7 +318,9 @@ private slots:
         folder.Write("elsewhere/Line2/bin/bank.bin", QByteArray(16, '\x02'));
         QVERIFY(Export_Configuration(folder.Path("elsewhere"), "Line2", folder.Path("Line2.zip")).ok());
         folder.Start();
-        Set_Archive_File_Chooser([&](QWidget*, bool, const QString&) { return folder.Path("Line2.zip"); });
+        Configuration_Menu()->Choose_Archive_File = [&](QWidget*, bool, const QString&) {
+            return folder.Path("Line2.zip");
+        };
         FTessalyFirmWare->show();
         bool asked = false;
         QStringList listed;
@@ -364,7 +368,9 @@ private slots:
         QDir(folder.Path()).mkpath("PROJECTS/Line1");
         folder.Write("broken.zip", "PK\x03\x04 truncated");
         folder.Start();
-        Set_Archive_File_Chooser([&](QWidget*, bool, const QString&) { return folder.Path("broken.zip"); });
+        Configuration_Menu()->Choose_Archive_File = [&](QWidget*, bool, const QString&) {
+            return folder.Path("broken.zip");
+        };
         FTessalyFirmWare->show();
         When_Dialog("FOpenConf", [&](QWidget* dialog) {
             dialog->findChild<QAction*>("A_Import")->trigger();

@@ -31,6 +31,23 @@ const QByteArray kAnyLanguage = "STR0 = x\n";
 
 const QString kFixtureLanguages = QStringLiteral(SW58302_FIXTURES "/options/LANGUAGE");
 
+// The options dialog as the main window makes and shows it: the run's table, the program's
+// language folder, the application state's settings; a chosen language is loaded and applied as
+// the main window's Change_Language does.
+class Options_Dialog : public TFSoftOptions
+{
+public:
+    Options_Dialog()
+        : TFSoftOptions(Text_Table(), App().Language_Path)
+    {
+        Set_Options(App());
+        connect(this, &TFSoftOptions::Language_Changed, this, [this](const QString& name) {
+            Load_Language(name);
+            Set_Lang();
+        });
+    }
+};
+
 // The flag and the name of a language slot counted from 0: I_L1 and L_L1 for slot 0.
 QLabel* Slot_Picture(const TFSoftOptions& dialog, int slot)
 {
@@ -127,7 +144,7 @@ QList<QLabel*> Test_Options_Dialog::Visible_Slot_Labels(const TFSoftOptions& dia
 
 void Test_Options_Dialog::created_with_its_controls_and_texts()
 {
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     QCOMPARE(dialog.size(), QSize(509, 373));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Software Options"));
     QCOMPARE(Control<QLabel>(&dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
@@ -185,7 +202,7 @@ void Test_Options_Dialog::language_pages()
         QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("Lang%1.lng").arg(i, 2, 10, QLatin1Char('0'))),
                            kAnyLanguage));
     }
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     Show(dialog);
 
     const int pages = static_cast<int>(slots_per_page.size());
@@ -201,20 +218,20 @@ void Test_Options_Dialog::language_pages()
         }
     }
     // Next on the last page and Previous on the first stay where they are.
-    dialog.Btn_NextClick(Control<QPushButton>(&dialog, "Btn_Next"));
+    emit Control<QPushButton>(&dialog, "Btn_Next")->clicked();
     QCOMPARE(dialog.Show_Page, pages);
     for (int page = pages - 1; page >= 1; --page) {
         QTest::mouseClick(Control<QPushButton>(&dialog, "Btn_Prev"), Qt::LeftButton);
         QCOMPARE(dialog.Show_Page, page);
     }
-    dialog.Btn_NextClick(Control<QPushButton>(&dialog, "Btn_Prev"));
+    emit Control<QPushButton>(&dialog, "Btn_Prev")->clicked();
     QCOMPARE(dialog.Show_Page, 1);
     QCOMPARE(Visible_Slot_Labels(dialog).size(), slots_per_page.first());
 }
 
 void Test_Options_Dialog::empty_folder_offers_nothing()
 {
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     Show(dialog);
     QCOMPARE(Control<QLabel>(&dialog, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
     QVERIFY(Control<QPushButton>(&dialog, "Btn_Prev")->isHidden());
@@ -242,7 +259,7 @@ void Test_Options_Dialog::sorted_names_leave_out_read_only()
         QVERIFY(Write_File(folder.filePath(QString::fromLatin1(name)), kAnyLanguage));
     }
     QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("Francais.lng")), QFileDevice::ReadOwner));
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     Show(dialog);
 
     QStringList names;
@@ -272,7 +289,7 @@ void Test_Options_Dialog::flag_pictures()
     huge += QByteArray::fromHex("a0860100 a0860100 0100 1800 00000000 00000000 130b0000 130b0000 00000000 00000000");
     QVERIFY(Write_File(folder.filePath(QStringLiteral("Huge.bmp")), huge));
 
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     Show(dialog);
     // Broken, Deutsch, Huge, Plain: a flag that cannot be read shows the default flag.
     QCOMPARE(Slot_Name(dialog, 1)->text(), QStringLiteral("Deutsch"));
@@ -304,7 +321,7 @@ void Test_Options_Dialog::question_names_language_in_use_first()
     QVERIFY(QFile::copy(QDir(kFixtureLanguages).filePath(QStringLiteral("Deutsch.lng")),
                         QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
     QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("English.lng")), kAnyLanguage));
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     Show(dialog);
 
@@ -334,7 +351,7 @@ void Test_Options_Dialog::vanished_language_falls_back_without_touching_state()
     QVERIFY(Write_File(QDir(m_languages).filePath(QStringLiteral("Gone.lng")), kAnyLanguage));
     App().Language_Name = QStringLiteral("Deutsch");
     Load_Language();
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     QSignalSpy language_changes(&dialog, &TFSoftOptions::Language_Changed);
     Show(dialog);
     QCOMPARE(Slot_Name(dialog, 1)->text(), QStringLiteral("Gone"));
@@ -372,7 +389,7 @@ void Test_Options_Dialog::enabling_rule()
     // Through the flags at showing.
     App().Enable_Internet = internet;
     App().Enable_Update = update;
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     Show(dialog);
     QCOMPARE(Control<QCheckBox>(&dialog, "CB_En_Con")->isChecked(), internet);
     QCOMPARE(Control<QCheckBox>(&dialog, "CB_Update")->isChecked(), update);
@@ -402,7 +419,7 @@ void Test_Options_Dialog::ok_stores_choices()
                         QDir(m_languages).filePath(QStringLiteral("Deutsch.lng"))));
     App().Enable_Internet = true;
     App().Enable_Update = true;
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     bool update_enabled = true, update_ticked = false, check_enabled = true;
     QTimer::singleShot(0, this, [&] {
         Message_Box::Queue_Answer(true);
@@ -420,7 +437,9 @@ void Test_Options_Dialog::ok_stores_choices()
     QVERIFY(update_ticked);
     QVERIFY(!check_enabled);
 
-    const TApplication_State& app = App();
+    // The choices go back to the main window; the run's settings are its to change.
+    QCOMPARE(App().Language_Name, QStringLiteral("English"));
+    const TProgram_Settings& app = dialog.Options();
     QCOMPARE(app.Language_Name, QStringLiteral("Deutsch"));
     QCOMPARE(app.Enable_Internet, false);
     QCOMPARE(app.Enable_Update, true);
@@ -435,7 +454,7 @@ void Test_Options_Dialog::each_showing_refills()
     App().Double_Click_Auto_Size = true;
     Local_Http_Server server(Local_Http_Server::Answer(200, "OK", "VER. 2.100"));
     QVERIFY(server.Listen());
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     dialog.Version_Server = server.Url();
     Show(dialog);
     QCOMPARE(Control<QTabWidget>(&dialog, "PC_Options")->currentWidget(), Control<QWidget>(&dialog, "TS_Language"));
@@ -481,7 +500,7 @@ void Test_Options_Dialog::check_update_button()
     const bool closed = answer == "closed";
     Local_Http_Server server(closed ? QByteArray() : answer);
     QVERIFY(server.Listen());
-    TFSoftOptions dialog;
+    Options_Dialog dialog;
     dialog.Version_Server = closed ? Local_Http_Server::Closed_Port_Url() : server.Url();
     dialog.Version_Timeout_Ms = 300;
     Show(dialog);
@@ -522,11 +541,11 @@ void Test_Options_Dialog::update_link_shows_and_hides()
     QWidget window;
     auto* link = new QLabel(&window);
     link->hide();
-    Show_Update_Link(link, true);
+    Show_Update_Link(link, true, Text_Table());
     QVERIFY(!link->isHidden());
     QCOMPARE(link->text(), QStringLiteral("<a href=\"http://www.norvex.example/Home/download/download.asp#HD58302\">"
                                           "New Version Available. Click Here for more Details</a>"));
-    Show_Update_Link(link, false);
+    Show_Update_Link(link, false, Text_Table());
     QVERIFY(link->isHidden());
 }
 

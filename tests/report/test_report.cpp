@@ -421,7 +421,6 @@ void Test_Report::init()
 
 void Test_Report::cleanup()
 {
-    Report_Actions::Set_Ask_Pdf_File_Name({});
     m_dir->setAutoRemove(!QTest::currentTestFailed());
     m_dir.reset();
     Load_Default_Texts();
@@ -984,7 +983,8 @@ void Test_Report::Window_Closed_While_The_Report_Is_Made()
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("Closed_Window"));
     window->show();
-    Report_Actions::Preview(window, m_conf);
+    // The actions belong to the window they serve and go with it.
+    (new Report_Actions(Text_Table(), window))->Preview(m_conf);
     Answer_Details({});
     // Back in the event loop at once: the details are saved, the report is still being made.
     QVERIFY(QFile::exists(Report_Details_Path(m_conf)));
@@ -1023,10 +1023,12 @@ void Test_Report::Main_Window_Menu_Saves_Pdf()
     Set_Open_Configuration(App(), QStringLiteral("Plant_South"));
     const QString pdf = folder.Path(QStringLiteral("south.pdf"));
     QString suggested;
-    Report_Actions::Set_Ask_Pdf_File_Name([&](QWidget*, const QString& proposal) {
+    auto* actions = window->findChild<Report_Actions*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(actions != nullptr);
+    actions->Ask_Pdf_File_Name = [&](QWidget*, const QString& proposal) {
         suggested = proposal;
         return pdf;
-    });
+    };
     QMenu menu;
     window->Fill_Configuration_Box_Menu(&menu);
     QAction* save = menu.findChild<QAction*>(QStringLiteral("Act_Report_Pdf"));
@@ -1099,12 +1101,21 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
     Make_Configuration(App().Projects_Path, QStringLiteral("Beta"));
     const QString pdf = folder.Path(QStringLiteral("beta.pdf"));
     QString suggested;
-    Report_Actions::Set_Ask_Pdf_File_Name([&](QWidget*, const QString& proposal) {
+    TFOpenConf* dialog = FOpenConf;
+    // The open dialog's own report actions, over the dialog.
+    auto* actions = dialog->findChild<Report_Actions*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(actions != nullptr);
+    actions->Ask_Pdf_File_Name = [&](QWidget*, const QString& proposal) {
         suggested = proposal;
         return pdf;
-    });
-
-    TFOpenConf* dialog = FOpenConf;
+    };
+    // The main window's actions ask their own way; the dialog's answer is not theirs.
+    bool main_window_asked = false;
+    FTessalyFirmWare->findChild<Report_Actions*>(QString(), Qt::FindDirectChildrenOnly)->Ask_Pdf_File_Name =
+        [&](QWidget*, const QString&) {
+            main_window_asked = true;
+            return QString();
+        };
     dialog->show();
     QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     QTRY_COMPARE(list->count(), 2);
@@ -1124,6 +1135,7 @@ void Test_Report::Open_Dialog_Menu_Reports_The_Item_Under_The_Mouse()
     Answer_Details({});
     QCOMPARE(suggested, QDir(App().Projects_Path).filePath(QStringLiteral("Beta/Beta.pdf")));
     QTRY_VERIFY(QFile::exists(pdf));
+    QVERIFY(!main_window_asked);
     dialog->hide();
 }
 

@@ -36,10 +36,11 @@ const QString kLanguages = QStringLiteral(SW58302_SOURCE_DIR "/languages/");
 const QString kFrench = QString::fromUtf8("Fran\xC3\xA7"
                                           "ais");
 
+// The windows in the shipped language, changed to as the options dialog changes it.
 void Use_Language(const QString& language)
 {
     if (language != QLatin1String("English")) {
-        Load_Language_File(kLanguages + language + QStringLiteral(".lng"));
+        QVERIFY(Change_Language_To_File(kLanguages + language + QStringLiteral(".lng")));
     }
 }
 
@@ -98,7 +99,6 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Use_Language(language);
-        FTessalyFirmWare->Change_Language();
         FTessalyFirmWare->show();
         QVERIFY(QTest::qWaitForWindowExposed(FTessalyFirmWare));
 
@@ -145,7 +145,6 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Use_Language(language);
-        FTessalyFirmWare->Change_Language();
         FTessalyFirmWare->show();
         // Every step button and caption shows its whole text in the language.
         for (const char* name : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "Btn_Check_Devices",
@@ -332,7 +331,6 @@ private slots:
         Program_Folder folder;
         Open_Plant(folder);
         Use_Language(language);
-        FTessalyFirmWare->Change_Language();
         When_Modal([&](QDialog* dialog) {
             QCOMPARE(Control<QComboBox>(dialog, "CB_Device_Type_Type")->itemText(0), device_type_0);
             for (const char* parity : {"CB_Slave1_Parity", "CB_Slave0_Parity", "CB_Master_Parity"}) {
@@ -495,7 +493,6 @@ private slots:
         Program_Folder folder;
         Open_Plant(folder);
         Use_Language(language);
-        FTessalyFirmWare->Change_Language();
         FTessalyFirmWare->Device_Check().Open(FTessalyFirmWare);
         TFDevice_Check* check = FTessalyFirmWare->Device_Check().Window();
         QVERIFY(check);

@@ -143,10 +143,11 @@ QStringList Shown_Texts(const QWidget* window)
 // Each entry marks itself ("#12#"); the windows then show which entries they read, and where.
 void Mark_Every_Entry()
 {
+    TText_Table marks = Text_Table(); // every entry there, replaced below
     for (int index = 0; index < TText_Table::Size; ++index) {
-        Text_Table().Replace(index, QStringLiteral("#%1#").arg(index));
+        marks.Replace(index, QStringLiteral("#%1#").arg(index));
     }
-    FTessalyFirmWare->Change_Language();
+    QVERIFY(Change_Language_To_Table(marks, QStringLiteral("Marks")));
     FBoot->Set_Lang();
 }
 
@@ -346,10 +347,11 @@ private slots:
         folder.Start();
         Mark_Every_Entry();
         TFHistory history;
-        TFDevice_Check check;
+        TFDevice_Check check(Text_Table());
         TFBatch_Update batch;
-        TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
-        TFReport_Details details(nullptr, folder.Path(QStringLiteral("PROJECTS")));
+        TFConfiguration_Name name_dialog(Text_Table(), nullptr, "caption", "label", "name",
+                                         [](const QString&) { return true; });
+        TFReport_Details details(Text_Table(), folder.Path(QStringLiteral("PROJECTS")));
         QHash<QString, QWidget*> windows;
         for (QWidget* window :
              std::initializer_list<QWidget*>{FTessalyFirmWare, FNew_Project, FOpenConf, FSoftOptions, FParGen, FBoot,

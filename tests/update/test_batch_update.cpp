@@ -144,7 +144,7 @@ void Test_Batch_Update::Install_Updater()
 
 TFBatch_Update* Test_Batch_Update::Update_Selected(const QStringList& names)
 {
-    m_dialog = std::make_unique<TFOpenConf>();
+    m_dialog = std::make_unique<TFOpenConf>(Text_Table(), App().Projects_Path);
     m_dialog->show();
     if (!QTest::qWaitForWindowExposed(m_dialog.get())) {
         return nullptr;
@@ -230,7 +230,7 @@ void Test_Batch_Update::Ok_Still_Opens_The_Current_Configuration()
     for (const char* name : {"Plant A", "Plant B", "Plant C"}) {
         Make(QLatin1String(name), 1, QStringLiteral("127.0.0.1"));
     }
-    m_dialog = std::make_unique<TFOpenConf>();
+    m_dialog = std::make_unique<TFOpenConf>(Text_Table(), App().Projects_Path);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     auto* list = Control<QListWidget>(m_dialog.get(), "ListBox1");

@@ -20,6 +20,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
+#include "state/RunTexts.h"
 #include "support/ProgramWindows.h"
 #include "update/UBoot.h"
 #include "update/UHistory.h"
@@ -302,7 +303,7 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
 
     // What a report asks before it is made; its file is left as it was.
     {
-        TFReport_Details details(FTessalyFirmWare, App().Conf_Path);
+        TFReport_Details details(Text_Table(), App().Conf_Path, FTessalyFirmWare);
         Find<QLineEdit>(&details, "E_Customer")->setText(QStringLiteral("Stadtwerke Nord"));
         Find<QLineEdit>(&details, "E_Site")->setText(QStringLiteral("Pump station 3, hall B"));
         Find<QLineEdit>(&details, "E_Technician")->setText(QStringLiteral("A. Meier"));
