@@ -170,6 +170,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "start-up did not reopen the configuration\n");
             result = 1;
         } else {
+            // What the main window hands the dialog when Step 2 is pressed.
+            FParGen->Set_Configuration(App().ParGen_File, App().Conf_Name);
             benchmark::RunSpecifiedBenchmarks();
         }
         Destroy_Forms();

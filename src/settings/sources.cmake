@@ -5,4 +5,6 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ParGenPlausibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParGenRules.cpp)
 list(APPEND SW58302_GUI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/UParGen.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CategoryPanel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UParGen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UParGenPanels.cpp)

@@ -214,11 +214,21 @@ void TFOpenConf::Update_Selected(const QStringList& names)
         return;
     }
     if (m_batch_update == nullptr) {
-        m_batch_update = new TFBatch_Update(this);
+        m_batch_update = new TFBatch_Update(texts, this);
+        connect(m_batch_update, &TFBatch_Update::Choices_Remembered, this, [](int option, bool read_back) {
+            App().Last_Update_Option = option;
+            App().Last_Read_Back = read_back;
+        });
     }
     // A run under way keeps its list; the window is only brought up again.
     if (!m_batch_update->Is_Running()) {
-        m_batch_update->Set_Configurations(selection);
+        const TApplication_State& app = App();
+        Update_Context context;
+        context.Prog_Path = app.Prog_Path;
+        context.Master_Path = app.Master_Path;
+        context.Last_Update_Option = app.Last_Update_Option;
+        context.Last_Read_Back = app.Last_Read_Back;
+        m_batch_update->Set_Configurations(selection, context);
     }
     // Modal to this dialog alone, without a nested event loop: the list stays as it was chosen.
     m_batch_update->open();

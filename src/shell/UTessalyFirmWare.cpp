@@ -161,7 +161,7 @@ TFSoftOptions& TFTessalyFirmWare::Soft_Options_Form()
 TFParGen& TFTessalyFirmWare::ParGen_Form()
 {
     if (m_pargen == nullptr) {
-        m_pargen = new TFParGen(this);
+        m_pargen = new TFParGen(Text_Table(), this);
     }
     return *m_pargen;
 }
@@ -169,8 +169,14 @@ TFParGen& TFTessalyFirmWare::ParGen_Form()
 TFBoot& TFTessalyFirmWare::Boot_Form()
 {
     if (m_boot == nullptr) {
-        m_boot = new TFBoot(this);
+        m_boot = new TFBoot(Text_Table(), this);
         connect(m_boot, &TFBoot::Device_Check_Requested, this, [this] { m_device_check->Open(m_boot); });
+        connect(m_boot, &TFBoot::Choices_Remembered, this, [](int option, bool read_back) {
+            App().Last_Update_Option = option;
+            App().Last_Read_Back = read_back;
+        });
+        connect(m_boot, &TFBoot::Address_Answered, this,
+                [](const QString& address) { App().Last_IP_Address = address; });
     }
     return *m_boot;
 }
@@ -472,6 +478,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Prm_Gen) {
+        ParGen_Form().Set_Configuration(App().ParGen_File, App().Conf_Name);
         ParGen_Form().Execute();
         return;
     }
@@ -637,7 +644,14 @@ void TFTessalyFirmWare::Update_Device()
     }
     int DevType = 0;
     const int mode = Get_DevideType(DevType);
-    Boot_Form().Show_For_Mode(mode, DevType);
+    const TApplication_State& app = App();
+    Boot_Form().Show_For_Mode(mode, DevType,
+                              {.Conf_Path = app.Conf_Path,
+                               .Prog_Path = app.Prog_Path,
+                               .Master_Path = app.Master_Path,
+                               .Last_IP_Address = app.Last_IP_Address,
+                               .Last_Update_Option = app.Last_Update_Option,
+                               .Last_Read_Back = app.Last_Read_Back});
 }
 
 int TFTessalyFirmWare::Get_DevideType(int& DevType) const

@@ -8,6 +8,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
+#include "support/RunContext.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractItemView>
@@ -114,7 +115,7 @@ private slots:
 
     void layout_by_device_type()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Write_Type(0);
         QVERIFY(dialog.FormShow());
         dialog.show();
@@ -164,7 +165,7 @@ private slots:
 
     void switching_the_type_relays_at_once()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow()); // no file: type 1
         dialog.show();
         QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 1);
@@ -193,7 +194,7 @@ private slots:
         const QStringList type_0 = Visible_Captions(dialog);
         chevron->click();
         QVERIFY(!Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
-        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->sizeHint().height(), TCategoryPanel::Header_Height);
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->sizeHint().height(), TCategoryPanel::kHeaderHeight);
         QCOMPARE(Visible_Captions(dialog), type_0);
         chevron->click();
         QVERIFY(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
@@ -201,7 +202,7 @@ private slots:
 
     void window_keeps_its_width()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QCOMPARE(dialog.size(), QSize(460, 700));
         QCOMPARE(Control<QWidget>(&dialog, "P_Title")->height(), Look::Title_Strip_Height);
         dialog.show();
@@ -213,7 +214,7 @@ private slots:
 
     void set_lang_and_captions()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Communication"));
         QCOMPARE(Control<QLabel>(&dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
         QCOMPARE(Control<QLabel>(&dialog, "L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
@@ -246,7 +247,7 @@ private slots:
 
     void typing_and_confirming_writes_the_file()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->selectAll();
@@ -316,7 +317,7 @@ private slots:
         if (!stored.isEmpty()) {
             QVERIFY(Write_File(m_file, stored));
         }
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         // The defaults have no device ID: saved once the user says so.
         Message_Box::Queue_Answer(true);
         Confirm_When_Shown(dialog);
@@ -342,7 +343,7 @@ private slots:
             "<Ethernet_GAT4>254</Ethernet_GAT4><Ethernet_EN_GAT>1</Ethernet_EN_GAT></Par_Gen>"
             "<!--SW_VERSION = 2.100-->";
         QVERIFY(Write_File(m_file, stored));
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool ethernet_hidden = false;
         Confirm_When_Shown(dialog,
                            [&] { ethernet_hidden = !Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible(); });
@@ -354,7 +355,7 @@ private slots:
 
     void dot_key_moves_only_to_a_field_that_can_take_focus()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -374,7 +375,7 @@ private slots:
 
     void a_failed_rule_keeps_the_dialog_open()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(2);
@@ -409,7 +410,7 @@ private slots:
         QFETCH(bool, yes);
         Write_Type(1); // 192.168.0.10/24, device ID 1 on slave port 1
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QLineEdit>(&dialog, "E_Ethernet_IP4")->setText(QStringLiteral("255"));
@@ -455,7 +456,7 @@ private slots:
         Write_Type(2);
         const QByteArray before = Read_File(m_file);
         Message_Box::Stop_Recording();
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QString text;
         bool no_is_default = false;
         bool stayed_open = false;
@@ -486,7 +487,7 @@ private slots:
     {
         Write_Type(2);
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
             Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(0);
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("5"));
@@ -503,7 +504,7 @@ private slots:
     {
         const QByteArray damaged("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_1_Baud>3</Par_Gen>");
         QVERIFY(Write_File(m_file, damaged));
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();
@@ -530,7 +531,7 @@ private slots:
         const QByteArray before = ParGen_Xml_Bytes(stored);
         QVERIFY(Write_File(m_file, before));
 
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             // The list shows no item rather than a wrong one.
             QCOMPARE(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->currentIndex(), -1);
@@ -551,7 +552,7 @@ private slots:
 #ifdef Q_OS_UNIX
         Write_Type(1);
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("2000"));
@@ -572,7 +573,7 @@ private slots:
 
     void device_lists_add_and_remove()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QListWidget* list = Control<QListWidget>(&dialog, "LB_Slave1_List_Devices");
@@ -641,7 +642,7 @@ private slots:
     void wheel_scrolls_the_panels_by_the_system_lines()
     {
         const int saved_lines = QApplication::wheelScrollLines();
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -315,8 +315,9 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Mark_Every_Entry();
+        FParGen->Set_Configuration(App().ParGen_File, App().Conf_Name);
         QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
-        TFBatch_Update batch;
+        TFBatch_Update batch(Text_Table());
 
         const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
         for (QWidget* window :
@@ -345,9 +346,9 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Mark_Every_Entry();
-        TFHistory history;
+        TFHistory history(Text_Table());
         TFDevice_Check check;
-        TFBatch_Update batch;
+        TFBatch_Update batch(Text_Table());
         TFConfiguration_Name name_dialog(nullptr, "caption", "label", "name", [](const QString&) { return true; });
         TFReport_Details details(nullptr, folder.Path(QStringLiteral("PROJECTS")));
         QHash<QString, QWidget*> windows;

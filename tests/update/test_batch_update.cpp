@@ -435,7 +435,7 @@ void Test_Batch_Update::Device_Check_After_Each_Successful_Update()
         {QStringLiteral("Plant 1"), QStringLiteral("Plant 2"), QStringLiteral("Plant 3"), QStringLiteral("Plant 4")});
     QVERIFY(window);
     Exit_Codes_By_Row(window, {0, 0, 3, 0});
-    window->Check_Tcp_Port = converter.Port();
+    window->Set_Check_Tcp_Port(converter.Port());
     auto* check = Control<QCheckBox>(window, "CB_Batch_Check");
     QCOMPARE(check->text(), QStringLiteral("Check the devices after each update"));
     check->setChecked(true);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "settings/UParGen.h"
+#include "state/ApplicationState.h"
+#include "state/RunTexts.h"
+#include "update/UBatchUpdate.h"
+#include "update/UBoot.h"
+#include "update/UpdateContext.h"
+
+// The windows of Step 2 and Step 3 made by a test as the main window and the open dialog make
+// them: with the run's text table and what they work on taken from the run's state, and the
+// choices they tell back kept in it.
+
+// What the opener hands the update windows from the run's state.
+inline Update_Context Update_Context_Of(const TApplication_State& app)
+{
+    return {.Conf_Path = app.Conf_Path,
+            .Prog_Path = app.Prog_Path,
+            .Master_Path = app.Master_Path,
+            .Last_IP_Address = app.Last_IP_Address,
+            .Last_Update_Option = app.Last_Update_Option,
+            .Last_Read_Back = app.Last_Read_Back};
+}
+
+// The run's state keeps the choices an update window tells back, as the program's openers do.
+inline void Keep_Choices_In_Run(TFBoot* dialog)
+{
+    QObject::connect(dialog, &TFBoot::Choices_Remembered, dialog, [](int option, bool read_back) {
+        App().Last_Update_Option = option;
+        App().Last_Read_Back = read_back;
+    });
+    QObject::connect(dialog, &TFBoot::Address_Answered, dialog,
+                     [](const QString& address) { App().Last_IP_Address = address; });
+}
+
+// Shows the update dialog (modeless) with what the run's state holds now.
+inline void Show_For_Run(TFBoot* dialog)
+{
+    dialog->Set_Context(Update_Context_Of(App()));
+    dialog->show();
+}
+
+// The settings dialog with the run's table, working on the open configuration's ParGen.xml.
+class Run_ParGen_Dialog : public TFParGen
+{
+public:
+    explicit Run_ParGen_Dialog(QWidget* parent = nullptr)
+        : TFParGen(Text_Table(), parent)
+    {
+        Set_Configuration(App().ParGen_File, App().Conf_Name);
+    }
+};
+
+// Shows the settings dialog modally for the configuration open in the run, as Step 2 does.
+inline int Execute_For_Run(TFParGen& dialog)
+{
+    dialog.Set_Configuration(App().ParGen_File, App().Conf_Name);
+    return dialog.Execute();
+}
