@@ -83,7 +83,7 @@ bool Configuration_Loaded(benchmark::State& state)
     return true;
 }
 
-// Step 2 as the user sees it: Execute reads ParGen.xml, fills the controls, stacks and sizes
+// Step 2 as the user sees it: exec reads ParGen.xml, fills the controls, stacks and sizes
 // the panels and shows the dialog modally; the measure ends when the dialog has painted and
 // closed again.
 void BM_Show_Settings_Dialog(benchmark::State& state)
@@ -92,7 +92,7 @@ void BM_Show_Settings_Dialog(benchmark::State& state)
     watch.close_dialog = true;
     for (auto _ : state) {
         watch.painted = false;
-        FParGen->Execute();
+        FParGen->exec();
         if (!watch.painted) {
             state.SkipWithError("the dialog was not painted");
             break;

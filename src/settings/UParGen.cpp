@@ -75,8 +75,9 @@ void TFParGen::Set_Configuration(const QString& pargen_file, const QString& conf
     m_conf_name = conf_name;
 }
 
-int TFParGen::Execute()
+int TFParGen::Show_For(const QString& pargen_file, const QString& conf_name)
 {
+    Set_Configuration(pargen_file, conf_name);
     return exec();
 }
 

@@ -49,6 +49,8 @@ class TFParGen : public QDialog
 public:
     explicit TFParGen(const TText_Table& texts, QWidget* parent = nullptr);
 
+    // Shows the dialog modally (exec) for pargen_file of the configuration called conf_name.
+    int Show_For(const QString& pargen_file, const QString& conf_name);
     // The file the next showing loads and OK writes, and the configuration's name (told when its
     // folder vanishes meanwhile).
     void Set_Configuration(const QString& pargen_file, const QString& conf_name);
@@ -56,7 +58,6 @@ public:
     // Loads ParGen.xml (or the defaults) and shows the dialog modally. A file that is not
     // well-formed is reported and the dialog is not shown, so that the user's file is never
     // replaced by defaults; the result is then Rejected.
-    int Execute();
     int exec() override;
 
     // Loads the file into the controls and lays the panels out; false (after the error report)

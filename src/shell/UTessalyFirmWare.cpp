@@ -478,8 +478,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Prm_Gen) {
-        ParGen_Form().Set_Configuration(App().ParGen_File, App().Conf_Name);
-        ParGen_Form().Execute();
+        ParGen_Form().Show_For(App().ParGen_File, App().Conf_Name);
         return;
     }
     if (sender == Btn_CreateBin) {

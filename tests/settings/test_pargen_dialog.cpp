@@ -271,7 +271,7 @@ private slots:
             Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("250"));
             Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(Message_Box::Recorded().isEmpty());
 
         TParGen_Values expected = ParGen_Defaults_Without_File();
@@ -321,7 +321,7 @@ private slots:
         // The defaults have no device ID: saved once the user says so.
         Message_Box::Queue_Answer(true);
         Confirm_When_Shown(dialog);
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QCOMPARE(Message_Box::Recorded().at(0).kind, Message_Box::Kind::Confirm);
         QCOMPARE(Read_File(m_file), written);
@@ -347,7 +347,7 @@ private slots:
         bool ethernet_hidden = false;
         Confirm_When_Shown(dialog,
                            [&] { ethernet_hidden = !Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible(); });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(ethernet_hidden);
         QVERIFY(Message_Box::Recorded().isEmpty());
         QCOMPARE(Read_File(m_file), stored);
@@ -387,7 +387,7 @@ private slots:
             stayed_open = dialog.isVisible();
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayed_open);
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 2);
@@ -425,7 +425,7 @@ private slots:
                 Control<QPushButton>(&dialog, "Btn_Cancel")->click();
             }
         });
-        QCOMPARE(dialog.Execute(), int(yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(yes ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(stayed_open, !yes);
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
@@ -473,7 +473,7 @@ private slots:
             stayed_open = dialog.isVisible();
             dialog.reject();
         });
-        dialog.Execute();
+        dialog.exec();
         QVERIFY(no_is_default);
         QVERIFY(stayed_open);
         QCOMPARE(text, QString::fromUtf8("Diese Einstellungen sind zulässig, sehen aber falsch aus:\n\n"
@@ -493,7 +493,7 @@ private slots:
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("5"));
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(Read_File(m_file), before);
         QVERIFY(dialog.FormShow());
         QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 2);
@@ -511,7 +511,7 @@ private slots:
             Control<QPushButton>(&dialog, "Btn_OK")->click();
             dialog.reject();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(!shown);
         const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
         QCOMPARE(recorded.size(), 1);
@@ -536,13 +536,13 @@ private slots:
             // The list shows no item rather than a wrong one.
             QCOMPARE(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->currentIndex(), -1);
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(Read_File(m_file), before);
 
         // A choice of the user replaces the kept value.
         Confirm_When_Shown(dialog,
                            [&dialog] { Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->setCurrentIndex(3); });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         stored.Port_1_Baud = 3;
         QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(stored));
     }
@@ -560,7 +560,7 @@ private slots:
             stayed_open = dialog.isVisible();
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
         QVERIFY(stayed_open);
         QCOMPARE(recorded.size(), 1);

@@ -54,6 +54,5 @@ public:
 // Shows the settings dialog modally for the configuration open in the run, as Step 2 does.
 inline int Execute_For_Run(TFParGen& dialog)
 {
-    dialog.Set_Configuration(App().ParGen_File, App().Conf_Name);
-    return dialog.Execute();
+    return dialog.Show_For(App().ParGen_File, App().Conf_Name);
 }
