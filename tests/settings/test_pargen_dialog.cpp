@@ -62,6 +62,29 @@ bool Wheel(QWidget* target, int delta)
     return event.isAccepted();
 }
 
+// Where every control of the category panels stands inside its panel, panel by panel in the
+// order they were made, with each panel's content height: "E_Master_TimeOut 170,93 80x22"
+// (captions and check boxes without their size).
+QStringList Panel_Geometry(TFParGen& dialog)
+{
+    QStringList placed;
+    for (const char* name :
+         {"CP_Device_Type", "CP_Slave1", "CP_Slave0", "CP_Master", "CP_Ethernet", "CP_Ethernet_Connection"}) {
+        const QWidget* content = Control<TCategoryPanel>(&dialog, name)->Content();
+        placed.append(QStringLiteral("%1 height %2").arg(QLatin1String(name)).arg(content->height()));
+        for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            QString line = QStringLiteral("%1 %2,%3").arg(child->objectName()).arg(place.x()).arg(place.y());
+            // A caption's size follows its text and the system's font; a field's is fixed.
+            if (!qobject_cast<const QLabel*>(child) && !qobject_cast<const QCheckBox*>(child)) {
+                line += QStringLiteral(" %1x%2").arg(place.width()).arg(place.height());
+            }
+            placed.append(line);
+        }
+    }
+    return placed;
+}
+
 // Presses the dialog's OK button once it is shown, and cancels a dialog that stays open.
 void Confirm_When_Shown(TFParGen& dialog, const std::function<void()>& edit = {})
 {
@@ -198,6 +221,150 @@ private slots:
         QCOMPARE(Visible_Captions(dialog), type_0);
         chevron->click();
         QVERIFY(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
+    }
+
+    // The panels' controls keep their pixels: a builder that places one a pixel off is caught
+    // here, not only in the pictures.
+    void every_control_stands_where_it_did_data()
+    {
+        QTest::addColumn<int>("device_type");
+        QTest::addColumn<QStringList>("placed");
+        // Types 0 and 1 place every control alike (visibility aside).
+        const QStringList type_0_1 = {
+            "CP_Device_Type height 43",
+            "L_Device_Type_Type 12,12",
+            "CB_Device_Type_Type 170,9 250x22",
+            "CP_Slave1 height 239",
+            "L_Slave1_Baudrate 12,12",
+            "CB_Slave1_Baudrate 170,9 250x22",
+            "L_Slave1_Parity 12,40",
+            "CB_Slave1_Parity 170,37 250x22",
+            "L_Slave1_StopBits 12,68",
+            "CB_Slave1_StopBits 170,65 250x22",
+            "L_Slave1_List_Devices 12,96",
+            "LB_Slave1_List_Devices 170,93 120x134",
+            "L_Slave1_Add_Dev 12,118",
+            "E_Slave1_Add_Dev 12,138 42x22",
+            "Btn_Slave1_Add_Dev 58,136 108x30",
+            "L_Slave1_Remove_Dev 12,174",
+            "Btn_Slave1_Remove_Dev 12,192 110x30",
+            "CP_Slave0 height 239",
+            "L_Slave0_Baudrate 12,12",
+            "CB_Slave0_Baudrate 170,9 250x22",
+            "L_Slave0_Parity 12,40",
+            "CB_Slave0_Parity 170,37 250x22",
+            "L_Slave0_StopBits 12,68",
+            "CB_Slave0_StopBits 170,65 250x22",
+            "L_Slave0_List_Devices 12,96",
+            "LB_Slave0_List_Devices 170,93 120x134",
+            "L_Slave0_Add_Dev 12,118",
+            "E_Slave0_Add_Dev 12,138 42x22",
+            "Btn_Slave0_Add_Dev 58,136 108x30",
+            "L_Slave0_Remove_Dev 12,174",
+            "Btn_Slave0_Remove_Dev 12,192 110x30",
+            "CP_Master height 155",
+            "L_Master_Serial 12,12",
+            "CB_Master_Serial 170,9 250x22",
+            "L_Master_Baudrate 12,40",
+            "CB_Master_Baudrate 170,37 250x22",
+            "L_Master_Parity 12,68",
+            "CB_Master_Parity 170,65 250x22",
+            "L_Master_StopBits 12,96",
+            "CB_Master_StopBits 170,93 250x22",
+            "L_Master_TimeOut 12,124",
+            "E_Master_TimeOut 170,121 80x22",
+            "CP_Ethernet height 99",
+            "L_Ethernet_IP 12,12",
+            "E_Ethernet_IP1 170,9 40x22",
+            "L_Ethernet_IP_Dot1 210,9",
+            "E_Ethernet_IP2 222,9 40x22",
+            "L_Ethernet_IP_Dot2 262,9",
+            "E_Ethernet_IP3 274,9 40x22",
+            "L_Ethernet_IP_Dot3 314,9",
+            "E_Ethernet_IP4 326,9 40x22",
+            "L_Ethernet_SM 12,40",
+            "E_Ethernet_SM1 170,37 40x22",
+            "L_Ethernet_SM_Dot1 210,37",
+            "E_Ethernet_SM2 222,37 40x22",
+            "L_Ethernet_SM_Dot2 262,37",
+            "E_Ethernet_SM3 274,37 40x22",
+            "L_Ethernet_SM_Dot3 314,37",
+            "E_Ethernet_SM4 326,37 40x22",
+            "CB_Ethernet_En_GAT 12,66",
+            "E_Ethernet_GAT1 170,65 40x22",
+            "L_Ethernet_GAT_Dot1 210,65",
+            "E_Ethernet_GAT2 222,65 40x22",
+            "L_Ethernet_GAT_Dot2 262,65",
+            "E_Ethernet_GAT3 274,65 40x22",
+            "L_Ethernet_GAT_Dot3 314,65",
+            "E_Ethernet_GAT4 326,65 40x22",
+            "CB_Ethernet_DNS 12,94",
+            "E_Ethernet_DNS1 170,93 40x22",
+            "L_Ethernet_DNS_Dot1 210,93",
+            "E_Ethernet_DNS2 222,93 40x22",
+            "L_Ethernet_DNS_Dot2 262,93",
+            "E_Ethernet_DNS3 274,93 40x22",
+            "L_Ethernet_DNS_Dot3 314,93",
+            "E_Ethernet_DNS4 326,93 40x22",
+            "L_Ethernet_TCP_Port 12,124",
+            "E_Ethernet_TCP_Port 170,121 80x22",
+            "L_Ethernet_UDP_Port 12,152",
+            "E_Ethernet_UDP_Port 170,149 80x22",
+            "CP_Ethernet_Connection height 183",
+            "L_EthConn_Device_Name 12,12",
+            "E_EthConn_Device_Name 170,9 250x22",
+            "CB_EthConn_En_DHCP_Cable 12,40",
+            "CB_EthConn_En_DHCP_WiFi 12,68",
+            "CB_EthConn_Enable_DNS 12,96",
+            "L_EthConn_Primary_DNS 12,124",
+            "E_EthConn_Pri_DNS_IP1 170,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot1 210,121",
+            "E_EthConn_Pri_DNS_IP2 222,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot2 262,121",
+            "E_EthConn_Pri_DNS_IP3 274,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot3 314,121",
+            "E_EthConn_Pri_DNS_IP4 326,121 40x22",
+            "L_EthConn_Secondary_DNS 12,152",
+            "E_EthConn_Sec_DNS_IP1 170,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot1 210,149",
+            "E_EthConn_Sec_DNS_IP2 222,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot2 262,149",
+            "E_EthConn_Sec_DNS_IP3 274,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot3 314,149",
+            "E_EthConn_Sec_DNS_IP4 326,149 40x22",
+        };
+        // Type 2 has no RS232/RS485 row: the master's other rows move up by one.
+        QStringList type_2 = type_0_1;
+        const auto moved = [&type_2](const QString& line) {
+            for (QString& entry : type_2) {
+                if (entry.section(u' ', 0, 0) == line.section(u' ', 0, 0)) {
+                    entry = line;
+                }
+            }
+        };
+        moved("CP_Master height 127");
+        moved("L_Master_Baudrate 12,12");
+        moved("CB_Master_Baudrate 170,9 250x22");
+        moved("L_Master_Parity 12,40");
+        moved("CB_Master_Parity 170,37 250x22");
+        moved("L_Master_StopBits 12,68");
+        moved("CB_Master_StopBits 170,65 250x22");
+        moved("L_Master_TimeOut 12,96");
+        moved("E_Master_TimeOut 170,93 80x22");
+        QTest::newRow("type 0") << 0 << type_0_1;
+        QTest::newRow("type 1") << 1 << type_0_1;
+        QTest::newRow("type 2") << 2 << type_2;
+    }
+
+    void every_control_stands_where_it_did()
+    {
+        QFETCH(int, device_type);
+        QFETCH(QStringList, placed);
+        Write_Type(device_type);
+        Run_ParGen_Dialog dialog;
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QCOMPARE(Panel_Geometry(dialog), placed);
     }
 
     void window_keeps_its_width()

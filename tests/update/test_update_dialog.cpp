@@ -54,6 +54,7 @@ private slots:
 
     void Layout_Per_Mode_data();
     void Layout_Per_Mode();
+    void Controls_Stand_Where_They_Did();
     void Second_Showing_Shows_Only_Its_Mode();
     void Tab_Order_data();
     void Tab_Order();
@@ -232,6 +233,48 @@ void Test_Update_Dialog::Layout_Per_Mode()
     QCOMPARE(options->itemText(2), QStringLiteral("Configuration"));
     QCOMPARE(dialog->findChild<QPushButton*>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
     QCOMPARE(dialog->findChild<QLineEdit*>("E_IP3")->toolTip(), QStringLiteral("Insert third byte of IP Address"));
+}
+
+void Test_Update_Dialog::Controls_Stand_Where_They_Did()
+{
+    // Every control of the panels at its pixels inside its panel, in the order they were made: a
+    // builder that places one a pixel off is caught here, not only in the pictures. A caption's
+    // size follows its text and the system's font, so only where it stands counts.
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    Show_For_Run(dialog);
+    QStringList placed;
+    for (const char* name : {"P_IP_Address", "P_Serial", "P_Options", "P_Eth_Search"}) {
+        for (const QWidget* child :
+             Control<QWidget>(dialog, name)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            QString line = QStringLiteral("%1 %2,%3").arg(child->objectName()).arg(place.x()).arg(place.y());
+            if (!qobject_cast<const QLabel*>(child)) {
+                line += QStringLiteral(" %1x%2").arg(place.width()).arg(place.height());
+            }
+            placed.append(line);
+        }
+    }
+    QCOMPARE(placed, (QStringList{
+                         "L_IP_Address 16,4",
+                         "E_IP1 16,22 44x22",
+                         "L_IP_Dot1 62,22",
+                         "E_IP2 72,22 44x22",
+                         "L_IP_Dot2 118,22",
+                         "E_IP3 128,22 44x22",
+                         "L_IP_Dot3 174,22",
+                         "E_IP4 184,22 44x22",
+                         "L_COM_Port 16,4",
+                         "CB_COM_Port 16,22 200x24",
+                         "Btn_COM_List 224,19 30x30",
+                         "L_Update_Option 16,4",
+                         "CB_Update_Options 16,22 260x24",
+                         "CB_Update_Option_Read_Back 16,48 300x20",
+                         "L_Eth_Search 16,4",
+                         "Btn_Eth_Search 333,2 100x26",
+                         "G_Eth_Devices 16,32 417x124",
+                         "CB_Find_All_NVX 16,160 417x20",
+                     }));
 }
 
 void Test_Update_Dialog::Second_Showing_Shows_Only_Its_Mode()
