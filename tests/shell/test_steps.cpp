@@ -10,8 +10,10 @@
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -104,6 +106,40 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
         QCOMPARE(folder.Read("PROJECTS/Line1/ParGen.xml"), damaged);
+    }
+
+    // The update dialog tells the main window the choices of an update; the next Step 3, also
+    // after the dialog was closed, offers them again.
+    void step_3_offers_the_choices_of_the_last_update()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+        FBoot->Set_COM_Ports_Function([] { return QStringList{QStringLiteral("4")}; });
+        FTessalyFirmWare->show();
+        When_Modal([](QWidget* dialog) {
+            Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
+            Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(true);
+            // The firmware is missing here: the update is refused, the choices are kept all the same.
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([] { return !FBoot->Is_Busy(); }, 10000));
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(App().Last_Update_Option, 2);
+        QVERIFY(App().Last_Read_Back);
+
+        int offered = -1;
+        bool read_back = false;
+        When_Modal([&](QWidget* dialog) {
+            offered = Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex();
+            read_back = Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked();
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(offered, 2);
+        QVERIFY(read_back);
     }
 
     void builds_the_images_and_opens_the_update_dialog_data()
