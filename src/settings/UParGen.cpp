@@ -324,7 +324,7 @@ void TFParGen::Btn_SlaveFunCLick(QObject* sender)
 {
     const bool port_1 = sender == m_slave1.Btn_Add_Dev || sender == m_slave1.Btn_Remove_Dev;
     const Device_List_Texts texts = Device_List_Text_Entries(port_1 ? Slave_Port::Port_1 : Slave_Port::Port_0);
-    const TSlave_Panel& slave = port_1 ? m_slave1 : m_slave0;
+    const Slave_Panel_Controls& slave = port_1 ? m_slave1 : m_slave0;
     QListWidget* list = slave.LB_List_Devices;
 
     if (sender == slave.Btn_Add_Dev) {
@@ -411,7 +411,7 @@ void TFParGen::RePosition_Object_Device_Type()
     CP_Device_Type->Set_Content_Height(CB_Device_Type_Type->geometry().bottom() + 1 + kPanelBottomMargin);
 }
 
-void TFParGen::RePosition_Object_Slave(const TSlave_Panel& slave)
+void TFParGen::RePosition_Object_Slave(const Slave_Panel_Controls& slave)
 {
     slave.CP->Set_Content_Height(slave.LB_List_Devices->geometry().bottom() + 1 + kPanelBottomMargin);
 }
@@ -488,7 +488,7 @@ void TFParGen::Set_Lang()
 
 bool TFParGen::Return_Pressed(QObject* watched)
 {
-    for (const TSlave_Panel* slave : {&m_slave1, &m_slave0}) {
+    for (const Slave_Panel_Controls* slave : {&m_slave1, &m_slave0}) {
         if (watched == slave->E_Add_Dev) {
             slave->Btn_Add_Dev->click();
             return true;

@@ -21,7 +21,7 @@ class TLbButton;
 class TText_Table;
 
 // The controls of one slave port's panel; their object names carry the port ("CB_Slave1_Baudrate").
-struct TSlave_Panel
+struct Slave_Panel_Controls
 {
     TCategoryPanel* CP = nullptr;
     QLabel* L_Baudrate = nullptr;
@@ -108,8 +108,8 @@ private:
     QLabel* L_Device_Type_Type = nullptr;
     QComboBox* CB_Device_Type_Type = nullptr;
 
-    TSlave_Panel m_slave1; // CP_Slave1 and its controls
-    TSlave_Panel m_slave0; // CP_Slave0 and its controls
+    Slave_Panel_Controls m_slave1; // CP_Slave1 and its controls
+    Slave_Panel_Controls m_slave0; // CP_Slave0 and its controls
 
     TCategoryPanel* CP_Master = nullptr;
     QLabel* L_Master_Serial = nullptr;
@@ -156,7 +156,7 @@ private:
     TCategoryPanel* Create_Panel(const QString& name);
     void Create_Device_Type_Panel();
     // The panel CP_<port> with its controls, named after port ("Slave1").
-    TSlave_Panel Create_Slave_Panel(const QString& port);
+    Slave_Panel_Controls Create_Slave_Panel(const QString& port);
     void Create_Master_Panel();
     void Create_Ethernet_Panel();
     void Create_Ethernet_Connection_Panel();
@@ -168,7 +168,7 @@ private:
     void Set_Combo_Value(QComboBox* combo, int value);
     int Combo_Value(const QComboBox* combo) const;
     void RePosition_Object_Device_Type();
-    void RePosition_Object_Slave(const TSlave_Panel& slave);
+    void RePosition_Object_Slave(const Slave_Panel_Controls& slave);
     void RePosition_Object_Master();
     void RePosition_Object_Ethernet();
     void KeyPress(QLineEdit* sender);

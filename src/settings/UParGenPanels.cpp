@@ -169,9 +169,9 @@ void TFParGen::Create_Button_Strip(QVBoxLayout* column)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TSlave_Panel TFParGen::Create_Slave_Panel(const QString& port)
+Slave_Panel_Controls TFParGen::Create_Slave_Panel(const QString& port)
 {
-    TSlave_Panel slave;
+    Slave_Panel_Controls slave;
     const QString p = QStringLiteral("_") + port + QStringLiteral("_");
     const auto name = [&p](const char* kind, const char* what) {
         return QString::fromLatin1(kind) + p + QString::fromLatin1(what);
