@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "history/UpdateHistory.h"
 #include "history/UpdateOutcome.h"
+#include "language/texts/BatchTexts.h"
 #include "settings/ParGenModel.h"
 #include "shell/UOpenConf.h"
 #include "state/ApplicationState.h"
@@ -58,6 +59,7 @@ private slots:
     void Whole_Run();
     void Stop_Takes_Effect_Between_Converters();
     void Device_Check_After_Each_Successful_Update();
+    void Texts_Follow_A_Language_Change();
 
 private:
     // A configuration under PROJECTS; device_type -1 leaves out ParGen.xml, -2 writes one that
@@ -468,5 +470,24 @@ void Test_Batch_Update::Device_Check_After_Each_Successful_Update()
 }
 
 QTEST_MAIN(Test_Batch_Update)
+
+// The window stays open across a language change: the open dialog that owns it passes the change
+// on (as the main window's Change_Language reaches the open dialog), and the window reads the
+// run's table as it is now.
+void Test_Batch_Update::Texts_Follow_A_Language_Change()
+{
+    Make(QStringLiteral("Plant A"), 1, QStringLiteral("127.0.0.1"));
+    TFBatch_Update* window = Update_Selected({QStringLiteral("Plant A")});
+    QVERIFY(window);
+    const QString english = window->windowTitle();
+    Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
+    m_dialog->Set_Lang();
+    const TText_Table& texts = Text_Table();
+    QVERIFY(texts[Batch_Text::Title] != english);
+    QCOMPARE(window->windowTitle(), texts[Batch_Text::Title]);
+    QCOMPARE(Control<QLabel>(window, "L_SW_Desc")->text(), texts[Batch_Text::L_SW_Desc]);
+    QCOMPARE(Control<QTableWidget>(window, "G_Batch")->horizontalHeaderItem(0)->text(),
+             texts[Batch_Text::Column_Configuration]);
+}
 
 #include "test_batch_update.moc"
