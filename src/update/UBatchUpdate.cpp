@@ -35,6 +35,7 @@ constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 420;
 constexpr QMargins kBodyMargins(16, 4, 16, 8);
 constexpr int kBodySpacing = 6;
+constexpr int kCaptionFontSize = 11; // bold: the option caption and the summary
 constexpr int kNameColumnWidth = 150;
 constexpr int kAddressColumnWidth = 110;
 constexpr int kEchoColumnWidth = 120;
@@ -94,7 +95,7 @@ void TFBatch_Update::Create_Controls()
     CB_Batch_Check = new QCheckBox(this);
     CB_Batch_Check->setObjectName(QStringLiteral("CB_Batch_Check"));
     body->addWidget(CB_Batch_Check);
-    L_Batch_Summary = Look::Make_Label(this, QStringLiteral("L_Batch_Summary"), 11, true);
+    L_Batch_Summary = Look::Make_Label(this, QStringLiteral("L_Batch_Summary"), kCaptionFontSize, true);
     L_Batch_Summary->setWordWrap(true);
     body->addWidget(L_Batch_Summary);
     layout->addLayout(body, 1);
@@ -125,7 +126,7 @@ void TFBatch_Update::Create_Batch_Table(QVBoxLayout* body)
 void TFBatch_Update::Create_Option_Row(QVBoxLayout* body)
 {
     auto* options = new QHBoxLayout;
-    L_Update_Option = Look::Make_Label(this, QStringLiteral("L_Update_Option"), 11, true);
+    L_Update_Option = Look::Make_Label(this, QStringLiteral("L_Update_Option"), kCaptionFontSize, true);
     options->addWidget(L_Update_Option);
     CB_Update_Options = new QComboBox(this);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
