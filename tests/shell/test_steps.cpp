@@ -7,11 +7,14 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
+#include "support/FakeEcho.h"
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
+#include "update/UpdateParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #ifdef Q_OS_UNIX
@@ -140,6 +143,41 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
         QCOMPARE(offered, 2);
         QVERIFY(read_back);
+    }
+
+    // The address whose device answered is the one the next Ethernet update offers.
+    void step_3_offers_the_address_that_answered_last()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>2</Device_Type_Type></Par_Gen>");
+        // With the firmware in place the echo test runs; the updater is missing and ends it after.
+        folder.Write("MASTER/" + Ethernet_Firmware_Name, "firmware");
+        FBoot->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(Echo_Status::Reply), std::make_unique<Fake_Clock>());
+        FTessalyFirmWare->show();
+        When_Modal([](QWidget* dialog) {
+            const char* octets[] = {"127", "0", "0", "7"};
+            for (int i = 0; i < 4; ++i) {
+                Control<QLineEdit>(dialog, QStringLiteral("E_IP%1").arg(i + 1).toLatin1())->setText(octets[i]);
+            }
+            // The device answers.
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([] { return !FBoot->Is_Busy(); }, 10000));
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(App().Last_IP_Address, QStringLiteral("127.0.0.7"));
+
+        QString offered;
+        When_Modal([&offered](QWidget* dialog) {
+            for (const char* field : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}) {
+                offered += Control<QLineEdit>(dialog, field)->text() + u'.';
+            }
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(offered, QStringLiteral("127.0.0.7."));
     }
 
     void builds_the_images_and_opens_the_update_dialog_data()
