@@ -83,7 +83,7 @@ bool Configuration_Loaded(benchmark::State& state)
     return true;
 }
 
-// Step 2 as the user sees it: Execute reads ParGen.xml, fills the controls, stacks and sizes
+// Step 2 as the user sees it: exec reads ParGen.xml, fills the controls, stacks and sizes
 // the panels and shows the dialog modally; the measure ends when the dialog has painted and
 // closed again.
 void BM_Show_Settings_Dialog(benchmark::State& state)
@@ -92,7 +92,7 @@ void BM_Show_Settings_Dialog(benchmark::State& state)
     watch.close_dialog = true;
     for (auto _ : state) {
         watch.painted = false;
-        FParGen->Execute();
+        FParGen->exec();
         if (!watch.painted) {
             state.SkipWithError("the dialog was not painted");
             break;
@@ -170,6 +170,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "start-up did not reopen the configuration\n");
             result = 1;
         } else {
+            // What the main window hands the dialog when Step 2 is pressed.
+            FParGen->Set_Configuration(App().ParGen_File, App().Conf_Name);
             benchmark::RunSpecifiedBenchmarks();
         }
         Destroy_Forms();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileStamp.h"
+#include "settings/CategoryPanel.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
 
@@ -14,45 +15,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QScrollArea;
-class QToolButton;
 class QVBoxLayout;
 class QWheelEvent;
 class TLbButton;
-
-// A collapsible category panel: a header with the caption and a chevron at its right edge, and
-// below it the panel's controls, placed at fixed positions inside Content().
-class TCategoryPanel : public QWidget
-{
-    Q_OBJECT
-
-public:
-    static constexpr int Header_Height = 28;
-
-    TCategoryPanel(QWidget* parent, const QString& object_name);
-
-    QWidget* Content() const { return m_content; }
-    QString Caption() const;
-    void Set_Caption(const QString& caption);
-    // Height of the controls' area; the whole panel is the header plus this while expanded.
-    void Set_Content_Height(int height);
-    bool Collapsed() const;
-    void Set_Collapsed(bool collapsed);
-    // A panel that must always be seen (the device type) has no chevron and ignores clicks.
-    void Set_Collapsible(bool collapsible);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* m_header = nullptr;
-    QLabel* m_caption = nullptr;
-    QToolButton* m_chevron = nullptr;
-    QWidget* m_content = nullptr;
-    bool m_collapsible = true;
-};
+class TText_Table;
 
 // The controls of one slave port's panel; their object names carry the port ("CB_Slave1_Baudrate").
-struct TSlave_Panel
+struct Slave_Panel_Controls
 {
     TCategoryPanel* CP = nullptr;
     QLabel* L_Baudrate = nullptr;
@@ -71,31 +40,29 @@ struct TSlave_Panel
 };
 
 // The communication settings dialog: edits ParGen.xml of the open configuration. Its controls
-// are reached from outside by their object names only.
+// are reached from outside by their object names only. It reads its texts from the table it is
+// given, which outlives it, and works on the file that its opener names before each showing.
 class TFParGen : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFParGen(QWidget* parent = nullptr);
+    explicit TFParGen(const TText_Table& texts, QWidget* parent = nullptr);
+
+    // Shows the dialog modally (exec) for pargen_file of the configuration called conf_name.
+    int Show_For(const QString& pargen_file, const QString& conf_name);
+    // The file the next showing loads and OK writes, and the configuration's name (told when its
+    // folder vanishes meanwhile).
+    void Set_Configuration(const QString& pargen_file, const QString& conf_name);
 
     // Loads ParGen.xml (or the defaults) and shows the dialog modally. A file that is not
     // well-formed is reported and the dialog is not shown, so that the user's file is never
     // replaced by defaults; the result is then Rejected.
-    int Execute();
     int exec() override;
 
     // Loads the file into the controls and lays the panels out; false (after the error report)
     // when the file exists but cannot be read.
     bool FormShow();
-    void Btn_OKClick();
-    void Btn_SlaveFunCLick(QObject* sender);
-    void On_Change(QObject* sender);
-    bool Controllo_Dati();
-    void Order_TAB_Panels();
-    void Move_GroupBoxs();
-    void Order_TAB_Panels_58302();
-    void RePosition_Objects_58302();
     void Set_Lang();
 
     // The device type as the dialog holds it (a value loaded outside the list is kept).
@@ -108,10 +75,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormCreate();
+    void Btn_OKClick();
+    // Add and remove of both slave ports' ID lists.
+    void Btn_SlaveFunCLick(QObject* sender);
+    void On_Change(QObject* sender);
+    bool Controllo_Dati();
+    void Order_TAB_Panels();
+    void Move_GroupBoxs();
+    void Order_TAB_Panels_58302();
+    void RePosition_Objects_58302();
+
     // True when OK may write: the folder still exists and the file is as this window read it, or
     // the user agreed to overwrite what another program wrote meanwhile.
     bool May_Overwrite();
 
+    const TText_Table& m_texts;
+    QString m_pargen_file;
+    QString m_conf_name;
     // ParGen.xml as FormShow read it.
     File_Stamp m_loaded;
 
@@ -127,8 +108,8 @@ private:
     QLabel* L_Device_Type_Type = nullptr;
     QComboBox* CB_Device_Type_Type = nullptr;
 
-    TSlave_Panel m_slave1; // CP_Slave1 and its controls
-    TSlave_Panel m_slave0; // CP_Slave0 and its controls
+    Slave_Panel_Controls m_slave1; // CP_Slave1 and its controls
+    Slave_Panel_Controls m_slave0; // CP_Slave0 and its controls
 
     TCategoryPanel* CP_Master = nullptr;
     QLabel* L_Master_Serial = nullptr;
@@ -168,14 +149,18 @@ private:
     QLabel* L_EthConn_Secondary_DNS = nullptr;
     QLineEdit* E_EthConn_Sec_DNS_IP[4] = {};
 
-    void FormCreate();
+    // The builders, one per strip and panel, in the order of the controls from top to bottom.
     void Create_Controls();
+    void Create_Title_Strip(QVBoxLayout* column);
+    void Create_Panel_Group(QVBoxLayout* column);
     TCategoryPanel* Create_Panel(const QString& name);
+    void Create_Device_Type_Panel();
     // The panel CP_<port> with its controls, named after port ("Slave1").
-    TSlave_Panel Create_Slave_Panel(const QString& port);
+    Slave_Panel_Controls Create_Slave_Panel(const QString& port);
     void Create_Master_Panel();
     void Create_Ethernet_Panel();
     void Create_Ethernet_Connection_Panel();
+    void Create_Button_Strip(QVBoxLayout* column);
     QComboBox* Make_Combo(QWidget* parent, const QString& name, const QStringList& items);
     QLineEdit* Make_Edit(QWidget* parent, const QString& name, const QString& text = {});
     void Make_Octet_Row(QWidget* parent, const QString& prefix, QLineEdit* (&edits)[4], int top,
@@ -183,7 +168,7 @@ private:
     void Set_Combo_Value(QComboBox* combo, int value);
     int Combo_Value(const QComboBox* combo) const;
     void RePosition_Object_Device_Type();
-    void RePosition_Object_Slave(const TSlave_Panel& slave);
+    void RePosition_Object_Slave(const Slave_Panel_Controls& slave);
     void RePosition_Object_Master();
     void RePosition_Object_Ethernet();
     void KeyPress(QLineEdit* sender);

@@ -218,6 +218,11 @@ void TFOpenConf::Refresh_List(const QString& select)
     ListBox1->setFocus();
 }
 
+void TFOpenConf::Set_Update_Context(const Update_Context& context)
+{
+    m_update_context = context;
+}
+
 void TFOpenConf::Update_Selected(const QStringList& names)
 {
     const Batch_Selection selection = Select_Ethernet_Converters(m_projects_path, names);
@@ -227,11 +232,16 @@ void TFOpenConf::Update_Selected(const QStringList& names)
         return;
     }
     if (m_batch_update == nullptr) {
-        m_batch_update = new TFBatch_Update(this);
+        m_batch_update = new TFBatch_Update(texts, this);
+        connect(m_batch_update, &TFBatch_Update::Choices_Remembered, this, [this](int option, bool read_back) {
+            m_update_context.Last_Update_Option = option;
+            m_update_context.Last_Read_Back = read_back;
+            emit Choices_Remembered(option, read_back);
+        });
     }
     // A run under way keeps its list; the window is only brought up again.
     if (!m_batch_update->Is_Running()) {
-        m_batch_update->Set_Configurations(selection);
+        m_batch_update->Set_Configurations(selection, m_update_context);
     }
     // Modal to this dialog alone, without a nested event loop: the list stays as it was chosen.
     m_batch_update->open();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/UpdateContext.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -27,6 +29,8 @@ public:
     void Set_Lang();
     // The configuration open in the program (empty: none): selected at the next showing.
     void Set_Open_Name(const QString& name);
+    // The program folder and the choices of the last update, for "Update selected...".
+    void Set_Update_Context(const Update_Context& context);
 
     // The batch update window, once it has been opened.
     TFBatch_Update* Batch_Update_Window() const { return m_batch_update; }
@@ -34,6 +38,8 @@ public:
 signals:
     void Open_Configuration_Renamed(const QString& new_name);
     void Open_Configuration_Deleted();
+    // The several-converters window's choices, to be remembered for the next update.
+    void Choices_Remembered(int option, bool read_back);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,5 +75,6 @@ private:
 
     const TText_Table& m_texts;
     QString m_projects_path;
+    Update_Context m_update_context;
     QString m_open_name;
 };

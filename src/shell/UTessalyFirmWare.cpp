@@ -143,7 +143,12 @@ TFOpenConf& TFTessalyFirmWare::Open_Conf_Form()
                 &TFTessalyFirmWare::Open_Configuration_Changed);
         connect(m_open_conf, &TFOpenConf::Open_Configuration_Deleted, this,
                 [this] { Open_Configuration_Changed(QString()); });
+        connect(m_open_conf, &TFOpenConf::Choices_Remembered, this, [](int option, bool read_back) {
+            App().Last_Update_Option = option;
+            App().Last_Read_Back = read_back;
+        });
     }
+    m_open_conf->Set_Update_Context(Update_Context_Of(App()));
     return *m_open_conf;
 }
 
@@ -167,7 +172,7 @@ TFSoftOptions& TFTessalyFirmWare::Soft_Options_Form()
 TFParGen& TFTessalyFirmWare::ParGen_Form()
 {
     if (m_pargen == nullptr) {
-        m_pargen = new TFParGen(this);
+        m_pargen = new TFParGen(Text_Table(), this);
     }
     return *m_pargen;
 }
@@ -175,8 +180,14 @@ TFParGen& TFTessalyFirmWare::ParGen_Form()
 TFBoot& TFTessalyFirmWare::Boot_Form()
 {
     if (m_boot == nullptr) {
-        m_boot = new TFBoot(this);
+        m_boot = new TFBoot(Text_Table(), this);
         connect(m_boot, &TFBoot::Device_Check_Requested, this, [this] { m_device_check->Open(m_boot); });
+        connect(m_boot, &TFBoot::Choices_Remembered, this, [](int option, bool read_back) {
+            App().Last_Update_Option = option;
+            App().Last_Read_Back = read_back;
+        });
+        connect(m_boot, &TFBoot::Address_Answered, this,
+                [](const QString& address) { App().Last_IP_Address = address; });
     }
     return *m_boot;
 }
@@ -524,7 +535,7 @@ void TFTessalyFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Prm_Gen) {
-        ParGen_Form().Execute();
+        ParGen_Form().Show_For(App().ParGen_File, App().Conf_Name);
         return;
     }
     if (sender == Btn_CreateBin) {
@@ -702,7 +713,7 @@ void TFTessalyFirmWare::Update_Device()
     }
     int DevType = 0;
     const int mode = Get_DevideType(DevType);
-    Boot_Form().Show_For_Mode(mode, DevType);
+    Boot_Form().Show_For_Mode(mode, DevType, Update_Context_Of(App()));
 }
 
 int TFTessalyFirmWare::Get_DevideType(int& DevType) const

@@ -33,3 +33,13 @@ QString Open_Configuration_Name(const TApplication_State& app)
     const QString prefix = app.Projects_Path + QLatin1Char('/');
     return app.Conf_Path.startsWith(prefix) ? app.Conf_Path.mid(prefix.size()) : QString();
 }
+
+Update_Context Update_Context_Of(const TApplication_State& app)
+{
+    return {.Conf_Path = app.Conf_Path,
+            .Prog_Path = app.Prog_Path,
+            .Master_Path = app.Master_Path,
+            .Last_IP_Address = app.Last_IP_Address,
+            .Last_Update_Option = app.Last_Update_Option,
+            .Last_Read_Back = app.Last_Read_Back};
+}

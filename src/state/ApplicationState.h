@@ -1,12 +1,13 @@
 #pragma once
 
 #include "configurations/ProgramSettings.h"
+#include "update/UpdateContext.h"
 
 #include <QString>
 
-// Values shared by every window, one set for the whole run, owned by the program and read by its
-// windows only: the core gets what it needs as plain arguments. Paths never end with a
-// separator. A configuration is open exactly when Conf_Path is not empty.
+// The run's values, one set for the whole run, owned by the program and read by the main window,
+// which hands each window what it works on; the core gets what it needs as plain arguments.
+// Paths never end with a separator. A configuration is open exactly when Conf_Path is not empty.
 struct TApplication_State : TProgram_Settings
 {
     QString Prog_Path;     // folder of the executable
@@ -35,3 +36,7 @@ void Set_Open_Configuration(TApplication_State& app, const QString& name);
 
 // The open configuration's name as it stands in Conf_Path (the part after Projects_Path).
 QString Open_Configuration_Name(const TApplication_State& app);
+
+// What an update window works on, from the run's state: the open configuration, the folders,
+// the choices of the last update.
+Update_Context Update_Context_Of(const TApplication_State& app);

@@ -1,13 +1,12 @@
 #include "update/UBatchUpdate.h"
 
 #include "common/Look.h"
+#include "common/ProductVersion.h"
 #include "common/TextApplier.h"
 #include "language/ULanguage.h"
 #include "language/texts/BatchTexts.h"
 #include "language/texts/ReportTexts.h"
 #include "platform/IcmpEchoClient.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 #include "update/BatchRowTexts.h"
 
 #include <QCheckBox>
@@ -36,6 +35,7 @@ constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 420;
 constexpr QMargins kBodyMargins(16, 4, 16, 8);
 constexpr int kBodySpacing = 6;
+constexpr int kCaptionFontSize = 11; // bold: the option caption and the summary
 constexpr int kNameColumnWidth = 150;
 constexpr int kAddressColumnWidth = 110;
 constexpr int kEchoColumnWidth = 120;
@@ -43,8 +43,9 @@ constexpr int kCheckColumnWidth = 190;
 
 } // namespace
 
-TFBatch_Update::TFBatch_Update(QWidget* parent)
+TFBatch_Update::TFBatch_Update(const TText_Table& texts, QWidget* parent)
     : QDialog(parent)
+    , m_texts(texts)
     , m_updater(new Updater_Run(this))
 {
     setObjectName(QStringLiteral("FBatch_Update"));
@@ -64,7 +65,7 @@ void TFBatch_Update::Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::uni
     m_echo_client = std::move(client);
     m_clock = std::move(clock);
     m_echo_test = std::make_unique<Echo_Test>(*m_echo_client, *m_clock);
-    m_batch = std::make_unique<Batch_Update>(*m_updater, *m_echo_test, Text_Table());
+    m_batch = std::make_unique<Batch_Update>(*m_updater, *m_echo_test, m_texts);
     connect(m_batch.get(), &Batch_Update::Row_Changed, this, &TFBatch_Update::Row_Changed);
     connect(m_batch.get(), &Batch_Update::Finished, this, &TFBatch_Update::Batch_Finished);
 }
@@ -89,6 +90,23 @@ void TFBatch_Update::Create_Controls()
     L_Batch_Left_Out->hide();
     body->addWidget(L_Batch_Left_Out);
 
+    Create_Batch_Table(body);
+    Create_Option_Row(body);
+    CB_Batch_Check = new QCheckBox(this);
+    CB_Batch_Check->setObjectName(QStringLiteral("CB_Batch_Check"));
+    body->addWidget(CB_Batch_Check);
+    L_Batch_Summary = Look::Make_Label(this, QStringLiteral("L_Batch_Summary"), kCaptionFontSize, true);
+    L_Batch_Summary->setWordWrap(true);
+    body->addWidget(L_Batch_Summary);
+    layout->addLayout(body, 1);
+
+    Create_Button_Strip(layout);
+
+    resize(kClientWidth, kClientHeight);
+}
+
+void TFBatch_Update::Create_Batch_Table(QVBoxLayout* body)
+{
     G_Batch = new QTableWidget(0, Column_Count, this);
     G_Batch->setObjectName(QStringLiteral("G_Batch"));
     G_Batch->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,9 +121,12 @@ void TFBatch_Update::Create_Controls()
     G_Batch->setColumnWidth(Column_Echo, kEchoColumnWidth);
     G_Batch->setColumnWidth(Column_Check, kCheckColumnWidth);
     body->addWidget(G_Batch, 1);
+}
 
+void TFBatch_Update::Create_Option_Row(QVBoxLayout* body)
+{
     auto* options = new QHBoxLayout;
-    L_Update_Option = Look::Make_Label(this, QStringLiteral("L_Update_Option"), 11, true);
+    L_Update_Option = Look::Make_Label(this, QStringLiteral("L_Update_Option"), kCaptionFontSize, true);
     options->addWidget(L_Update_Option);
     CB_Update_Options = new QComboBox(this);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
@@ -115,32 +136,25 @@ void TFBatch_Update::Create_Controls()
     options->addWidget(CB_Update_Option_Read_Back);
     options->addStretch();
     body->addLayout(options);
+}
 
-    CB_Batch_Check = new QCheckBox(this);
-    CB_Batch_Check->setObjectName(QStringLiteral("CB_Batch_Check"));
-    body->addWidget(CB_Batch_Check);
-    L_Batch_Summary = Look::Make_Label(this, QStringLiteral("L_Batch_Summary"), 11, true);
-    L_Batch_Summary->setWordWrap(true);
-    body->addWidget(L_Batch_Summary);
-    layout->addLayout(body, 1);
-
+void TFBatch_Update::Create_Button_Strip(QVBoxLayout* column)
+{
     QWidget* strip = Look::Make_Button_Strip(this);
     Btn_Batch_Start = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Batch_Start"), QStringLiteral("update"));
     Btn_Batch_Stop = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Batch_Stop"), QStringLiteral("cancel"));
     Btn_Batch_Close = Look::Add_Strip_Button(strip, QStringLiteral("Btn_Batch_Close"), QStringLiteral("close"));
-    layout->addWidget(strip);
+    column->addWidget(strip);
     connect(Btn_Batch_Start, &QPushButton::clicked, this, &TFBatch_Update::Btn_Batch_StartClick);
     connect(Btn_Batch_Stop, &QPushButton::clicked, this, &TFBatch_Update::Btn_Batch_StopClick);
     connect(Btn_Batch_Close, &QPushButton::clicked, this, &TFBatch_Update::reject);
-
-    resize(kClientWidth, kClientHeight);
 }
 
 void TFBatch_Update::Set_Lang()
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     Apply_Texts(this, Batch_Text::Set_Lang_Table, texts);
-    L_SW_Code->setText(App().SW_Code);
+    L_SW_Code->setText(SW_Version_Code);
     L_SW_Code->adjustSize();
     const int option = std::max(CB_Update_Options->currentIndex(), 0);
     CB_Update_Options->clear();
@@ -157,12 +171,18 @@ void TFBatch_Update::Set_Lang()
     }
 }
 
-void TFBatch_Update::Set_Configurations(const Batch_Selection& selection)
+void TFBatch_Update::Set_Check_Tcp_Port(int port)
+{
+    m_check_tcp_port = port;
+}
+
+void TFBatch_Update::Set_Configurations(const Batch_Selection& selection, const Update_Context& context)
 {
     if (Is_Running()) {
         return;
     }
     m_selection = selection;
+    m_context = context;
     Show_Left_Out();
     G_Batch->setRowCount(0);
     G_Batch->setRowCount(static_cast<int>(selection.Converters.size()));
@@ -174,8 +194,8 @@ void TFBatch_Update::Set_Configurations(const Batch_Selection& selection)
         }
         Show_Row(row, waiting);
     }
-    CB_Update_Options->setCurrentIndex(App().Last_Update_Option);
-    CB_Update_Option_Read_Back->setChecked(App().Last_Read_Back);
+    CB_Update_Options->setCurrentIndex(m_context.Last_Update_Option);
+    CB_Update_Option_Read_Back->setChecked(m_context.Last_Read_Back);
     L_Batch_Summary->clear();
     Show_Running(false);
 }
@@ -185,7 +205,7 @@ void TFBatch_Update::Show_Left_Out()
     const QList<Left_Out_Configuration>& left_out = m_selection.Left_Out;
     L_Batch_Left_Out->setVisible(!left_out.isEmpty());
     if (!left_out.isEmpty()) {
-        const TText_Table& texts = Text_Table();
+        const TText_Table& texts = m_texts;
         L_Batch_Left_Out->setText(texts[Open_Conf_Text::Left_Out].arg(Left_Out_List(left_out, texts)));
     }
 }
@@ -197,15 +217,16 @@ void TFBatch_Update::Btn_Batch_StartClick()
     }
     Batch_Order order;
     order.Converters = m_selection.Converters;
-    order.Prog_Path = App().Prog_Path;
-    order.Master_Path = App().Master_Path;
+    order.Prog_Path = m_context.Prog_Path;
+    order.Master_Path = m_context.Master_Path;
     order.Option = CB_Update_Options->currentIndex();
     order.Read_Back = CB_Update_Option_Read_Back->isChecked();
     order.Check_Devices = CB_Batch_Check->isChecked();
-    order.Check_Tcp_Port = Check_Tcp_Port;
+    order.Check_Tcp_Port = m_check_tcp_port;
     // The next update dialog offers the same choices.
-    App().Last_Update_Option = order.Option;
-    App().Last_Read_Back = order.Read_Back;
+    m_context.Last_Update_Option = order.Option;
+    m_context.Last_Read_Back = order.Read_Back;
+    emit Choices_Remembered(order.Option, order.Read_Back);
     L_Batch_Summary->clear();
     m_batch->Start(order);
     const QList<Batch_Row>& rows = m_batch->Rows();
@@ -222,7 +243,7 @@ void TFBatch_Update::Btn_Batch_StopClick()
     }
     m_batch->Stop();
     Btn_Batch_Stop->setEnabled(false);
-    L_Batch_Summary->setText(Text_Table()[Batch_Text::Stopping]);
+    L_Batch_Summary->setText(m_texts[Batch_Text::Stopping]);
 }
 
 void TFBatch_Update::Row_Changed(int row)
@@ -234,7 +255,7 @@ void TFBatch_Update::Row_Changed(int row)
 
 void TFBatch_Update::Show_Row(int row, const Batch_Row& shown)
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     const QString cells[Column_Count] = {shown.Converter.Name, shown.Converter.Address, Batch_Echo_Text(shown, texts),
                                          Batch_Update_Text(shown, texts), Batch_Check_Text(shown, texts)};
     for (int column = 0; column < Column_Count; ++column) {
@@ -248,7 +269,7 @@ void TFBatch_Update::Show_Row(int row, const Batch_Row& shown)
 void TFBatch_Update::Batch_Finished()
 {
     Show_Running(false);
-    L_Batch_Summary->setText(Batch_Summary_Line(m_batch->Rows(), Text_Table()));
+    L_Batch_Summary->setText(Batch_Summary_Line(m_batch->Rows(), m_texts));
 }
 
 void TFBatch_Update::Show_Running(bool running)

@@ -3,6 +3,7 @@
 #include "update/BatchSelection.h"
 #include "update/BatchUpdate.h"
 #include "update/EchoTest.h"
+#include "update/UpdateContext.h"
 #include "update/UpdaterRun.h"
 
 #include <QDialog>
@@ -14,7 +15,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableWidget;
+class QVBoxLayout;
 class TLbButton;
+class TText_Table;
 
 // Updates the converters chosen in the open dialog one after another over Ethernet: a row per
 // converter with its address, echo test, the updater's outcome and, when asked for, the device
@@ -25,11 +28,12 @@ class TFBatch_Update : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFBatch_Update(QWidget* parent = nullptr);
+    explicit TFBatch_Update(const TText_Table& texts, QWidget* parent = nullptr);
     ~TFBatch_Update() override;
 
-    // The converters to update and those left out, named above the list.
-    void Set_Configurations(const Batch_Selection& selection);
+    // The converters to update and those left out, named above the list, and the program folder
+    // and remembered choices the run starts from.
+    void Set_Configurations(const Batch_Selection& selection, const Update_Context& context);
     void Set_Lang();
 
     // The echo client and the clock of the echo tests (the real ICMP client and clock by default).
@@ -39,10 +43,11 @@ public:
     bool Is_Running() const { return m_batch != nullptr && m_batch->Is_Running(); }
     // The device check asks this TCP port instead of the configuration's Modbus port (tests point
     // it at a stand-in converter).
-    std::optional<int> Check_Tcp_Port;
+    void Set_Check_Tcp_Port(int port);
 
-    void Btn_Batch_StartClick();
-    void Btn_Batch_StopClick();
+signals:
+    // The update option and read-back of a run that started; the next update offers them.
+    void Choices_Remembered(int option, bool read_back);
 
 public slots:
     // Refused while a run is under way, so Escape cannot leave it unattended.
@@ -52,6 +57,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Btn_Batch_StartClick();
+    void Btn_Batch_StopClick();
+
+    const TText_Table& m_texts;
+    Update_Context m_context;
+    std::optional<int> m_check_tcp_port;
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_Batch_Left_Out = nullptr;
@@ -65,7 +77,11 @@ private:
     TLbButton* Btn_Batch_Stop = nullptr;
     TLbButton* Btn_Batch_Close = nullptr;
 
+    // The builders, from top to bottom.
     void Create_Controls();
+    void Create_Batch_Table(QVBoxLayout* body);
+    void Create_Option_Row(QVBoxLayout* body);
+    void Create_Button_Strip(QVBoxLayout* column);
     void Show_Left_Out();
     void Show_Row(int row, const Batch_Row& shown);
     void Row_Changed(int row);

@@ -5,6 +5,7 @@
 #include "common/Ipv4Address.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
+#include "common/ProductVersion.h"
 #include "common/TextApplier.h"
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
@@ -13,8 +14,6 @@
 #include "language/texts/UpdateTexts.h"
 #include "platform/IcmpEchoClient.h"
 #include "platform/SerialPorts.h"
-#include "state/ApplicationState.h"
-#include "state/RunTexts.h"
 #include "update/UHistory.h"
 #include "update/UpdateParameters.h"
 
@@ -43,6 +42,7 @@ constexpr int kEthSearchHeight = 184;
 constexpr int kStatusHeight = 42; // two lines of the status text
 
 // Inside every panel: a bold caption at the top left, its controls in a row below it.
+constexpr int kCaptionFontSize = 11; // also the address dots and the status line
 constexpr int kMargin = 16;
 constexpr QPoint kCaptionPlace(kMargin, 4);
 constexpr int kRowTop = 22;
@@ -98,9 +98,10 @@ QString Keep_Together(QString text)
 
 } // namespace
 
-TFBoot::TFBoot(QWidget* parent)
+TFBoot::TFBoot(const TText_Table& texts, QWidget* parent)
     : QDialog(parent)
-    , Get_COM_Ports_Function(&Get_COM_Ports)
+    , m_texts(texts)
+    , m_com_ports(&Get_COM_Ports)
     , m_updater(new Updater_Run(this))
 {
     setObjectName(QStringLiteral("FBoot"));
@@ -123,18 +124,30 @@ void TFBoot::Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<
     m_sequence = std::make_unique<Update_Sequence>(*m_updater, *m_echo_test);
     connect(m_sequence.get(), &Update_Sequence::Step_Progress, this, &TFBoot::Show_Step_Progress);
     connect(m_sequence.get(), &Update_Sequence::Echo_Test_Passed, this, [this] {
-        App().Last_IP_Address = Typed_IP_Address();
+        m_context.Last_IP_Address = Typed_IP_Address();
+        emit Address_Answered(m_context.Last_IP_Address);
         Remember_Choices();
     });
     connect(m_sequence.get(), &Update_Sequence::Finished, this, &TFBoot::Update_Finished);
     connect(m_sequence.get(), &Update_Sequence::Left_Running_Ended, this, &TFBoot::Left_Running_Ended);
 }
 
-int TFBoot::Show_For_Mode(int form_type, int dev_type)
+int TFBoot::Show_For_Mode(int form_type, int dev_type, const Update_Context& context)
 {
     Form_Type = form_type;
     DevType = dev_type;
+    Set_Context(context);
     return exec();
+}
+
+void TFBoot::Set_Context(const Update_Context& context)
+{
+    m_context = context;
+}
+
+void TFBoot::Set_COM_Ports_Function(std::function<QStringList()> ports)
+{
+    m_com_ports = std::move(ports);
 }
 
 void TFBoot::Create_Controls()
@@ -144,14 +157,32 @@ void TFBoot::Create_Controls()
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     Look::Apply_Window(this);
 
+    Create_Title_Strip();
+    Create_IP_Address_Panel();
+    Create_Serial_Panel();
+    Create_Options_Panel();
+    Create_Eth_Search_Panel();
+    Create_Button_Strip();
+    Create_Status_Panel();
+
+    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
+        panel->hide();
+    }
+}
+
+void TFBoot::Create_Title_Strip()
+{
     const Look::Title_Strip title = Look::Make_Title_Strip(this);
     P_Title = title.P_Title;
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     P_Title->resize(kClientWidth, Look::Title_Strip_Height);
+}
 
+void TFBoot::Create_IP_Address_Panel()
+{
     P_IP_Address = Make_Panel(this, QStringLiteral("P_IP_Address"), kIPAddressHeight);
-    L_IP_Address = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Address"), 11, true);
+    L_IP_Address = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Address"), kCaptionFontSize, true);
     L_IP_Address->move(kCaptionPlace);
     QLineEdit** fields[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
     for (int i = 0; i < 4; ++i) {
@@ -163,16 +194,20 @@ void TFBoot::Create_Controls()
         field->installEventFilter(this);
         *fields[i] = field;
         if (i < 3) {
-            QLabel* dot = Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Dot%1").arg(i + 1), 11, true);
+            QLabel* dot =
+                Look::Make_Label(P_IP_Address, QStringLiteral("L_IP_Dot%1").arg(i + 1), kCaptionFontSize, true);
             dot->setText(QStringLiteral("."));
             dot->setGeometry(
                 QRect(QPoint(kMargin + kAddressFieldPitch * i + kAddressDotOffset, kRowTop), kAddressDotSize));
             dot->setAlignment(Qt::AlignCenter);
         }
     }
+}
 
+void TFBoot::Create_Serial_Panel()
+{
     P_Serial = Make_Panel(this, QStringLiteral("P_Serial"), kSerialHeight);
-    L_COM_Port = Look::Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 11, true);
+    L_COM_Port = Look::Make_Label(P_Serial, QStringLiteral("L_COM_Port"), kCaptionFontSize, true);
     L_COM_Port->move(kCaptionPlace);
     CB_COM_Port = new QComboBox(P_Serial);
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
@@ -185,9 +220,12 @@ void TFBoot::Create_Controls()
     Btn_COM_List->setGeometry(kPortRefreshGeometry);
     Btn_COM_List->setAutoDefault(false);
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFBoot::Btn_COM_ListClick);
+}
 
+void TFBoot::Create_Options_Panel()
+{
     P_Options = Make_Panel(this, QStringLiteral("P_Options"), kOptionsHeight);
-    L_Update_Option = Look::Make_Label(P_Options, QStringLiteral("L_Update_Option"), 11, true);
+    L_Update_Option = Look::Make_Label(P_Options, QStringLiteral("L_Update_Option"), kCaptionFontSize, true);
     L_Update_Option->move(kCaptionPlace);
     CB_Update_Options = new QComboBox(P_Options);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
@@ -195,11 +233,14 @@ void TFBoot::Create_Controls()
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(kReadBackGeometry);
+}
 
+void TFBoot::Create_Eth_Search_Panel()
+{
     // The device search of the Ethernet mode is never shown; its panel is kept so that its texts
     // and its place in the panel order exist, but nothing fills or reads it.
     P_Eth_Search = Make_Panel(this, QStringLiteral("P_Eth_Search"), kEthSearchHeight);
-    L_Eth_Search = Look::Make_Label(P_Eth_Search, QStringLiteral("L_Eth_Search"), 11, true);
+    L_Eth_Search = Look::Make_Label(P_Eth_Search, QStringLiteral("L_Eth_Search"), kCaptionFontSize, true);
     L_Eth_Search->move(kCaptionPlace);
     Btn_Eth_Search = new TLbButton(P_Eth_Search, QStringLiteral("Btn_Eth_Search"), QStringLiteral("refresh"));
     Btn_Eth_Search->setGeometry(kSearchButtonGeometry);
@@ -212,7 +253,10 @@ void TFBoot::Create_Controls()
     CB_Find_All_NVX = new QCheckBox(P_Eth_Search);
     CB_Find_All_NVX->setObjectName(QStringLiteral("CB_Find_All_NVX"));
     CB_Find_All_NVX->setGeometry(kFindAllGeometry);
+}
 
+void TFBoot::Create_Button_Strip()
+{
     P_Button = Look::Make_Button_Strip(this);
     P_Button->resize(kClientWidth, Look::Button_Strip_Height);
     Btn_Update = Look::Add_Strip_Button(P_Button, QStringLiteral("Btn_Update"), QStringLiteral("update"));
@@ -220,11 +264,14 @@ void TFBoot::Create_Controls()
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
     // Left in the button strip, apart from the update's own buttons.
-    Btn_History = Add_History_Button(P_Button);
-    connect(Btn_History, &QPushButton::clicked, this, [this] { Show_Update_History(this, App().Conf_Path); });
+    Btn_History = Add_History_Button(P_Button, m_texts);
+    connect(Btn_History, &QPushButton::clicked, this, &TFBoot::Btn_HistoryClick);
+}
 
+void TFBoot::Create_Status_Panel()
+{
     P_Status = Make_Panel(this, QStringLiteral("P_Status"), kStatusHeight);
-    L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), 11, true);
+    L_Update_Status = Look::Make_Label(P_Status, QStringLiteral("L_Update_Status"), kCaptionFontSize, true);
     L_Update_Status->setGeometry(kMargin, kStatusTextTop, kClientWidth - 2 * kMargin,
                                  kStatusHeight - 2 * kStatusTextTop);
     L_Update_Status->setWordWrap(true);
@@ -236,10 +283,6 @@ void TFBoot::Create_Controls()
     LL_Device_Check->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LL_Device_Check->hide();
     connect(LL_Device_Check, &QLabel::linkActivated, this, &TFBoot::Device_Check_Requested);
-
-    for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Status}) {
-        panel->hide();
-    }
 }
 
 void TFBoot::showEvent(QShowEvent* event)
@@ -251,7 +294,7 @@ void TFBoot::showEvent(QShowEvent* event)
 void TFBoot::FormShow()
 {
     Set_Lang();
-    L_SW_Code->setText(App().SW_Code);
+    L_SW_Code->setText(SW_Version_Code);
     L_SW_Code->adjustSize();
 
     for (QWidget* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) {
@@ -283,7 +326,7 @@ void TFBoot::FormShow()
         QString second;
         QString third;
         QString fourth;
-        const QString& address = App().Last_IP_Address;
+        const QString& address = m_context.Last_IP_Address;
         if (!address.isEmpty() && Split_IP_Address(address, first, second, third, fourth)) {
             E_IP1->setText(first);
             E_IP2->setText(second);
@@ -335,20 +378,21 @@ void TFBoot::Set_Panel_Tab_Order(const QList<QWidget*>& panels)
 
 void TFBoot::Restore_Remembered_Choices()
 {
-    CB_Update_Options->setCurrentIndex(App().Last_Update_Option);
-    CB_Update_Option_Read_Back->setChecked(App().Last_Read_Back);
+    CB_Update_Options->setCurrentIndex(m_context.Last_Update_Option);
+    CB_Update_Option_Read_Back->setChecked(m_context.Last_Read_Back);
 }
 
 void TFBoot::Remember_Choices()
 {
-    App().Last_Update_Option = CB_Update_Options->currentIndex();
-    App().Last_Read_Back = CB_Update_Option_Read_Back->isChecked();
+    m_context.Last_Update_Option = CB_Update_Options->currentIndex();
+    m_context.Last_Read_Back = CB_Update_Option_Read_Back->isChecked();
+    emit Choices_Remembered(m_context.Last_Update_Option, m_context.Last_Read_Back);
 }
 
 void TFBoot::Set_Lang()
 {
     using namespace Update_Text;
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     const bool serial = Form_Type == 0;
     setWindowTitle(texts[serial ? Serial_Title : Ethernet_Title]);
     L_SW_Desc->setText(texts[serial ? Serial_Desc : Ethernet_Desc]);
@@ -360,7 +404,7 @@ void TFBoot::Set_Lang()
     CB_Update_Options->setCurrentIndex(0);
     LL_Device_Check->setText(
         QStringLiteral("<a href=\"check\">%1</a>").arg(texts[Check_Text::Update_Dialog_Link].toHtmlEscaped()));
-    Set_History_Button_Texts(Btn_History);
+    Set_History_Button_Texts(Btn_History, m_texts);
     G_Eth_Devices->setHorizontalHeaderLabels({texts[Column_IP_Address], texts[Column_MAC_Address]});
 }
 
@@ -389,7 +433,7 @@ bool TFBoot::eventFilter(QObject* watched, QEvent* event)
 void TFBoot::update_ComPort()
 {
     CB_COM_Port->clear();
-    for (const QString& port : Get_COM_Ports_Function()) {
+    for (const QString& port : m_com_ports()) {
         CB_COM_Port->addItem(Serial_Port_Item(port), port);
     }
     CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
@@ -405,8 +449,8 @@ void TFBoot::Show_Port_State()
     const bool has_port = !CB_COM_Port->currentText().trimmed().isEmpty();
     Btn_Update->setEnabled(has_port && !m_busy);
     if (!has_port) {
-        Show_Status(Text_Table()[Update_Text::No_Serial_Port]);
-    } else if (L_Update_Status->text() == Text_Table()[Update_Text::No_Serial_Port]) {
+        Show_Status(m_texts[Update_Text::No_Serial_Port]);
+    } else if (L_Update_Status->text() == m_texts[Update_Text::No_Serial_Port]) {
         Show_Status(QString());
     }
 }
@@ -414,6 +458,11 @@ void TFBoot::Show_Port_State()
 void TFBoot::Btn_COM_ListClick()
 {
     update_ComPort();
+}
+
+void TFBoot::Btn_HistoryClick()
+{
+    Show_Update_History(this, m_texts, m_context.Conf_Path);
 }
 
 QString TFBoot::Update_Options(const QString& s_opt) const
@@ -445,9 +494,9 @@ Update_Order TFBoot::Current_Order() const
 {
     Update_Order order;
     order.Mode = Form_Type == 0 ? Update_Mode::Serial : Update_Mode::Ethernet;
-    order.Conf_Path = App().Conf_Path;
-    order.Prog_Path = App().Prog_Path;
-    order.Master_Path = App().Master_Path;
+    order.Conf_Path = m_context.Conf_Path;
+    order.Prog_Path = m_context.Prog_Path;
+    order.Master_Path = m_context.Master_Path;
     order.Option = CB_Update_Options->currentIndex();
     order.Read_Back = CB_Update_Option_Read_Back->isChecked();
     order.DevType = DevType;
@@ -461,7 +510,7 @@ Update_Order TFBoot::Current_Order() const
 
 Result TFBoot::Compile_XML_Parameter_New_Boot()
 {
-    return ::Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(App().Prog_Path),
+    return ::Compile_XML_Parameter_New_Boot(Ethernet_Parameter_File_Path(m_context.Prog_Path),
                                             Ethernet_Parameters_Of(Current_Order()));
 }
 
@@ -487,7 +536,7 @@ void TFBoot::Btn_UpdateClick()
 
 void TFBoot::Show_Step_Progress(Update_Step step, int seconds, int limit_seconds)
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     const QString what = step == Update_Step::Echo_Test
                              ? texts[Update_Text::Testing_Device] + Typed_IP_Address()
                              : texts[Update_Text::Updater_Running] + QFileInfo(m_updater->Outcome().Program).fileName();
@@ -500,7 +549,7 @@ void TFBoot::Show_Step_Progress(Update_Step step, int seconds, int limit_seconds
 void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
 {
     Set_Busy(false);
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     if (record.Mode == Update_Mode::Ethernet) {
         ping_res = m_sequence->Echo_Outcome_Of_Last().ping_res;
     }
@@ -548,10 +597,10 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
 void TFBoot::Left_Running_Ended(const Update_Record& record, const Result& history)
 {
     if (!m_busy) {
-        Show_Status(Update_Outcome_Line(record, Text_Table()), Update_Succeeded(record));
+        Show_Status(Update_Outcome_Line(record, m_texts), Update_Succeeded(record));
     }
     if (!history.ok()) {
-        Message_Box::Warning(this, Text_Table()[Report_Text::History_Not_Written] + history.error());
+        Message_Box::Warning(this, m_texts[Report_Text::History_Not_Written] + history.error());
     }
 }
 

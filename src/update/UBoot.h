@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "history/UpdateHistory.h"
 #include "update/EchoTest.h"
+#include "update/UpdateContext.h"
 #include "update/UpdateSequence.h"
 #include "update/UpdaterRun.h"
 
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class TLbButton;
+class TText_Table;
 
 // The update dialog: sends firmware and/or configuration to the converter through the external
 // updater, over a serial port (Form_Type 0) or over Ethernet (Form_Type 1). The update button
@@ -28,12 +30,16 @@ class TFBoot : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFBoot(QWidget* parent = nullptr);
+    explicit TFBoot(const TText_Table& texts, QWidget* parent = nullptr);
     ~TFBoot() override;
 
 signals:
     // The link beside an update's outcome asks for the device check of the open configuration.
     void Device_Check_Requested();
+    // The update option and read-back of an update that started; the next update offers them.
+    void Choices_Remembered(int option, bool read_back);
+    // The address whose device answered the echo test; the next Ethernet update offers it.
+    void Address_Answered(const QString& address);
 
 public:
     // Set by the main window before each showing.
@@ -42,8 +48,11 @@ public:
     // Result of the last echo test (Ping_Result).
     int ping_res = Ping_No_Reply_Yet;
 
-    // Sets the mode and the device type (as Get_DevideType gives them) and shows the dialog modally.
-    int Show_For_Mode(int form_type, int dev_type);
+    // Sets the mode and the device type (as Get_DevideType gives them) and what the update works
+    // on, and shows the dialog modally.
+    int Show_For_Mode(int form_type, int dev_type, const Update_Context& context);
+    // What the next showing works on (Show_For_Mode sets it).
+    void Set_Context(const Update_Context& context);
 
     // Runs the updaters; tests shorten its wait limit.
     Updater_Run& Updater() { return *m_updater; }
@@ -52,15 +61,11 @@ public:
     // An echo test or an updater run is in progress: the user's input is dropped meanwhile.
     bool Is_Busy() const { return m_busy; }
     // The serial ports present (Get_COM_Ports by default).
-    std::function<QStringList()> Get_COM_Ports_Function;
+    void Set_COM_Ports_Function(std::function<QStringList()> ports);
     // The echo client and the clock of the echo test (the real ICMP client and clock by default).
     void Set_Echo_Test(std::unique_ptr<Echo_Client> client, std::unique_ptr<Ping_Clock> clock);
 
-    void FormShow();
     void Set_Lang();
-    void update_ComPort();
-    void Btn_COM_ListClick();
-    void Btn_UpdateClick();
     // Starts the echo test of the address in E_IP1 .. E_IP4 alone; its end sets ping_res.
     void Send_Ping();
     // s_opt followed by the operation codes of the current option and read-back choice.
@@ -73,6 +78,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormShow();
+    void update_ComPort();
+    void Btn_COM_ListClick();
+    void Btn_UpdateClick();
+    void Btn_HistoryClick();
+
+    const TText_Table& m_texts;
+    Update_Context m_context;
+    std::function<QStringList()> m_com_ports;
+
     QWidget* P_Title = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -104,7 +119,15 @@ private:
     QLabel* L_Update_Status = nullptr;
     TLbButton* Btn_History = nullptr; // the last updates of the open configuration
 
+    // The builders, one per strip and panel; the mode decides which panels are stacked.
     void Create_Controls();
+    void Create_Title_Strip();
+    void Create_IP_Address_Panel();
+    void Create_Serial_Panel();
+    void Create_Options_Panel();
+    void Create_Eth_Search_Panel();
+    void Create_Button_Strip();
+    void Create_Status_Panel();
     void Stack_Panels(const QList<QWidget*>& stacked);
     void Set_Panel_Tab_Order(const QList<QWidget*>& panels);
     void Restore_Remembered_Choices();

@@ -6,7 +6,6 @@
 #include "language/ULanguage.h"
 #include "language/texts/ReportTexts.h"
 #include "report/CommissioningReport.h"
-#include "state/RunTexts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,8 +25,9 @@ constexpr int kTableMargin = 8;
 
 } // namespace
 
-TFHistory::TFHistory(QWidget* parent)
+TFHistory::TFHistory(const TText_Table& texts, QWidget* parent)
     : QDialog(parent)
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("FHistory"));
     Look::Apply_Window(this);
@@ -62,7 +62,7 @@ TFHistory::TFHistory(QWidget* parent)
 void TFHistory::Set_Lang()
 {
     using namespace Report_Text;
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     Apply_Texts(this, History_Set_Lang_Table, texts);
     G_History->setHorizontalHeaderLabels(
         {texts[Date_Time], texts[Mode], texts[Target], texts[Option], texts[Echo_Test], texts[Report_Text::Result]});
@@ -70,7 +70,7 @@ void TFHistory::Set_Lang()
 
 void TFHistory::Fill(const QString& conf_path)
 {
-    const TText_Table& texts = Text_Table();
+    const TText_Table& texts = m_texts;
     const Update_History history = Read_Update_History(conf_path);
     G_History->clearContents();
     G_History->setRowCount(0);
@@ -79,7 +79,7 @@ void TFHistory::Fill(const QString& conf_path)
         Message_Box::Error(this, texts[Report_Text::History_Not_Read] + history.error);
         return;
     }
-    const qsizetype first = std::max<qsizetype>(0, history.Records.size() - Shown_Records);
+    const qsizetype first = std::max<qsizetype>(0, history.Records.size() - kShownRecords);
     for (qsizetype i = history.Records.size() - 1; i >= first; --i) {
         const Update_Record& record = history.Records[i];
         QString option = Record_Option_Text(record, texts);
@@ -145,29 +145,21 @@ int TFHistory::Show_For(const QString& conf_path)
     return exec();
 }
 
-TLbButton* Add_History_Button(QWidget* strip)
+TLbButton* Add_History_Button(QWidget* strip, const TText_Table& texts)
 {
     TLbButton* button = Look::Add_Strip_Button(strip, QStringLiteral("Btn_History"), QStringLiteral("history"));
-    Set_History_Button_Texts(button);
+    Set_History_Button_Texts(button, texts);
     return button;
 }
 
-void Show_Update_History(QWidget* parent, const QString& conf_path)
+void Show_Update_History(QWidget* parent, const TText_Table& texts, const QString& conf_path)
 {
-    TFHistory history(parent);
+    TFHistory history(texts, parent);
     history.Show_For(conf_path);
 }
 
-void Set_History_Button_Texts(TLbButton* button)
+void Set_History_Button_Texts(TLbButton* button, const TText_Table& texts)
 {
-    button->setText(Text_Table()[Report_Text::History_Button]);
-    button->setToolTip(Text_Table()[Report_Text::History_Button_Hint]);
-}
-
-void Record_Update(QWidget* parent, const QString& conf_path, const Update_Record& record)
-{
-    const Result written = Append_Update_Record(conf_path, record);
-    if (!written.ok()) {
-        Message_Box::Warning(parent, Text_Table()[Report_Text::History_Not_Written] + written.error());
-    }
+    button->setText(texts[Report_Text::History_Button]);
+    button->setToolTip(texts[Report_Text::History_Button_Hint]);
 }

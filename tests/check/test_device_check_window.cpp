@@ -15,6 +15,7 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
+#include "support/RunContext.h"
 #include "update/UBoot.h"
 
 #include <QAction>
@@ -527,7 +528,7 @@ private slots:
             seen = window != nullptr && window->isVisible() && window->parentWidget() == FBoot;
             FBoot->reject();
         });
-        FBoot->Show_For_Mode(1, 1);
+        FBoot->Show_For_Mode(1, 1, Update_Context_Of(App()));
         QVERIFY(seen);
         QCOMPARE(link, QString("<a href=\"check\">Check the devices</a>"));
         // With the dialog closed the window stays, now beside the main window.

@@ -403,7 +403,7 @@ void Test_History_Codes::English_Run_Worded_In_German()
     const TText_Table& german = Text_Table();
     QString window_text;
     {
-        TFHistory window;
+        TFHistory window(Text_Table());
         window.Set_Lang();
         window.Fill(Conf());
         const QTableWidget* table = Control<QTableWidget>(&window, "G_History");

@@ -9,6 +9,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
+#include "support/RunContext.h"
 #include "update/UBoot.h"
 #include "update/UHistory.h"
 #include "update/UpdateParameters.h"
@@ -308,10 +309,9 @@ void Test_Update_History::Image_Fingerprints_Of_Bin_Folder()
 
 TFBoot* Test_Update_History::Make_Dialog(Echo_Status echo)
 {
-    m_dialog = std::make_unique<TFBoot>();
-    m_dialog->Get_COM_Ports_Function = [] {
-        return QStringList{Serial_Port};
-    };
+    m_dialog = std::make_unique<TFBoot>(Text_Table());
+    Keep_Choices_In_Run(m_dialog.get());
+    m_dialog->Set_COM_Ports_Function([] { return QStringList{Serial_Port}; });
     m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo), std::make_unique<Fake_Clock>());
     return m_dialog.get();
 }
@@ -459,7 +459,7 @@ void Test_Update_History::Dialog_Records_Each_Press()
         dialog->Updater().Wait_Limit_Ms = 200;
     }
     dialog->Form_Type = form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("10"));
     Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("1"));
     Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("2"));
@@ -517,7 +517,7 @@ void Test_Update_History::Dialog_Reports_Unwritable_History_And_Still_Updates()
 
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Message_Box::Recorded().size(), qsizetype(1), 10000);
     qunsetenv("SW58302_HELPER_RECORD");
@@ -530,14 +530,14 @@ void Test_Update_History::Dialog_Reports_Unwritable_History_And_Still_Updates()
 
 void Test_Update_History::History_Window_Shows_Newest_First()
 {
-    for (int i = 0; i < TFHistory::Shown_Records + 5; ++i) {
+    for (int i = 0; i < TFHistory::kShownRecords + 5; ++i) {
         Update_Record record = Record(Update_Mode::Serial, Recorded_Outcome::Finished);
         record.Exit_Code = i;
         record.When = record.When.addSecs(60 * i);
         QVERIFY(Append_Update_Record(Conf(), record).ok());
     }
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
-    dialog->show();
+    Show_For_Run(dialog);
     QPushButton* history_button = Control<QPushButton>(dialog, "Btn_History");
     QCOMPARE(history_button->text(), QStringLiteral("History"));
     bool seen = false;
@@ -545,9 +545,9 @@ void Test_Update_History::History_Window_Shows_Newest_First()
         auto* window = qobject_cast<TFHistory*>(QApplication::activeModalWidget());
         QVERIFY(window != nullptr);
         const QTableWidget* table = Control<QTableWidget>(window, "G_History");
-        QCOMPARE(table->rowCount(), TFHistory::Shown_Records);
+        QCOMPARE(table->rowCount(), TFHistory::kShownRecords);
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Update failed: the updater ended with exit code 24"));
-        QCOMPARE(table->item(TFHistory::Shown_Records - 1, 5)->text(),
+        QCOMPARE(table->item(TFHistory::kShownRecords - 1, 5)->text(),
                  QStringLiteral("Update failed: the updater ended with exit code 5"));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2026-03-14 09:50:53"));
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ttyUSB0"));
@@ -573,7 +573,7 @@ void Test_Update_History::History_Window_Shows_Device_Checks_In_Words()
     QVERIFY(Append_Update_Record(Conf(), update).ok());
     QVERIFY(Append_Update_Record(Conf(), check).ok());
 
-    TFHistory window;
+    TFHistory window(Text_Table());
     window.Fill(Conf());
     const QTableWidget* table = Control<QTableWidget>(&window, "G_History");
     QCOMPARE(table->rowCount(), 2);
@@ -634,7 +634,7 @@ void Test_Update_History::History_Window_Says_When_The_File_Cannot_Be_Read()
         QVERIFY(file.resize(File_Limit::History_File + 1));
     }
     // What an earlier configuration's history left in the table does not stay either.
-    TFHistory window;
+    TFHistory window(Text_Table());
     QTableWidget* table = Control<QTableWidget>(&window, "G_History");
     table->setRowCount(1);
     window.Fill(Conf());
@@ -659,7 +659,7 @@ void Test_Update_History::History_Window_Counts_The_Lines_It_Cannot_Read()
         QVERIFY(file.open(QIODevice::Append));
         QVERIFY(file.write("not,a,record\nnor this\n") > 0);
     }
-    TFHistory window;
+    TFHistory window(Text_Table());
     window.Fill(Conf());
     QCOMPARE(Control<QTableWidget>(&window, "G_History")->rowCount(), 1);
     auto* skipped = Control<QLabel>(&window, "L_History_Skipped");

@@ -8,6 +8,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
+#include "support/RunContext.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractItemView>
@@ -59,6 +60,29 @@ bool Wheel(QWidget* target, int delta)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
     return event.isAccepted();
+}
+
+// Where every control of the category panels stands inside its panel, panel by panel in the
+// order they were made, with each panel's content height: "E_Master_TimeOut 170,93 80x22"
+// (captions and check boxes without their size).
+QStringList Panel_Geometry(TFParGen& dialog)
+{
+    QStringList placed;
+    for (const char* name :
+         {"CP_Device_Type", "CP_Slave1", "CP_Slave0", "CP_Master", "CP_Ethernet", "CP_Ethernet_Connection"}) {
+        const QWidget* content = Control<TCategoryPanel>(&dialog, name)->Content();
+        placed.append(QStringLiteral("%1 height %2").arg(QLatin1String(name)).arg(content->height()));
+        for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            QString line = QStringLiteral("%1 %2,%3").arg(child->objectName()).arg(place.x()).arg(place.y());
+            // A caption's size follows its text and the system's font; a field's is fixed.
+            if (!qobject_cast<const QLabel*>(child) && !qobject_cast<const QCheckBox*>(child)) {
+                line += QStringLiteral(" %1x%2").arg(place.width()).arg(place.height());
+            }
+            placed.append(line);
+        }
+    }
+    return placed;
 }
 
 // Presses the dialog's OK button once it is shown, and cancels a dialog that stays open.
@@ -114,7 +138,7 @@ private slots:
 
     void layout_by_device_type()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Write_Type(0);
         QVERIFY(dialog.FormShow());
         dialog.show();
@@ -164,7 +188,7 @@ private slots:
 
     void switching_the_type_relays_at_once()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow()); // no file: type 1
         dialog.show();
         QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 1);
@@ -193,15 +217,159 @@ private slots:
         const QStringList type_0 = Visible_Captions(dialog);
         chevron->click();
         QVERIFY(!Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
-        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->sizeHint().height(), TCategoryPanel::Header_Height);
+        QCOMPARE(Control<TCategoryPanel>(&dialog, "CP_Slave1")->sizeHint().height(), TCategoryPanel::kHeaderHeight);
         QCOMPARE(Visible_Captions(dialog), type_0);
         chevron->click();
         QVERIFY(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->isVisible());
     }
 
+    // The panels' controls keep their pixels: a builder that places one a pixel off is caught
+    // here, not only in the pictures.
+    void every_control_stands_where_it_did_data()
+    {
+        QTest::addColumn<int>("device_type");
+        QTest::addColumn<QStringList>("placed");
+        // Types 0 and 1 place every control alike (visibility aside).
+        const QStringList type_0_1 = {
+            "CP_Device_Type height 43",
+            "L_Device_Type_Type 12,12",
+            "CB_Device_Type_Type 170,9 250x22",
+            "CP_Slave1 height 239",
+            "L_Slave1_Baudrate 12,12",
+            "CB_Slave1_Baudrate 170,9 250x22",
+            "L_Slave1_Parity 12,40",
+            "CB_Slave1_Parity 170,37 250x22",
+            "L_Slave1_StopBits 12,68",
+            "CB_Slave1_StopBits 170,65 250x22",
+            "L_Slave1_List_Devices 12,96",
+            "LB_Slave1_List_Devices 170,93 120x134",
+            "L_Slave1_Add_Dev 12,118",
+            "E_Slave1_Add_Dev 12,138 42x22",
+            "Btn_Slave1_Add_Dev 58,136 108x30",
+            "L_Slave1_Remove_Dev 12,174",
+            "Btn_Slave1_Remove_Dev 12,192 110x30",
+            "CP_Slave0 height 239",
+            "L_Slave0_Baudrate 12,12",
+            "CB_Slave0_Baudrate 170,9 250x22",
+            "L_Slave0_Parity 12,40",
+            "CB_Slave0_Parity 170,37 250x22",
+            "L_Slave0_StopBits 12,68",
+            "CB_Slave0_StopBits 170,65 250x22",
+            "L_Slave0_List_Devices 12,96",
+            "LB_Slave0_List_Devices 170,93 120x134",
+            "L_Slave0_Add_Dev 12,118",
+            "E_Slave0_Add_Dev 12,138 42x22",
+            "Btn_Slave0_Add_Dev 58,136 108x30",
+            "L_Slave0_Remove_Dev 12,174",
+            "Btn_Slave0_Remove_Dev 12,192 110x30",
+            "CP_Master height 155",
+            "L_Master_Serial 12,12",
+            "CB_Master_Serial 170,9 250x22",
+            "L_Master_Baudrate 12,40",
+            "CB_Master_Baudrate 170,37 250x22",
+            "L_Master_Parity 12,68",
+            "CB_Master_Parity 170,65 250x22",
+            "L_Master_StopBits 12,96",
+            "CB_Master_StopBits 170,93 250x22",
+            "L_Master_TimeOut 12,124",
+            "E_Master_TimeOut 170,121 80x22",
+            "CP_Ethernet height 99",
+            "L_Ethernet_IP 12,12",
+            "E_Ethernet_IP1 170,9 40x22",
+            "L_Ethernet_IP_Dot1 210,9",
+            "E_Ethernet_IP2 222,9 40x22",
+            "L_Ethernet_IP_Dot2 262,9",
+            "E_Ethernet_IP3 274,9 40x22",
+            "L_Ethernet_IP_Dot3 314,9",
+            "E_Ethernet_IP4 326,9 40x22",
+            "L_Ethernet_SM 12,40",
+            "E_Ethernet_SM1 170,37 40x22",
+            "L_Ethernet_SM_Dot1 210,37",
+            "E_Ethernet_SM2 222,37 40x22",
+            "L_Ethernet_SM_Dot2 262,37",
+            "E_Ethernet_SM3 274,37 40x22",
+            "L_Ethernet_SM_Dot3 314,37",
+            "E_Ethernet_SM4 326,37 40x22",
+            "CB_Ethernet_En_GAT 12,66",
+            "E_Ethernet_GAT1 170,65 40x22",
+            "L_Ethernet_GAT_Dot1 210,65",
+            "E_Ethernet_GAT2 222,65 40x22",
+            "L_Ethernet_GAT_Dot2 262,65",
+            "E_Ethernet_GAT3 274,65 40x22",
+            "L_Ethernet_GAT_Dot3 314,65",
+            "E_Ethernet_GAT4 326,65 40x22",
+            "CB_Ethernet_DNS 12,94",
+            "E_Ethernet_DNS1 170,93 40x22",
+            "L_Ethernet_DNS_Dot1 210,93",
+            "E_Ethernet_DNS2 222,93 40x22",
+            "L_Ethernet_DNS_Dot2 262,93",
+            "E_Ethernet_DNS3 274,93 40x22",
+            "L_Ethernet_DNS_Dot3 314,93",
+            "E_Ethernet_DNS4 326,93 40x22",
+            "L_Ethernet_TCP_Port 12,124",
+            "E_Ethernet_TCP_Port 170,121 80x22",
+            "L_Ethernet_UDP_Port 12,152",
+            "E_Ethernet_UDP_Port 170,149 80x22",
+            "CP_Ethernet_Connection height 183",
+            "L_EthConn_Device_Name 12,12",
+            "E_EthConn_Device_Name 170,9 250x22",
+            "CB_EthConn_En_DHCP_Cable 12,40",
+            "CB_EthConn_En_DHCP_WiFi 12,68",
+            "CB_EthConn_Enable_DNS 12,96",
+            "L_EthConn_Primary_DNS 12,124",
+            "E_EthConn_Pri_DNS_IP1 170,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot1 210,121",
+            "E_EthConn_Pri_DNS_IP2 222,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot2 262,121",
+            "E_EthConn_Pri_DNS_IP3 274,121 40x22",
+            "L_EthConn_Pri_DNS_IP_Dot3 314,121",
+            "E_EthConn_Pri_DNS_IP4 326,121 40x22",
+            "L_EthConn_Secondary_DNS 12,152",
+            "E_EthConn_Sec_DNS_IP1 170,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot1 210,149",
+            "E_EthConn_Sec_DNS_IP2 222,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot2 262,149",
+            "E_EthConn_Sec_DNS_IP3 274,149 40x22",
+            "L_EthConn_Sec_DNS_IP_Dot3 314,149",
+            "E_EthConn_Sec_DNS_IP4 326,149 40x22",
+        };
+        // Type 2 has no RS232/RS485 row: the master's other rows move up by one.
+        QStringList type_2 = type_0_1;
+        const auto moved = [&type_2](const QString& line) {
+            for (QString& entry : type_2) {
+                if (entry.section(u' ', 0, 0) == line.section(u' ', 0, 0)) {
+                    entry = line;
+                }
+            }
+        };
+        moved("CP_Master height 127");
+        moved("L_Master_Baudrate 12,12");
+        moved("CB_Master_Baudrate 170,9 250x22");
+        moved("L_Master_Parity 12,40");
+        moved("CB_Master_Parity 170,37 250x22");
+        moved("L_Master_StopBits 12,68");
+        moved("CB_Master_StopBits 170,65 250x22");
+        moved("L_Master_TimeOut 12,96");
+        moved("E_Master_TimeOut 170,93 80x22");
+        QTest::newRow("type 0") << 0 << type_0_1;
+        QTest::newRow("type 1") << 1 << type_0_1;
+        QTest::newRow("type 2") << 2 << type_2;
+    }
+
+    void every_control_stands_where_it_did()
+    {
+        QFETCH(int, device_type);
+        QFETCH(QStringList, placed);
+        Write_Type(device_type);
+        Run_ParGen_Dialog dialog;
+        QVERIFY(dialog.FormShow());
+        dialog.show();
+        QCOMPARE(Panel_Geometry(dialog), placed);
+    }
+
     void window_keeps_its_width()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QCOMPARE(dialog.size(), QSize(460, 700));
         QCOMPARE(Control<QWidget>(&dialog, "P_Title")->height(), Look::Title_Strip_Height);
         dialog.show();
@@ -213,7 +381,7 @@ private slots:
 
     void set_lang_and_captions()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Communication"));
         QCOMPARE(Control<QLabel>(&dialog, "L_SW_Code")->text(), QStringLiteral("SW58302"));
         QCOMPARE(Control<QLabel>(&dialog, "L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
@@ -246,7 +414,7 @@ private slots:
 
     void typing_and_confirming_writes_the_file()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->selectAll();
@@ -270,7 +438,7 @@ private slots:
             Control<QLineEdit>(&dialog, "E_Slave0_Add_Dev")->setText(QStringLiteral("250"));
             Control<QPushButton>(&dialog, "Btn_Slave0_Add_Dev")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(Message_Box::Recorded().isEmpty());
 
         TParGen_Values expected = ParGen_Defaults_Without_File();
@@ -316,11 +484,11 @@ private slots:
         if (!stored.isEmpty()) {
             QVERIFY(Write_File(m_file, stored));
         }
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         // The defaults have no device ID: saved once the user says so.
         Message_Box::Queue_Answer(true);
         Confirm_When_Shown(dialog);
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(Message_Box::Recorded().size(), 1);
         QCOMPARE(Message_Box::Recorded().at(0).kind, Message_Box::Kind::Confirm);
         QCOMPARE(Read_File(m_file), written);
@@ -342,11 +510,11 @@ private slots:
             "<Ethernet_GAT4>254</Ethernet_GAT4><Ethernet_EN_GAT>1</Ethernet_EN_GAT></Par_Gen>"
             "<!--SW_VERSION = 2.100-->";
         QVERIFY(Write_File(m_file, stored));
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool ethernet_hidden = false;
         Confirm_When_Shown(dialog,
                            [&] { ethernet_hidden = !Control<TCategoryPanel>(&dialog, "CP_Ethernet")->isVisible(); });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(ethernet_hidden);
         QVERIFY(Message_Box::Recorded().isEmpty());
         QCOMPARE(Read_File(m_file), stored);
@@ -354,7 +522,7 @@ private slots:
 
     void dot_key_moves_only_to_a_field_that_can_take_focus()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -374,7 +542,7 @@ private slots:
 
     void a_failed_rule_keeps_the_dialog_open()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(2);
@@ -386,7 +554,7 @@ private slots:
             stayed_open = dialog.isVisible();
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(stayed_open);
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 2);
@@ -409,7 +577,7 @@ private slots:
         QFETCH(bool, yes);
         Write_Type(1); // 192.168.0.10/24, device ID 1 on slave port 1
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QLineEdit>(&dialog, "E_Ethernet_IP4")->setText(QStringLiteral("255"));
@@ -424,7 +592,7 @@ private slots:
                 Control<QPushButton>(&dialog, "Btn_Cancel")->click();
             }
         });
-        QCOMPARE(dialog.Execute(), int(yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(yes ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(stayed_open, !yes);
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
@@ -455,7 +623,7 @@ private slots:
         Write_Type(2);
         const QByteArray before = Read_File(m_file);
         Message_Box::Stop_Recording();
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QString text;
         bool no_is_default = false;
         bool stayed_open = false;
@@ -472,7 +640,7 @@ private slots:
             stayed_open = dialog.isVisible();
             dialog.reject();
         });
-        dialog.Execute();
+        dialog.exec();
         QVERIFY(no_is_default);
         QVERIFY(stayed_open);
         QCOMPARE(text, QString::fromUtf8("Diese Einstellungen sind zulässig, sehen aber falsch aus:\n\n"
@@ -486,13 +654,13 @@ private slots:
     {
         Write_Type(2);
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
             Control<QComboBox>(&dialog, "CB_Device_Type_Type")->setCurrentIndex(0);
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("5"));
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(Read_File(m_file), before);
         QVERIFY(dialog.FormShow());
         QCOMPARE(Control<QComboBox>(&dialog, "CB_Device_Type_Type")->currentIndex(), 2);
@@ -503,14 +671,14 @@ private slots:
     {
         const QByteArray damaged("<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_1_Baud>3</Par_Gen>");
         QVERIFY(Write_File(m_file, damaged));
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = dialog.isVisible();
             Control<QPushButton>(&dialog, "Btn_OK")->click();
             dialog.reject();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(!shown);
         const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
         QCOMPARE(recorded.size(), 1);
@@ -530,18 +698,18 @@ private slots:
         const QByteArray before = ParGen_Xml_Bytes(stored);
         QVERIFY(Write_File(m_file, before));
 
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         Confirm_When_Shown(dialog, [&dialog] {
             // The list shows no item rather than a wrong one.
             QCOMPARE(Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->currentIndex(), -1);
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(Read_File(m_file), before);
 
         // A choice of the user replaces the kept value.
         Confirm_When_Shown(dialog,
                            [&dialog] { Control<QComboBox>(&dialog, "CB_Slave1_Baudrate")->setCurrentIndex(3); });
-        QCOMPARE(dialog.Execute(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         stored.Port_1_Baud = 3;
         QCOMPARE(Read_File(m_file), ParGen_Xml_Bytes(stored));
     }
@@ -551,7 +719,7 @@ private slots:
 #ifdef Q_OS_UNIX
         Write_Type(1);
         const QByteArray before = Read_File(m_file);
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         bool stayed_open = false;
         QTimer::singleShot(0, &dialog, [&] {
             Control<QLineEdit>(&dialog, "E_Master_TimeOut")->setText(QStringLiteral("2000"));
@@ -559,7 +727,7 @@ private slots:
             stayed_open = dialog.isVisible();
             Control<QPushButton>(&dialog, "Btn_Cancel")->click();
         });
-        QCOMPARE(dialog.Execute(), int(QDialog::Rejected));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         const QList<Message_Box::Shown> recorded = Message_Box::Recorded();
         QVERIFY(stayed_open);
         QCOMPARE(recorded.size(), 1);
@@ -572,7 +740,7 @@ private slots:
 
     void device_lists_add_and_remove()
     {
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QListWidget* list = Control<QListWidget>(&dialog, "LB_Slave1_List_Devices");
@@ -641,7 +809,7 @@ private slots:
     void wheel_scrolls_the_panels_by_the_system_lines()
     {
         const int saved_lines = QApplication::wheelScrollLines();
-        TFParGen dialog;
+        Run_ParGen_Dialog dialog;
         QVERIFY(dialog.FormShow());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -12,6 +12,7 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
+#include "support/RunContext.h"
 #include "update/UBoot.h"
 #include "update/UHistory.h"
 
@@ -463,7 +464,7 @@ private slots:
             Message_Box::Queue_Answer(true); // the defaults' empty device lists are saved anyway
             QTest::keyClick(Control<QLineEdit>(dialog, "E_Master_TimeOut"), Qt::Key_Return);
         });
-        result = FTessalyFirmWare->ParGen_Form().Execute();
+        result = Execute_For_Run(FTessalyFirmWare->ParGen_Form());
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(QFileInfo::exists(App().ParGen_File));
 
@@ -477,7 +478,7 @@ private slots:
             stayed_open = dialog->isVisible();
             QTest::keyClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::Key_Return);
         });
-        result = FTessalyFirmWare->ParGen_Form().Execute();
+        result = Execute_For_Run(FTessalyFirmWare->ParGen_Form());
         QVERIFY(stayed_open);
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!QFileInfo::exists(App().ParGen_File));
@@ -516,7 +517,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(SW58302_SOURCE_DIR "/tests/fixtures/report/Plant_North/history.csv"),
                             folder.Path("PROJECTS/Plant/history.csv")));
         Use_Language(language);
-        TFHistory history(FTessalyFirmWare);
+        TFHistory history(Text_Table(), FTessalyFirmWare);
         history.Set_Lang();
         history.Fill(App().Conf_Path);
         history.show();

@@ -316,8 +316,9 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Mark_Every_Entry();
+        FParGen->Set_Configuration(App().ParGen_File, App().Conf_Name);
         QVERIFY(FParGen->FormShow()); // the panel captions come with each showing
-        TFBatch_Update batch;
+        TFBatch_Update batch(Text_Table());
 
         const QRegularExpression marker(QStringLiteral("#(\\d+)#"));
         for (QWidget* window :
@@ -346,9 +347,9 @@ private slots:
         Program_Folder folder;
         folder.Start();
         Mark_Every_Entry();
-        TFHistory history;
+        TFHistory history(Text_Table());
         TFDevice_Check check(Text_Table());
-        TFBatch_Update batch;
+        TFBatch_Update batch(Text_Table());
         TFConfiguration_Name name_dialog(Text_Table(), nullptr, "caption", "label", "name",
                                          [](const QString&) { return true; });
         TFReport_Details details(Text_Table(), folder.Path(QStringLiteral("PROJECTS")));

@@ -14,6 +14,7 @@
 #include "support/Controls.h"
 #include "support/EnvGuard.h"
 #include "support/FakeEcho.h"
+#include "support/RunContext.h"
 #include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 
@@ -336,7 +337,7 @@ private slots:
         int attempts = 0;
         FBoot->Set_Echo_Test(std::make_unique<Silent_Device>(&attempts), std::make_unique<System_Ping_Clock>());
         FBoot->Form_Type = 1;
-        FBoot->show();
+        Show_For_Run(FBoot);
         Control<QTimer>(FTessalyFirmWare, "Timer_Update")->setInterval(100);
         Control<QTimer>(FTessalyFirmWare, "Timer_Update")->start();
 
@@ -424,13 +425,11 @@ private slots:
         QVERIFY(QFile::copy(Helper_Program(), updater));
         QVERIFY(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("SW58302_HELPER_SLEEP_MS", "1500");
-        FBoot->Get_COM_Ports_Function = [] {
-            return QStringList{"4"};
-        };
+        FBoot->Set_COM_Ports_Function([] { return QStringList{"4"}; });
         FBoot->Updater().Wait_Limit_Ms = limit_ms;
         FTessalyFirmWare->show();
         FBoot->Form_Type = 0;
-        FBoot->show();
+        Show_For_Run(FBoot);
         QTest::mouseClick(FBoot->findChild<QPushButton*>("Btn_Update"), Qt::LeftButton);
         // The updater starts from the event loop and takes its environment then.
         QTRY_VERIFY(FBoot->Updater().Is_Running());

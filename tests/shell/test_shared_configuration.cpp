@@ -8,6 +8,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/ModalDriver.h"
+#include "support/RunContext.h"
 
 #include <QPushButton>
 #include <QShortcut>
@@ -140,7 +141,7 @@ private slots:
             Message_Box::Queue_Answer(true);
             QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
         });
-        FParGen->Execute();
+        Execute_For_Run(*FParGen);
         QCOMPARE(asked, QStringList{Text_Table()[Shared_File_Text::Changed_Meanwhile]});
         // No keeps the other program's file and the dialog open.
         QCOMPARE(after_no, by_the_tool);
@@ -163,7 +164,7 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
             QVERIFY(!dialog->isVisible());
         });
-        FParGen->Execute();
+        Execute_For_Run(*FParGen);
         QCOMPARE(Program_Folder::Recorded_Texts(), QStringList{Vanished("Line1")});
         QVERIFY(!QFileInfo::exists(App().Projects_Path + "/Line1"));
         QCOMPARE(folder.Read("PROJECTS/Line2/ParGen.xml"), ParGen_Xml_Bytes(Values_With_Time_Out("1500")));

@@ -7,11 +7,16 @@
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
+#include "support/FakeEcho.h"
 #include "support/ModalDriver.h"
 #include "update/UBoot.h"
+#include "update/UpdateParameters.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -104,6 +109,75 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
         QCOMPARE(folder.Read("PROJECTS/Line1/ParGen.xml"), damaged);
+    }
+
+    // The update dialog tells the main window the choices of an update; the next Step 3, also
+    // after the dialog was closed, offers them again.
+    void step_3_offers_the_choices_of_the_last_update()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+        FBoot->Set_COM_Ports_Function([] { return QStringList{QStringLiteral("4")}; });
+        FTessalyFirmWare->show();
+        When_Modal([](QWidget* dialog) {
+            Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(2);
+            Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(true);
+            // The firmware is missing here: the update is refused, the choices are kept all the same.
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([] { return !FBoot->Is_Busy(); }, 10000));
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(App().Last_Update_Option, 2);
+        QVERIFY(App().Last_Read_Back);
+
+        int offered = -1;
+        bool read_back = false;
+        When_Modal([&](QWidget* dialog) {
+            offered = Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex();
+            read_back = Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked();
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(offered, 2);
+        QVERIFY(read_back);
+    }
+
+    // The address whose device answered is the one the next Ethernet update offers.
+    void step_3_offers_the_address_that_answered_last()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>2</Device_Type_Type></Par_Gen>");
+        // With the firmware in place the echo test runs; the updater is missing and ends it after.
+        folder.Write("MASTER/" + Ethernet_Firmware_Name, "firmware");
+        FBoot->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(Echo_Status::Reply), std::make_unique<Fake_Clock>());
+        FTessalyFirmWare->show();
+        When_Modal([](QWidget* dialog) {
+            const char* octets[] = {"127", "0", "0", "7"};
+            for (int i = 0; i < 4; ++i) {
+                Control<QLineEdit>(dialog, QStringLiteral("E_IP%1").arg(i + 1).toLatin1())->setText(octets[i]);
+            }
+            // The device answers.
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([] { return !FBoot->Is_Busy(); }, 10000));
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(App().Last_IP_Address, QStringLiteral("127.0.0.7"));
+
+        QString offered;
+        When_Modal([&offered](QWidget* dialog) {
+            for (const char* field : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"}) {
+                offered += Control<QLineEdit>(dialog, field)->text() + u'.';
+            }
+            QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QCOMPARE(offered, QStringLiteral("127.0.0.7."));
     }
 
     void builds_the_images_and_opens_the_update_dialog_data()

@@ -8,12 +8,14 @@
 #include "common/MessageBox.h"
 #include "history/UpdateHistory.h"
 #include "history/UpdateOutcome.h"
+#include "language/texts/BatchTexts.h"
 #include "settings/ParGenModel.h"
 #include "shell/UOpenConf.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
+#include "support/RunContext.h"
 #include "support/TestFiles.h"
 #include "update/UBatchUpdate.h"
 #include "update/UpdateParameters.h"
@@ -58,6 +60,7 @@ private slots:
     void Whole_Run();
     void Stop_Takes_Effect_Between_Converters();
     void Device_Check_After_Each_Successful_Update();
+    void Texts_Follow_A_Language_Change();
 
 private:
     // A configuration under PROJECTS; device_type -1 leaves out ParGen.xml, -2 writes one that
@@ -145,6 +148,7 @@ void Test_Batch_Update::Install_Updater()
 TFBatch_Update* Test_Batch_Update::Update_Selected(const QStringList& names)
 {
     m_dialog = std::make_unique<TFOpenConf>(Text_Table(), App().Projects_Path);
+    Keep_Choices_In_Run(m_dialog.get());
     m_dialog->show();
     if (!QTest::qWaitForWindowExposed(m_dialog.get())) {
         return nullptr;
@@ -231,6 +235,7 @@ void Test_Batch_Update::Ok_Still_Opens_The_Current_Configuration()
         Make(QLatin1String(name), 1, QStringLiteral("127.0.0.1"));
     }
     m_dialog = std::make_unique<TFOpenConf>(Text_Table(), App().Projects_Path);
+    Keep_Choices_In_Run(m_dialog.get());
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     auto* list = Control<QListWidget>(m_dialog.get(), "ListBox1");
@@ -435,7 +440,7 @@ void Test_Batch_Update::Device_Check_After_Each_Successful_Update()
         {QStringLiteral("Plant 1"), QStringLiteral("Plant 2"), QStringLiteral("Plant 3"), QStringLiteral("Plant 4")});
     QVERIFY(window);
     Exit_Codes_By_Row(window, {0, 0, 3, 0});
-    window->Check_Tcp_Port = converter.Port();
+    window->Set_Check_Tcp_Port(converter.Port());
     auto* check = Control<QCheckBox>(window, "CB_Batch_Check");
     QCOMPARE(check->text(), QStringLiteral("Check the devices after each update"));
     check->setChecked(true);
@@ -468,5 +473,24 @@ void Test_Batch_Update::Device_Check_After_Each_Successful_Update()
 }
 
 QTEST_MAIN(Test_Batch_Update)
+
+// The window stays open across a language change: the open dialog that owns it passes the change
+// on (as the main window's Change_Language reaches the open dialog), and the window reads the
+// run's table as it is now.
+void Test_Batch_Update::Texts_Follow_A_Language_Change()
+{
+    Make(QStringLiteral("Plant A"), 1, QStringLiteral("127.0.0.1"));
+    TFBatch_Update* window = Update_Selected({QStringLiteral("Plant A")});
+    QVERIFY(window);
+    const QString english = window->windowTitle();
+    Load_Language_File(QStringLiteral(SW58302_SOURCE_DIR "/languages/Deutsch.lng"));
+    m_dialog->Set_Lang();
+    const TText_Table& texts = Text_Table();
+    QVERIFY(texts[Batch_Text::Title] != english);
+    QCOMPARE(window->windowTitle(), texts[Batch_Text::Title]);
+    QCOMPARE(Control<QLabel>(window, "L_SW_Desc")->text(), texts[Batch_Text::L_SW_Desc]);
+    QCOMPARE(Control<QTableWidget>(window, "G_Batch")->horizontalHeaderItem(0)->text(),
+             texts[Batch_Text::Column_Configuration]);
+}
 
 #include "test_batch_update.moc"

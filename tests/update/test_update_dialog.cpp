@@ -11,6 +11,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
+#include "support/RunContext.h"
 #include "support/StaleLock.h"
 #include "update/UBoot.h"
 #include "update/UpdateLock.h"
@@ -53,6 +54,7 @@ private slots:
 
     void Layout_Per_Mode_data();
     void Layout_Per_Mode();
+    void Controls_Stand_Where_They_Did();
     void Second_Showing_Shows_Only_Its_Mode();
     void Tab_Order_data();
     void Tab_Order();
@@ -154,10 +156,9 @@ void Test_Update_Dialog::cleanup()
 
 TFBoot* Test_Update_Dialog::Make_Dialog(Echo_Status echo)
 {
-    m_dialog = std::make_unique<TFBoot>();
-    m_dialog->Get_COM_Ports_Function = [this] {
-        return m_ports;
-    };
+    m_dialog = std::make_unique<TFBoot>(Text_Table());
+    Keep_Choices_In_Run(m_dialog.get());
+    m_dialog->Set_COM_Ports_Function([this] { return m_ports; });
     m_dialog->Set_Echo_Test(std::make_unique<Fake_Echo_Client>(echo, &m_echo_calls, &m_echo_host),
                             std::make_unique<Fake_Clock>());
     return m_dialog.get();
@@ -205,7 +206,7 @@ void Test_Update_Dialog::Layout_Per_Mode()
 
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE(dialog->size(), QSize(449, height));
     QCOMPARE(dialog->windowTitle(), caption);
     QCOMPARE(Control<QLabel>(dialog, "L_SW_Desc")->text(), description);
@@ -234,15 +235,57 @@ void Test_Update_Dialog::Layout_Per_Mode()
     QCOMPARE(dialog->findChild<QLineEdit*>("E_IP3")->toolTip(), QStringLiteral("Insert third byte of IP Address"));
 }
 
+void Test_Update_Dialog::Controls_Stand_Where_They_Did()
+{
+    // Every control of the panels at its pixels inside its panel, in the order they were made: a
+    // builder that places one a pixel off is caught here, not only in the pictures. A caption's
+    // size follows its text and the system's font, so only where it stands counts.
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    Show_For_Run(dialog);
+    QStringList placed;
+    for (const char* name : {"P_IP_Address", "P_Serial", "P_Options", "P_Eth_Search"}) {
+        for (const QWidget* child :
+             Control<QWidget>(dialog, name)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            QString line = QStringLiteral("%1 %2,%3").arg(child->objectName()).arg(place.x()).arg(place.y());
+            if (!qobject_cast<const QLabel*>(child)) {
+                line += QStringLiteral(" %1x%2").arg(place.width()).arg(place.height());
+            }
+            placed.append(line);
+        }
+    }
+    QCOMPARE(placed, (QStringList{
+                         "L_IP_Address 16,4",
+                         "E_IP1 16,22 44x22",
+                         "L_IP_Dot1 62,22",
+                         "E_IP2 72,22 44x22",
+                         "L_IP_Dot2 118,22",
+                         "E_IP3 128,22 44x22",
+                         "L_IP_Dot3 174,22",
+                         "E_IP4 184,22 44x22",
+                         "L_COM_Port 16,4",
+                         "CB_COM_Port 16,22 200x24",
+                         "Btn_COM_List 224,19 30x30",
+                         "L_Update_Option 16,4",
+                         "CB_Update_Options 16,22 260x24",
+                         "CB_Update_Option_Read_Back 16,48 300x20",
+                         "L_Eth_Search 16,4",
+                         "Btn_Eth_Search 333,2 100x26",
+                         "G_Eth_Devices 16,32 417x124",
+                         "CB_Find_All_NVX 16,160 417x20",
+                     }));
+}
+
 void Test_Update_Dialog::Second_Showing_Shows_Only_Its_Mode()
 {
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(Control<QWidget>(dialog, "P_IP_Address")->isVisible());
     dialog->hide();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(!Control<QWidget>(dialog, "P_IP_Address")->isVisible());
     QVERIFY(Control<QWidget>(dialog, "P_Serial")->isVisible());
     QCOMPARE(Control<QWidget>(dialog, "P_Serial")->y(), 69);
@@ -274,10 +317,10 @@ void Test_Update_Dialog::Tab_Order()
     TFBoot* dialog = Make_Dialog();
     // Shown once in the other mode first: the order must follow the mode of this showing.
     dialog->Form_Type = 1 - form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     dialog->hide();
     dialog->Form_Type = form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QCOMPARE(QApplication::focusWidget()->objectName(), first);
     QStringList visited;
@@ -294,7 +337,7 @@ void Test_Update_Dialog::Port_List()
     auto* ports = dialog->findChild<QComboBox*>("CB_COM_Port");
     // No serial port on the machine: empty list, nothing selected.
     m_ports.clear();
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE(ports->count(), 0);
     QCOMPARE(ports->currentIndex(), -1);
     // Nothing to update through: the update button is off and the dialog says why.
@@ -334,7 +377,7 @@ void Test_Update_Dialog::Dot_Moves_To_Next_Address_Field()
     App().Last_IP_Address.clear();
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(dialog, "E_IP1"));
     for (QLineEdit* field : {Control<QLineEdit>(dialog, "E_IP1"), Control<QLineEdit>(dialog, "E_IP2"),
@@ -377,7 +420,7 @@ void Test_Update_Dialog::Remembered_Address()
     }
     App().Last_IP_Address = remembered;
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE((QStringList{Control<QLineEdit>(dialog, "E_IP1")->text(), Control<QLineEdit>(dialog, "E_IP2")->text(),
                           Control<QLineEdit>(dialog, "E_IP3")->text(), Control<QLineEdit>(dialog, "E_IP4")->text()}),
              fields);
@@ -425,7 +468,7 @@ void Test_Update_Dialog::Serial_Update_Arguments()
     m_ports = {QStringLiteral("1"), port};
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     Control<QComboBox>(dialog, "CB_COM_Port")->setCurrentIndex(1);
     if (!typed.isEmpty()) {
         Control<QComboBox>(dialog, "CB_COM_Port")->setEditText(typed);
@@ -453,7 +496,7 @@ void Test_Update_Dialog::Choices_Remembered_By_Update_Not_By_Cancel()
     Install_Updater(Serial_Updater_Name);
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 0);
     QVERIFY(Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
 
@@ -465,7 +508,7 @@ void Test_Update_Dialog::Choices_Remembered_By_Update_Not_By_Cancel()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
 
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 2);
     QVERIFY(!Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
 
@@ -473,7 +516,7 @@ void Test_Update_Dialog::Choices_Remembered_By_Update_Not_By_Cancel()
     Control<QComboBox>(dialog, "CB_Update_Options")->setCurrentIndex(1);
     Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->setChecked(true);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
-    dialog->show();
+    Show_For_Run(dialog);
     QCOMPARE(Control<QComboBox>(dialog, "CB_Update_Options")->currentIndex(), 2);
     QVERIFY(!Control<QCheckBox>(dialog, "CB_Update_Option_Read_Back")->isChecked());
 }
@@ -499,7 +542,7 @@ void Test_Update_Dialog::Ethernet_Update_Writes_File_Before_Start()
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->Form_Type = 1;
     dialog->DevType = dev_type;
-    dialog->show();
+    Show_For_Run(dialog);
     Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("192"));
     Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("168"));
     Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("0"));
@@ -568,7 +611,7 @@ void Test_Update_Dialog::Failed_Echo_Test_Writes_And_Starts_Nothing()
 
     TFBoot* dialog = Make_Dialog(static_cast<Echo_Status>(status));
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     Control<QLineEdit>(dialog, "E_IP1")->setText(QStringLiteral("no"));
     Control<QLineEdit>(dialog, "E_IP2")->setText(QStringLiteral("such"));
     Control<QLineEdit>(dialog, "E_IP3")->setText(QStringLiteral("host"));
@@ -611,7 +654,7 @@ void Test_Update_Dialog::Missing_Updater_Is_Reported()
 
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     // Told in the dialog, in words and with the path, without a box to click away; no way to
@@ -658,7 +701,7 @@ void Test_Update_Dialog::Missing_Firmware_Is_Named_Before_Anything_Starts()
     QVERIFY(QFile::remove(path));
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->Form_Type = form_type;
-    dialog->show();
+    Show_For_Run(dialog);
     const QString missing = QStringLiteral("The firmware file is missing: ") + QDir::toNativeSeparators(path);
     for (const int option : {0, 1}) {
         Message_Box::Start_Recording();
@@ -695,7 +738,7 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
     QVERIFY(other.Take(QStringLiteral("Plant South, serial COM9, 2026-12-13T10:00:00")));
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     const QString refused = QStringLiteral("An update from this program folder is already running (Plant South, serial "
@@ -739,7 +782,7 @@ void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
     QVERIFY(QDir().mkdir(Ethernet_Parameter_File_Path(App().Prog_Path)));
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Message_Box::Recorded().size(), 1);
@@ -760,7 +803,7 @@ void Test_Update_Dialog::Modal_Serial_Update_End_To_End()
         QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Cancel"), Qt::LeftButton);
         driven = true;
     });
-    dialog->Show_For_Mode(0, 0);
+    dialog->Show_For_Mode(0, 0, Update_Context_Of(App()));
     QVERIFY(driven);
     QCOMPARE(dialog->Form_Type, 0);
     QCOMPARE(Recorded_Arguments().mid(0, 5),
@@ -774,7 +817,7 @@ void Test_Update_Dialog::Input_During_A_Run_Is_Dropped()
     qputenv("SW58302_HELPER_SLEEP_MS", "1500");
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     auto* update = Control<QPushButton>(dialog, "Btn_Update");
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QPoint update_place = update->mapTo(dialog, QPoint());
@@ -842,7 +885,7 @@ void Test_Update_Dialog::Outcome_Lines()
     qputenv("SW58302_HELPER_EXIT", QByteArray::number(exit_code));
     TFBoot* dialog = Make_Dialog(Echo_Status::Reply);
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Status(), line);
@@ -886,7 +929,7 @@ void Test_Update_Dialog::Elapsed_Seconds_Stay_Together()
     qputenv("SW58302_HELPER_SLEEP_MS", "1500");
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QTRY_VERIFY(Status().contains(QStringLiteral("1\u00A0/\u00A0150")));
@@ -929,7 +972,7 @@ void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
     TFBoot* dialog = Make_Dialog();
     dialog->Updater().Wait_Limit_Ms = 1000;
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Status(), QStringLiteral("The updater is still running after 1 seconds and has been left running; "
@@ -979,11 +1022,11 @@ void Test_Update_Dialog::Ethernet_Mode_Ignores_Ports()
     m_ports.clear();
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(!Control<QPushButton>(dialog, "Btn_Update")->isEnabled());
     dialog->hide();
     dialog->Form_Type = 1;
-    dialog->show();
+    Show_For_Run(dialog);
     QVERIFY(Control<QPushButton>(dialog, "Btn_Update")->isEnabled());
     QCOMPARE(Status(), QString());
     QCOMPARE(dialog->height(), 230 + kStatusHeight);

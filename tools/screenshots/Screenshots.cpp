@@ -249,13 +249,13 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
     App().Prog_Path = QDir(prog_path).absolutePath();
     Create_Forms();
     // Fixed serial ports, so that the picture does not depend on the machine it is taken on.
-    FBoot->Get_COM_Ports_Function = [] {
+    FBoot->Set_COM_Ports_Function([] {
 #ifdef Q_OS_WIN
         return QStringList{QStringLiteral("1"), QStringLiteral("3")};
 #else
         return QStringList{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS0")};
 #endif
-    };
+    });
     FTessalyFirmWare->show();
 
     Shooter shooter(out_dir);
@@ -329,7 +329,7 @@ int Run(const QString& out_dir, const QString& language_dir, const QString& lang
         shooter.Fail(QStringLiteral("cannot copy %1").arg(history_file));
     }
     {
-        TFHistory history(FTessalyFirmWare);
+        TFHistory history(Text_Table(), FTessalyFirmWare);
         history.Set_Lang();
         history.Fill(App().Conf_Path);
         history.show();
