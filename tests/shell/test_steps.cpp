@@ -3,18 +3,22 @@
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
+#include "shell/UOpenConf.h"
 #include "shell/UTessalyFirmWare.h"
 #include "state/ApplicationState.h"
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "support/ModalDriver.h"
+#include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #ifdef Q_OS_UNIX
@@ -178,6 +182,38 @@ private slots:
         });
         QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
         QCOMPARE(offered, QStringLiteral("127.0.0.7."));
+    }
+
+    // The several-converters window, opened from the open dialog, offers the choices Step 3 used
+    // last, and the choices of its run are the ones Step 3 offers next.
+    void several_converters_share_the_choices_of_step_3()
+    {
+        Program_Folder folder;
+        folder.Start();
+        for (const char* name : {"North", "South"}) {
+            folder.Write(QStringLiteral("PROJECTS/%1/ParGen.xml").arg(QLatin1String(name)),
+                         "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Ethernet_IP1>127</Ethernet_IP1>"
+                         "<Ethernet_IP2>0</Ethernet_IP2><Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>9</Ethernet_IP4>"
+                         "</Par_Gen>");
+        }
+        App().Last_Update_Option = 2;
+        App().Last_Read_Back = false;
+        TFOpenConf& open = FTessalyFirmWare->Open_Conf_Form();
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        auto* list = Control<QListWidget>(&open, "ListBox1");
+        list->selectAll();
+        Control<QAction>(&open, "A_Update_Selected")->trigger();
+        TFBatch_Update* batch = open.Batch_Update_Window();
+        QVERIFY(batch != nullptr && batch->isVisible());
+        QCOMPARE(Control<QComboBox>(batch, "CB_Update_Options")->currentIndex(), 2);
+        QVERIFY(!Control<QCheckBox>(batch, "CB_Update_Option_Read_Back")->isChecked());
+
+        emit batch->Choices_Remembered(1, true);
+        QCOMPARE(App().Last_Update_Option, 1);
+        QVERIFY(App().Last_Read_Back);
+        batch->close();
+        open.close();
     }
 
     void builds_the_images_and_opens_the_update_dialog_data()
