@@ -5,6 +5,8 @@
 #include "ToolCommands.h"
 #include "ToolTexts.h"
 
+#include "common/ProductIdentity.h"
+
 #include <QBuffer>
 
 namespace {
@@ -49,7 +51,9 @@ void Print_Usage(QTextStream& stream)
 {
     stream << "Usage: sw58302-tool COMMAND [ARGUMENTS]\n"
               "\n"
-              "Command-line companion of the SW58302 configurator.\n"
+              "Command-line companion of the "
+           << Product_Code
+           << " configurator.\n"
               "\n"
               "Commands:\n";
     for (const Command_Declaration& command : Tool_Commands()) {

@@ -11,6 +11,7 @@
 #include "check/DeviceCheckEntry.h"
 #include "check/UDeviceCheck.h"
 #include "common/MessageBox.h"
+#include "common/ProductIdentity.h"
 #include "configurations/ProgramSettings.h"
 #include "options/USoftOptions.h"
 #include "report/UReportDetails.h"
@@ -374,7 +375,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SW58302"));
+    QApplication::setApplicationName(Product_Code);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every window of the configurator to PNG files."));
