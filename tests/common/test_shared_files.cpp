@@ -8,6 +8,7 @@
 #include "language/texts/SharedFileTexts.h"
 #include "state/RunTexts.h"
 #include "support/StaleLock.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,20 +28,6 @@
 // Files shared with other programs and people: the folder lock, links at the paths we write,
 // and the escaping of characters a terminal would act on.
 namespace {
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 #ifdef Q_OS_UNIX
 constexpr uid_t kNobody = 65534;
@@ -107,21 +94,21 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath("elsewhere.txt");
-        Write(target, "someone else's file");
+        QVERIFY(Write_File(target, "someone else's file"));
         const QString own = dir.filePath("conf/ParGen.xml");
         QDir().mkpath(dir.filePath("conf"));
         QVERIFY(QFile::link(target, own));
         QVERIFY(Write_File_Atomically(own, "<Par_Gen/>").ok());
-        QCOMPARE(Read(target), QByteArray("someone else's file"));
+        QCOMPARE(Read_File_Or_Missing(target), QByteArray("someone else's file"));
         QVERIFY(!Is_Link(own));
-        QCOMPARE(Read(own), QByteArray("<Par_Gen/>"));
+        QCOMPARE(Read_File_Or_Missing(own), QByteArray("<Par_Gen/>"));
 
         // A link that points nowhere is replaced as well, and nothing appears at its target.
         const QString dangling = dir.filePath("conf/Tessaly.xml");
         QVERIFY(QFile::link(dir.filePath("planted.txt"), dangling));
         QVERIFY(Write_File_Atomically(dangling, "<Conf_Settings/>").ok());
         QVERIFY(!QFileInfo::exists(dir.filePath("planted.txt")));
-        QCOMPARE(Read(dangling), QByteArray("<Conf_Settings/>"));
+        QCOMPARE(Read_File_Or_Missing(dangling), QByteArray("<Conf_Settings/>"));
     }
 
     void the_history_is_never_appended_through_a_link()
@@ -131,7 +118,7 @@ private slots:
 #endif
         QTemporaryDir dir;
         const QString target = dir.filePath("victim.csv");
-        Write(target, "victim\n");
+        QVERIFY(Write_File(target, "victim\n"));
         const QString conf = dir.filePath("Line1");
         QDir().mkpath(conf);
         QVERIFY(QFile::link(target, Update_History_Path(conf)));
@@ -142,7 +129,7 @@ private slots:
         QCOMPARE(appended.error(), QStringLiteral("%1 is a link. The program does not write its own files through "
                                                   "links; nothing was written.")
                                        .arg(QDir::toNativeSeparators(Update_History_Path(conf))));
-        QCOMPARE(Read(target), QByteArray("victim\n"));
+        QCOMPARE(Read_File_Or_Missing(target), QByteArray("victim\n"));
     }
 
     void named_outputs_follow_links_as_protected_symlinks_allow_data()
@@ -178,17 +165,17 @@ private slots:
             QDir().mkpath(folder);
         }
         const QString target = dir.filePath("victim.txt");
-        Write(target, "victim");
+        QVERIFY(Write_File(target, "victim"));
         const QString named = QDir(folder).filePath("report.html");
         QVERIFY(Make_Link(target, named, link_of_nobody ? kNobody : ::geteuid()));
 
         const Result written = Write_File_Atomically(named, "<html/>", Output_Kind::Named_By_User);
         QCOMPARE(written.ok(), followed);
         if (followed) {
-            QCOMPARE(Read(target), QByteArray("<html/>"));
+            QCOMPARE(Read_File_Or_Missing(target), QByteArray("<html/>"));
         } else {
             QCOMPARE(written.error(), Text_Table()[Shared_File_Text::Link_Refused].arg(named));
-            QCOMPARE(Read(target), QByteArray("victim"));
+            QCOMPARE(Read_File_Or_Missing(target), QByteArray("victim"));
             QVERIFY(Is_Link(named));
         }
 #endif
@@ -206,7 +193,7 @@ private slots:
         const QString shared = Shared_Folder(dir, "tmp", ::geteuid());
         QVERIFY(!shared.isEmpty());
         const QString target = dir.filePath("victim.txt");
-        Write(target, "victim");
+        QVERIFY(Write_File(target, "victim"));
         // Our own link in a private folder names a planted one in the shared folder.
         const QString planted = QDir(shared).filePath("planted");
         QVERIFY(Make_Link(target, planted, kNobody));
@@ -217,7 +204,7 @@ private slots:
         QVERIFY(!written.ok());
         QVERIFY2(written.error().startsWith(planted + " is a link that belongs to another user"),
                  qPrintable(written.error()));
-        QCOMPARE(Read(target), QByteArray("victim"));
+        QCOMPARE(Read_File_Or_Missing(target), QByteArray("victim"));
 #endif
     }
 
@@ -225,10 +212,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString conf = dir.filePath("Line1");
-        Write(conf + "/ParGen.xml", "<Par_Gen/>");
-        Write(conf + "/bin/bank.bin", "old image");
-        Write(Update_History_Path(conf), "");
-        const QByteArray history_before = Read(Update_History_Path(conf));
+        QVERIFY(Write_File(conf + "/ParGen.xml", "<Par_Gen/>"));
+        QVERIFY(Write_File(conf + "/bin/bank.bin", "old image"));
+        QVERIFY(Write_File(Update_History_Path(conf), ""));
+        const QByteArray history_before = Read_File_Or_Missing(Update_History_Path(conf));
 
         Folder_Lock other(conf);
         QVERIFY(other.Acquire().ok());
@@ -243,12 +230,12 @@ private slots:
 
         const Result built = Build_Configuration_Images(conf, conf + "/ParGen.xml");
         QCOMPARE(built.error(), busy);
-        QCOMPARE(Read(conf + "/bin/bank.bin"), QByteArray("old image"));
+        QCOMPARE(Read_File_Or_Missing(conf + "/bin/bank.bin"), QByteArray("old image"));
 
         Update_Record record;
         record.When = QDateTime::currentDateTime();
         QCOMPARE(Append_Update_Record(conf, record).error(), busy);
-        QCOMPARE(Read(Update_History_Path(conf)), history_before);
+        QCOMPARE(Read_File_Or_Missing(Update_History_Path(conf)), history_before);
     }
 
     // A lock's wait is its own: after a lock with a shortened wait gave up, the next writer still
@@ -257,7 +244,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString conf = dir.filePath("Line1");
-        Write(conf + "/ParGen.xml", "<Par_Gen/>");
+        QVERIFY(Write_File(conf + "/ParGen.xml", "<Par_Gen/>"));
         std::promise<void> held;
         std::thread holder([&] {
             Folder_Lock other(conf);

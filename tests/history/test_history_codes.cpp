@@ -14,6 +14,7 @@
 #include "state/RunTexts.h"
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
+#include "support/TestFiles.h"
 #include "update/UHistory.h"
 #include "update/UpdateLock.h"
 #include "update/UpdateParameters.h"
@@ -31,20 +32,6 @@
 namespace {
 
 using Values = QMap<QString, QString>;
-
-QByteArray Read_File(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write_File(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
 
 Update_Record Coded(Update_Mode mode, Recorded_Outcome outcome, Record_Reason reason, const Values& values)
 {
@@ -265,7 +252,7 @@ void Test_History_Codes::Lines_Written_Before_Codes_Shown_As_Written()
             "geantwortet,,,,,,,2.101,\n";
     file += "2026-05-04T13:00:00+02:00,serial,ttyUSB0,firmware,0,,not-run,,,,,,,,,3.000,,modem-busy,"
             "\"{\"\"line\"\":\"\"2\"\"}\",later-column\n";
-    Write_File(Update_History_Path(Conf()), file);
+    QVERIFY(Write_File(Update_History_Path(Conf()), file));
 
     const Update_History history = Read_Update_History(Conf());
     QCOMPARE(history.Skipped, 0);
@@ -291,13 +278,13 @@ void Test_History_Codes::Device_Check_File_Written_Before_Codes_Shown_As_Written
 {
     // The reason of a bad answer in the words of its day, and the result in words that no reader
     // takes; a row with a code beside it for comparison.
-    Write_File(Device_Check_File_Path(Conf()),
-               "{\"way\":\"tcp\",\"host\":\"127.0.0.1\",\"port\":502,\"function\":3,\"address\":0,\"count\":1,"
-               "\"timeout_ms\":500,\"stopped\":false,\"finished\":\"2026-03-14T10:00:00+01:00\",\"devices\":["
-               "{\"port\":\"RS485 1\",\"id\":5,\"entry\":\"5\",\"result\":\"bad-answer\",\"time_ms\":12,"
-               "\"text\":\"Bad answer (unit ID 7 instead of 5)\",\"detail\":\"unit ID 7 instead of 5\"},"
-               "{\"port\":\"RS485 1\",\"id\":6,\"entry\":\"6\",\"result\":\"bad-answer\",\"time_ms\":12,"
-               "\"fault\":{\"kind\":\"unit\",\"expected\":6,\"found\":9}}]}");
+    QVERIFY(Write_File(Device_Check_File_Path(Conf()),
+                       "{\"way\":\"tcp\",\"host\":\"127.0.0.1\",\"port\":502,\"function\":3,\"address\":0,\"count\":1,"
+                       "\"timeout_ms\":500,\"stopped\":false,\"finished\":\"2026-03-14T10:00:00+01:00\",\"devices\":["
+                       "{\"port\":\"RS485 1\",\"id\":5,\"entry\":\"5\",\"result\":\"bad-answer\",\"time_ms\":12,"
+                       "\"text\":\"Bad answer (unit ID 7 instead of 5)\",\"detail\":\"unit ID 7 instead of 5\"},"
+                       "{\"port\":\"RS485 1\",\"id\":6,\"entry\":\"6\",\"result\":\"bad-answer\",\"time_ms\":12,"
+                       "\"fault\":{\"kind\":\"unit\",\"expected\":6,\"found\":9}}]}"));
     const std::optional<Device_Check_Record> check = Read_Device_Check_File(Conf());
     QVERIFY(check.has_value());
     QCOMPARE(check->rows.size(), 2);
@@ -338,7 +325,7 @@ void Test_History_Codes::English_Run_Worded_In_German()
     QCOMPARE(Press(serial, Echo_Status::Reply).Reason_Kind, Record_Reason::Updater_Missing);
     // A file the system refuses to start: "execve: Exec format error" in the system's words.
     const QString updater = Serial_Updater_Path(Prog());
-    Write_File(updater, "no program\n");
+    QVERIFY(Write_File(updater, "no program\n"));
     QVERIFY(QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner));
     const Update_Record start_failed = Press(serial, Echo_Status::Reply);
     QCOMPARE(start_failed.Reason_Kind, Record_Reason::Start_Failed);

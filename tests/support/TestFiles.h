@@ -20,3 +20,11 @@ inline QByteArray Read_File(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The file's bytes, or "<missing>" when it cannot be read: a file that vanished never compares
+// equal to an empty one.
+inline QByteArray Read_File_Or_Missing(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}

@@ -2,6 +2,7 @@
 // tool's main sets up), and history, called in this process; judged by their exit status, their
 // output and the files they leave.
 #include "history/UpdateHistory.h"
+#include "support/TestFiles.h"
 #include "support/ToolRun.h"
 
 #include <QDir>
@@ -14,20 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Read_File(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write_File(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
 
 } // namespace
 
@@ -105,15 +92,15 @@ void Test_Tool_Report::Language_Beside_The_Tool_From_Another_Folder()
     QVERIFY(QFile::copy(QStringLiteral(SW58302_TOOL), tool));
     QVERIFY(QFile::copy(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"),
                         program + QStringLiteral("/LANGUAGE/Deutsch.lng")));
-    Write_File(program + QStringLiteral("/Tessaly.xml"),
-               "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    QVERIFY(Write_File(program + QStringLiteral("/Tessaly.xml"),
+                       "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>"));
     // Decoys in the working folder: another language named there, and a Deutsch.lng that is not German.
     QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Fran\u00e7ais.lng"),
                         elsewhere + QStringLiteral("/LANGUAGE/Deutsch.lng")));
     QVERIFY(QFile::copy(QString::fromUtf8(SW58302_LANGUAGES_DIR "/Italiano.lng"),
                         elsewhere + QStringLiteral("/LANGUAGE/Italiano.lng")));
-    Write_File(elsewhere + QStringLiteral("/Tessaly.xml"),
-               "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    QVERIFY(Write_File(elsewhere + QStringLiteral("/Tessaly.xml"),
+                       "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>"));
 
     for (const QStringList& language :
          {QStringList{}, QStringList{QStringLiteral("--language"), QStringLiteral("Deutsch")}}) {
@@ -158,7 +145,7 @@ void Test_Tool_Report::Report_Statuses()
     QFETCH(int, status);
     const QString broken = m_dir->filePath(QStringLiteral("Broken"));
     QVERIFY(QDir().mkpath(broken));
-    Write_File(QDir(broken).filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><Port_1_Baud>");
+    QVERIFY(Write_File(QDir(broken).filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><Port_1_Baud>"));
     // A language file there is, but over the loader's limit: it cannot be read.
     const QString huge = m_dir->filePath(QStringLiteral("Huge.lng"));
     QFile huge_file(huge);
@@ -209,7 +196,7 @@ void Test_Tool_Report::Report_Sets_The_Details()
             {"customer", "Stadtwerke Süd"}, {"site", "Pump station 4"}, {"technician", "A. Meier"}, {"notes", ""}}));
 
     // A damaged file: the report is made and says why the details are missing.
-    Write_File(details, "{\"customer\": 42}");
+    QVERIFY(Write_File(details, "{\"customer\": 42}"));
     run = Run_Tool_Process({"report", m_conf, "--html", html});
     QCOMPARE(run.exit_code, 0);
     text = QString::fromUtf8(Read_File(html));

@@ -1,6 +1,7 @@
 #include "archives/ConfigurationArchive.h"
 #include "common/FolderLock.h"
 #include "settings/ParGenModel.h"
+#include "support/TestFiles.h"
 #include "support/ToolRun.h"
 
 #include <QDir>
@@ -92,20 +93,6 @@ private:
     QProcess m_process;
 };
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class Test_Tool_Shared_Files : public QObject
@@ -117,7 +104,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString conf = dir.filePath("PROJECTS/Line1");
-        Write(conf + "/ParGen.xml", ParGen_Xml_Bytes(ParGen_Defaults_Without_File()));
+        QVERIFY(Write_File(conf + "/ParGen.xml", ParGen_Xml_Bytes(ParGen_Defaults_Without_File())));
         constexpr int kSets = 60;
         Set_Lane time_out(conf, "Port_Master_TO", 1000, kSets);
         Set_Lane address(conf, "Ethernet_IP4", 100, kSets);
@@ -140,7 +127,7 @@ private slots:
         const QString program = dir.path();
         const QString conf = dir.filePath("PROJECTS/Line1");
         const QByteArray stored = ParGen_Xml_Bytes(ParGen_Defaults_Without_File());
-        Write(conf + "/ParGen.xml", stored);
+        QVERIFY(Write_File(conf + "/ParGen.xml", stored));
         Folder_Lock held(conf);
         QVERIFY(held.Acquire().ok());
         const QString busy = "Another program is changing this configuration right now; nothing was changed. Try "
@@ -150,7 +137,7 @@ private slots:
         Tool_Run run = Run_Tool_Process({"set", conf, "Port_Master_TO=2000"});
         QCOMPARE(run.exit_code, 1);
         QCOMPARE(QString::fromUtf8(run.err), "sw58302-tool set: " + busy + "\n");
-        QCOMPARE(Read(conf + "/ParGen.xml"), stored);
+        QCOMPARE(Read_File_Or_Missing(conf + "/ParGen.xml"), stored);
 
         run = Run_Tool_Process({"build-images", conf});
         QCOMPARE(run.exit_code, 1);
@@ -188,13 +175,14 @@ private slots:
             QSKIP("A build without archives has no export");
         }
         QTemporaryDir dir;
-        Write(dir.filePath("PROJECTS/Line1/ParGen.xml"), ParGen_Xml_Bytes(ParGen_Defaults_Without_File()));
+        QVERIFY(
+            Write_File(dir.filePath("PROJECTS/Line1/ParGen.xml"), ParGen_Xml_Bytes(ParGen_Defaults_Without_File())));
         // A folder like /tmp, and in it a link that the user nobody planted to the user's own file.
         const QString shared = dir.filePath("tmp");
         QVERIFY(QDir().mkpath(shared));
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
         const QString victim = dir.filePath("victim.txt");
-        Write(victim, "precious");
+        QVERIFY(Write_File(victim, "precious"));
         const QString planted = shared + "/out." + command;
         QVERIFY(QFile::link(victim, planted));
         QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, static_cast<gid_t>(-1)), 0);
@@ -208,13 +196,13 @@ private slots:
                                                      + " is a link that belongs to another user, in a folder "
                                                        "that others may write to. It is not followed"),
                  run.err.constData());
-        QCOMPARE(Read(victim), QByteArray("precious"));
+        QCOMPARE(Read_File_Or_Missing(victim), QByteArray("precious"));
 
         // The user's own link there is followed.
         QFile::remove(planted);
         QVERIFY(QFile::link(victim, planted));
         QCOMPARE(Run_Tool_Process(line).exit_code, 0);
-        QVERIFY(Read(victim) != QByteArray("precious"));
+        QVERIFY(Read_File_Or_Missing(victim) != QByteArray("precious"));
 #endif
     }
 
@@ -246,7 +234,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        Write(dir.filePath("PROJECTS/Plant/ParGen.xml"), "<Par_Gen/>");
+        QVERIFY(Write_File(dir.filePath("PROJECTS/Plant/ParGen.xml"), "<Par_Gen/>"));
         QStringList line = arguments;
         line.insert(1, dir.path());
         const Tool_Run run = Call_Tool(line);
@@ -291,7 +279,7 @@ private slots:
 #endif
         TParGen_Values values = ParGen_Defaults_Without_File();
         values.Port_0_Devices = {QString("1") + QChar(0x202e) + "2"};
-        Write(conf + "/ParGen.xml", ParGen_Xml_Bytes(values));
+        QVERIFY(Write_File(conf + "/ParGen.xml", ParGen_Xml_Bytes(values)));
         run = Run_Tool_Process({"show", conf});
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.contains("Slave port 0 IDs:  1\\u202e2\n"), run.out.constData());
