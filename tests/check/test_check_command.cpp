@@ -21,17 +21,6 @@
 // answers on the same event loop while the command waits.
 namespace {
 
-// The tool words in English; the history keeps codes, worded here the same way.
-const TText_Table& English()
-{
-    static const TText_Table texts = [] {
-        TText_Table table;
-        Load_Default_Texts(table);
-        return table;
-    }();
-    return texts;
-}
-
 struct Check_Run
 {
     int exit_code = -1;
@@ -94,7 +83,7 @@ private slots:
         QCOMPARE(history.Records.size(), 1);
         QCOMPARE(history.Records[0].Mode, Update_Mode::Device_Check);
         QCOMPARE(history.Records[0].Target, QStringLiteral("127.0.0.1:%1").arg(converter.Port()));
-        QCOMPARE(Record_Reason_Text(history.Records[0], English()), QString("2 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(history.Records[0], Tool_English_Texts()), QString("2 of 2 devices answered"));
         const std::optional<Device_Check_Record> saved = Read_Device_Check_File(conf);
         QVERIFY(saved.has_value());
         QCOMPARE(saved->settings.address, 7);
@@ -108,7 +97,7 @@ private slots:
         QCOMPARE(Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port())}).exit_code, 1);
         const Update_History second = Read_Update_History(conf);
         QCOMPARE(second.Records.size(), 2);
-        QCOMPARE(Record_Reason_Text(second.Records[1], English()), QString("1 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(second.Records[1], Tool_English_Texts()), QString("1 of 2 devices answered"));
         QCOMPARE(Read_Device_Check_File(conf)->settings.address, 0);
         QCOMPARE(Read_Device_Check_File(conf)->rows[0].outcome, Check_Outcome::Gateway_Exception);
 
@@ -169,7 +158,7 @@ private slots:
         QCOMPARE(json["devices"].toArray()[0].toObject()["result"].toString(), QString("connection-failed"));
         // A failed connection is a finished check too; an IPv6 target keeps its brackets.
         QCOMPARE(Read_Update_History(conf).Records.value(0).Target, QStringLiteral("[::1]:%1").arg(converter.Port()));
-        QCOMPARE(Record_Reason_Text(Read_Update_History(conf).Records.value(0), English()),
+        QCOMPARE(Record_Reason_Text(Read_Update_History(conf).Records.value(0), Tool_English_Texts()),
                  QString("0 of 3 devices answered"));
 
         const Check_Run ipv4 = Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--json",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunTool.h"
+#include "language/ULanguage.h"
 #include "support/EnvGuard.h"
 #include "support/ToolOutput.h"
 
@@ -14,6 +15,18 @@
 // sw58302-tool run to its end: in this process through its library (Call_Tool), as most tests
 // do, or as a separate process (Run_Tool_Process, SW58302_TOOL of the test's target) where the
 // real program matters: its exit status, a terminal, two processes at once.
+
+// The words the tool prints: the English defaults of the text table. Records that keep codes
+// are worded with them when a test compares them with the tool's lines.
+inline const TText_Table& Tool_English_Texts()
+{
+    static const TText_Table texts = [] {
+        TText_Table table;
+        Load_Default_Texts(table);
+        return table;
+    }();
+    return texts;
+}
 
 struct Tool_Run
 {

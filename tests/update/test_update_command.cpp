@@ -26,17 +26,6 @@
 // configurations point at 127.0.0.1, which the echo test reaches on every machine.
 namespace {
 
-// The tool words in English; the history keeps codes, worded here the same way.
-const TText_Table& English()
-{
-    static const TText_Table texts = [] {
-        TText_Table table;
-        Load_Default_Texts(table);
-        return table;
-    }();
-    return texts;
-}
-
 struct Update_Run
 {
     int exit_code = -1;
@@ -348,7 +337,7 @@ private slots:
         const Update_History history = Read_Update_History(alpha);
         QCOMPARE(history.Records.size(), 2);
         QCOMPARE(history.Records[1].Mode, Update_Mode::Device_Check);
-        QCOMPARE(Record_Reason_Text(history.Records[1], English()), QString("1 of 2 devices answered"));
+        QCOMPARE(Record_Reason_Text(history.Records[1], Tool_English_Texts()), QString("1 of 2 devices answered"));
     }
 };
 
