@@ -143,10 +143,7 @@ TFOpenConf& TFTessalyFirmWare::Open_Conf_Form()
                 &TFTessalyFirmWare::Open_Configuration_Changed);
         connect(m_open_conf, &TFOpenConf::Open_Configuration_Deleted, this,
                 [this] { Open_Configuration_Changed(QString()); });
-        connect(m_open_conf, &TFOpenConf::Choices_Remembered, this, [](int option, bool read_back) {
-            App().Last_Update_Option = option;
-            App().Last_Read_Back = read_back;
-        });
+        connect(m_open_conf, &TFOpenConf::Choices_Remembered, this, &TFTessalyFirmWare::Keep_Update_Choices);
     }
     m_open_conf->Set_Update_Context(Update_Context_Of(App()));
     return *m_open_conf;
@@ -182,10 +179,7 @@ TFBoot& TFTessalyFirmWare::Boot_Form()
     if (m_boot == nullptr) {
         m_boot = new TFBoot(Text_Table(), this);
         connect(m_boot, &TFBoot::Device_Check_Requested, this, [this] { m_device_check->Open(m_boot); });
-        connect(m_boot, &TFBoot::Choices_Remembered, this, [](int option, bool read_back) {
-            App().Last_Update_Option = option;
-            App().Last_Read_Back = read_back;
-        });
+        connect(m_boot, &TFBoot::Choices_Remembered, this, &TFTessalyFirmWare::Keep_Update_Choices);
         connect(m_boot, &TFBoot::Address_Answered, this,
                 [](const QString& address) { App().Last_IP_Address = address; });
     }
@@ -613,6 +607,12 @@ void TFTessalyFirmWare::Open_Project()
     }
     Set_Open_Configuration(App(), dialog.Name_Conf);
     Set_Files();
+}
+
+void TFTessalyFirmWare::Keep_Update_Choices(int option, bool read_back)
+{
+    App().Last_Update_Option = option;
+    App().Last_Read_Back = read_back;
 }
 
 void TFTessalyFirmWare::Take_Options(const TProgram_Settings& options)

@@ -69,6 +69,8 @@ private:
     int Get_DevideType(int& DevType) const;
     // The options dialog's choices after OK, into the run's settings.
     void Take_Options(const TProgram_Settings& options);
+    // The choices of the last update (Step 3 or several converters), offered by the next one.
+    void Keep_Update_Choices(int option, bool read_back);
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
