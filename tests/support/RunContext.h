@@ -12,13 +12,17 @@
 // them: with the run's text table and what they work on taken from the run's state, and the
 // choices they tell back kept in it.
 
+// The choices of the last update, kept in the run's state for the next one.
+inline void Keep_Update_Choices(int option, bool read_back)
+{
+    App().Last_Update_Option = option;
+    App().Last_Read_Back = read_back;
+}
+
 // The run's state keeps the choices an update window tells back, as the program's openers do.
 inline void Keep_Choices_In_Run(TFBoot* dialog)
 {
-    QObject::connect(dialog, &TFBoot::Choices_Remembered, dialog, [](int option, bool read_back) {
-        App().Last_Update_Option = option;
-        App().Last_Read_Back = read_back;
-    });
+    QObject::connect(dialog, &TFBoot::Choices_Remembered, dialog, &Keep_Update_Choices);
     QObject::connect(dialog, &TFBoot::Address_Answered, dialog,
                      [](const QString& address) { App().Last_IP_Address = address; });
 }
@@ -28,10 +32,7 @@ inline void Keep_Choices_In_Run(TFBoot* dialog)
 inline void Keep_Choices_In_Run(TFOpenConf* dialog)
 {
     dialog->Set_Update_Context(Update_Context_Of(App()));
-    QObject::connect(dialog, &TFOpenConf::Choices_Remembered, dialog, [](int option, bool read_back) {
-        App().Last_Update_Option = option;
-        App().Last_Read_Back = read_back;
-    });
+    QObject::connect(dialog, &TFOpenConf::Choices_Remembered, dialog, &Keep_Update_Choices);
 }
 
 // Shows the update dialog (modeless) with what the run's state holds now.
