@@ -3,6 +3,7 @@
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 #include "language/texts/SettingsTexts.h"
+#include "settings/ParGenWords.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -44,14 +45,7 @@ bool Has_Ethernet_Port(const TParGen_Values& values)
 
 QString Slave_Port_Interface(const TParGen_Values& values, int slave_port)
 {
-    if (values.Device_Type_Type == 2) {
-        return slave_port == 0 ? QStringLiteral("RS485 1") : QStringLiteral("RS485 2");
-    }
-    if (slave_port == 1) {
-        return QStringLiteral("RS485 1");
-    }
-    // Slave port 0 takes the interface that the master port leaves free.
-    return values.Port_Master_Serial == 1 ? QStringLiteral("RS232") : QStringLiteral("RS485 0");
+    return Port_Interface(values, slave_port == 0 ? ParGen_Group::Slave_Port_0 : ParGen_Group::Slave_Port_1);
 }
 
 QList<Check_Target> Check_Targets(const TParGen_Values& values)

@@ -36,31 +36,6 @@ bool Is_Port(ParGen_Group group)
            || group == ParGen_Group::Slave_Port_1;
 }
 
-// The interface a port drives: with three RS485 ports each has its own; otherwise the master
-// takes the interface chosen for it and slave port 0 the one the master leaves.
-QString Interface_Of(const TParGen_Values& values, ParGen_Group port)
-{
-    if (values.Device_Type_Type == 2) {
-        switch (port) {
-        case ParGen_Group::Master_Port:
-            return QStringLiteral("RS485 0");
-        case ParGen_Group::Slave_Port_0:
-            return QStringLiteral("RS485 1");
-        default:
-            return QStringLiteral("RS485 2");
-        }
-    }
-    const bool rs485_master = values.Port_Master_Serial == 1;
-    switch (port) {
-    case ParGen_Group::Master_Port:
-        return rs485_master ? QStringLiteral("RS485 0") : QStringLiteral("RS232");
-    case ParGen_Group::Slave_Port_0:
-        return rs485_master ? QStringLiteral("RS232") : QStringLiteral("RS485 0");
-    default:
-        return QStringLiteral("RS485 1");
-    }
-}
-
 // One set of captions and words: the tool's English ones (no table) or those of a text table.
 class Wording
 {
@@ -76,7 +51,7 @@ public:
         for (const ParGen_Group group : kGroups) {
             if (m_texts && Is_Port(group) && !Has_Interface_Row(group)) {
                 lines.append({group, ParGen_Words_Style::Interface, (*m_texts)[Report_Text::Interface],
-                              Interface_Of(values, group), std::nullopt});
+                              Port_Interface(values, group), std::nullopt});
             }
             const Row_Words* previous = nullptr;
             for (const Row_Words& row : kRowWords) {
@@ -165,7 +140,7 @@ private:
             return m_texts ? Translated(*slot.index, {Device_Type_0, Device_Type_1, Device_Type_2})
                            : QString::number(*slot.index) + u' ' + Item(info.items(), *slot.index);
         case ParGen_Words_Style::Interface:
-            return m_texts ? Interface_Of(values, row.group) : Item(info.items(), *slot.index);
+            return m_texts ? Port_Interface(values, row.group) : Item(info.items(), *slot.index);
         case ParGen_Words_Style::Baud_Rate:
             if (!m_texts) {
                 return Item(info.items(), *slot.index) + QStringLiteral(" baud");
@@ -207,4 +182,27 @@ QList<TParGen_Line> ParGen_English_Words(const TParGen_Values& values)
 QList<TParGen_Line> ParGen_Words(const TParGen_Values& values, const TText_Table& texts)
 {
     return Wording(&texts).Lines(values);
+}
+
+QString Port_Interface(const TParGen_Values& values, ParGen_Group port)
+{
+    if (values.Device_Type_Type == 2) {
+        switch (port) {
+        case ParGen_Group::Master_Port:
+            return QStringLiteral("RS485 0");
+        case ParGen_Group::Slave_Port_0:
+            return QStringLiteral("RS485 1");
+        default:
+            return QStringLiteral("RS485 2");
+        }
+    }
+    const bool rs485_master = values.Port_Master_Serial == 1;
+    switch (port) {
+    case ParGen_Group::Master_Port:
+        return rs485_master ? QStringLiteral("RS485 0") : QStringLiteral("RS232");
+    case ParGen_Group::Slave_Port_0:
+        return rs485_master ? QStringLiteral("RS232") : QStringLiteral("RS485 0");
+    default:
+        return QStringLiteral("RS485 1");
+    }
 }

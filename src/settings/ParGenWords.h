@@ -51,3 +51,7 @@ QList<TParGen_Line> ParGen_English_Words(const TParGen_Values& values);
 // The same with the captions and words of texts (the reader's language). Every port then has a
 // line for the interface it drives, which follows from the device type and the master's choice.
 QList<TParGen_Line> ParGen_Words(const TParGen_Values& values, const TText_Table& texts);
+
+// The interface a port drives ("RS232", "RS485 0" ...): with three RS485 ports each has its own;
+// otherwise the master takes the interface chosen for it and slave port 0 the one it leaves.
+QString Port_Interface(const TParGen_Values& values, ParGen_Group port);
