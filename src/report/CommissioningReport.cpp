@@ -166,20 +166,6 @@ private:
     int m_table = -1;
 };
 
-QString From_List(const TText_Table& texts, int value, std::initializer_list<int> entries)
-{
-    if (value >= 0 && value < static_cast<int>(entries.size())) {
-        return texts[*(entries.begin() + value)];
-    }
-    return texts[Report_Text::Unknown_Value] + QStringLiteral(" (%1)").arg(value);
-}
-
-QString Device_Type_Text(const TText_Table& texts, int type)
-{
-    using namespace Report_Text;
-    return From_List(texts, type, {Device_Type_0, Device_Type_1, Device_Type_2});
-}
-
 // The heading of a part of the settings.
 int Settings_Heading(ParGen_Group group)
 {
@@ -412,7 +398,7 @@ Report_Html Commissioning_Report_Html(const QString& conf_path, const TText_Tabl
     out.Field_Html(Report_Date, Unbroken(when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     out.Field(Program_Version, SW_Version);
     if (loaded) {
-        out.Field(Device_Type, Device_Type_Text(texts, values.Device_Type_Type));
+        out.Field(Device_Type, Device_Type_Words(values.Device_Type_Type, texts));
     }
     out.Field(Customer, details.details.Customer);
     out.Field(Site, details.details.Site);

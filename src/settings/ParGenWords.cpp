@@ -36,6 +36,20 @@ bool Is_Port(ParGen_Group group)
            || group == ParGen_Group::Slave_Port_1;
 }
 
+QString Unknown_Value(const TText_Table& texts, int index)
+{
+    return texts[Report_Text::Unknown_Value] + QStringLiteral(" (%1)").arg(index);
+}
+
+// A list item translated by the entries, one per item.
+QString Translated_Item(const TText_Table& texts, int index, std::initializer_list<int> entries)
+{
+    if (index >= 0 && index < static_cast<int>(entries.size())) {
+        return texts[*(entries.begin() + index)];
+    }
+    return Unknown_Value(texts, index);
+}
+
 // One set of captions and words: the tool's English ones (no table) or those of a text table.
 class Wording
 {
@@ -116,18 +130,11 @@ private:
                                                   : QStringLiteral("(index %1, not in the list)").arg(index);
     }
 
-    QString Unknown(int index) const
-    {
-        return (*m_texts)[Report_Text::Unknown_Value] + QStringLiteral(" (%1)").arg(index);
-    }
+    QString Unknown(int index) const { return Unknown_Value(*m_texts, index); }
 
-    // A list item translated by the entries, one per item.
     QString Translated(int index, std::initializer_list<int> entries) const
     {
-        if (index >= 0 && index < static_cast<int>(entries.size())) {
-            return (*m_texts)[*(entries.begin() + index)];
-        }
-        return Unknown(index);
+        return Translated_Item(*m_texts, index, entries);
     }
 
     QString Value(const TParGen_Values& values, const Row_Words& row) const
@@ -137,7 +144,7 @@ private:
         const auto slot = ParGen_Slot(values, row.field);
         switch (row.style) {
         case ParGen_Words_Style::Device_Type:
-            return m_texts ? Translated(*slot.index, {Device_Type_0, Device_Type_1, Device_Type_2})
+            return m_texts ? Device_Type_Words(*slot.index, *m_texts)
                            : QString::number(*slot.index) + u' ' + Item(info.items(), *slot.index);
         case ParGen_Words_Style::Interface:
             return m_texts ? Port_Interface(values, row.group) : Item(info.items(), *slot.index);
@@ -205,4 +212,10 @@ QString Port_Interface(const TParGen_Values& values, ParGen_Group port)
     default:
         return QStringLiteral("RS485 1");
     }
+}
+
+QString Device_Type_Words(int type, const TText_Table& texts)
+{
+    using namespace Report_Text;
+    return Translated_Item(texts, type, {Device_Type_0, Device_Type_1, Device_Type_2});
 }

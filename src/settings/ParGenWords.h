@@ -55,3 +55,6 @@ QList<TParGen_Line> ParGen_Words(const TParGen_Values& values, const TText_Table
 // The interface a port drives ("RS232", "RS485 0" ...): with three RS485 ports each has its own;
 // otherwise the master takes the interface chosen for it and slave port 0 the one it leaves.
 QString Port_Interface(const TParGen_Values& values, ParGen_Group port);
+
+// The device type in the words of texts, or that the value is not one of the list.
+QString Device_Type_Words(int type, const TText_Table& texts);
