@@ -7,6 +7,7 @@
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
+#include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "language/ULanguage.h"
 #include "language/texts/CheckTexts.h"
@@ -176,6 +177,13 @@ int Run(const Command_Line& line, Tool_Streams& streams)
     const QList<Check_Target> targets = Check_Targets(values);
     if (targets.isEmpty()) {
         Report_Error(streams, kName, texts[Check_Text::No_Devices]);
+        return Exit_Failure;
+    }
+    // Held until the result is kept: the configuration is not renamed or deleted meanwhile, so the
+    // record lands where the check started.
+    Work_Lock hold(Configuration_Work_Lock_Path(folder));
+    if (const Result held = Take_Configuration_Work(hold, folder, Work_Check); !held.ok()) {
+        Report_Error(streams, kName, held.error());
         return Exit_Failure;
     }
     Device_Check check(settings, targets, texts);

@@ -4,6 +4,7 @@
 #include "ToolCommand.h"
 #include "ToolTexts.h"
 
+#include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "common/FolderLock.h"
 #include "language/ULanguage.h"
@@ -115,6 +116,11 @@ int Run_Set(const Command_Line& line, Tool_Streams& streams)
     if (QFileInfo(positional.first()).isDir()) {
         if (const Result locked = lock.Acquire(); !locked.ok()) {
             Report_Error(streams, "set", locked.error());
+            return Exit_Failure;
+        }
+        // An update reads these settings' images, or a check their lists, right now.
+        if (const Result frozen = Check_Not_Frozen(positional.first()); !frozen.ok()) {
+            Report_Error(streams, "set", frozen.error());
             return Exit_Failure;
         }
     }

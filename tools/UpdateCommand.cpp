@@ -4,9 +4,11 @@
 #include "CommandParts.h"
 #include "ToolTexts.h"
 
+#include "UpdaterOutputFile.h"
 #include "check/CheckReport.h"
 #include "check/DeviceCheck.h"
 #include "check/DeviceCheckRecord.h"
+#include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "history/UpdateOutcome.h"
 #include "image/USaveBincc.h"
@@ -116,6 +118,7 @@ struct Folder_Result
     QString target;
     QString refused;                      // why it was not sent at all (before the update sequence)
     std::optional<Update_Record> record;  // the update as recorded
+    Captured_Output updater_output;       // with --json: what the updater printed
     std::optional<QString> check_summary; // the device check after a successful update
     bool check_all_answered = false;
 
@@ -139,6 +142,13 @@ public:
         const int limit = qEnvironmentVariableIntValue("SW58302_TEST_WAIT_LIMIT_MS");
         if (limit > 0) {
             m_updater.Wait_Limit_Ms = limit;
+        }
+        // The updater's own words never mix with our results on standard output.
+        if (m_options.json) {
+            m_updater.Output = Updater_Output::To_File;
+            m_updater.Output_File = m_output.Path();
+        } else {
+            m_updater.Output = Updater_Output::To_Error;
         }
         connect(&m_sequence, &Update_Sequence::Step_Progress, this, &Update_Run::Progress);
         connect(&m_sequence, &Update_Sequence::Finished, this, &Update_Run::Updated);
@@ -199,10 +209,6 @@ private:
             return ethernet ? QStringLiteral("not sent: this device type is updated over Ethernet; use --ethernet")
                             : QStringLiteral("not sent: this device type has no Ethernet port; use --serial");
         }
-        // All or nothing, exactly as Step 3 builds them.
-        if (const Result built = Build_Configuration_Images(conf.path(), pargen); !built.ok()) {
-            return QStringLiteral("not sent: the images cannot be built: ") + built.error();
-        }
         const QString program = m_streams.program_dir;
         m_order = Update_Order();
         m_order.Mode = ethernet ? Update_Mode::Ethernet : Update_Mode::Serial;
@@ -212,6 +218,9 @@ private:
         m_order.Option = m_options.option;
         m_order.Read_Back = m_options.read_back;
         m_order.DevType = dev_type;
+        // All or nothing, exactly as Step 3 builds them, once the update holds the configuration.
+        m_order.Build_Images = true;
+        m_order.ParGen_File = pargen;
         m_order.Serial_Port = m_options.serial_port;
         m_order.IP_Address = QStringList(m_values.Ethernet_IP.begin(), m_values.Ethernet_IP.end()).join(u'.');
         result.target = ethernet ? m_order.IP_Address : m_order.Serial_Port;
@@ -228,6 +237,15 @@ private:
     void Updated(const Update_Record& record, const Result& history)
     {
         Folder_Result& result = m_results.last();
+        result.updater_output = m_output.Take();
+        result.updater_output.ran =
+            record.Outcome == Recorded_Outcome::Finished || record.Outcome == Recorded_Outcome::Still_Running;
+        if (m_sequence.Stopped_By() == Update_Stop::Images_Failed) {
+            result.refused = QStringLiteral("not sent: the images cannot be built: ") + m_sequence.Refusal();
+            Say(QStringLiteral("  ") + result.refused);
+            QTimer::singleShot(0, this, &Update_Run::Next);
+            return;
+        }
         result.record = record;
         Say(QStringLiteral("  ") + Update_Outcome_Line(record, m_texts));
         if (!history.ok()) {
@@ -250,6 +268,14 @@ private:
             settings.tcp_port = m_options.check_port;
         }
         const QList<Check_Target> targets = Check_Targets(m_values);
+        m_check_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_order.Conf_Path));
+        if (const Result held = Take_Configuration_Work(*m_check_hold, m_order.Conf_Path, Work_Check); !held.ok()) {
+            m_check_hold.reset();
+            m_results.last().check_summary = held.error();
+            Say(QStringLiteral("  device check: ") + held.error());
+            QTimer::singleShot(0, this, &Update_Run::Next);
+            return;
+        }
         m_check = std::make_unique<Device_Check>(settings, targets, m_texts);
         Say(QStringLiteral("  device check: ")
             + Longest_Check_Text(settings, Summarize(m_check->Rows()).checked, m_texts));
@@ -269,12 +295,14 @@ private:
                                          false};
         static_cast<void>(Save_Check(kName, record, m_texts, m_streams));
         m_check.reset();
+        m_check_hold.reset();
         QTimer::singleShot(0, this, &Update_Run::Next);
     }
 
     const Options& m_options;
     const TText_Table& m_texts;
     Tool_Streams& m_streams;
+    Updater_Output_File m_output;
     Updater_Run m_updater;
     Icmp_Echo_Client m_echo_client;
     System_Ping_Clock m_clock;
@@ -283,6 +311,7 @@ private:
     Update_Order m_order;
     TParGen_Values m_values;
     std::unique_ptr<Device_Check> m_check;
+    std::unique_ptr<Work_Lock> m_check_hold; // of the configuration, while its check runs
     QList<Folder_Result> m_results;
 };
 
@@ -318,6 +347,10 @@ QByteArray Results_Json(const QList<Folder_Result>& results, const TText_Table& 
                         result.record->Exit_Code ? QJsonValue(*result.record->Exit_Code) : QJsonValue());
         } else {
             item.insert(QStringLiteral("outcome"), QStringLiteral("not-sent"));
+        }
+        if (result.updater_output.ran) {
+            item.insert(QStringLiteral("updater_output"), result.updater_output.text);
+            item.insert(QStringLiteral("updater_output_truncated"), result.updater_output.truncated);
         }
         if (result.check_summary.has_value()) {
             item.insert(QStringLiteral("check"), *result.check_summary);

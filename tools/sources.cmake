@@ -26,7 +26,9 @@ add_library(sw58302_tool_commands STATIC
     ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HistoryCommand.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateCommand.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdaterOutputFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/UpdaterOutputFile.cpp)
 target_include_directories(sw58302_tool_commands PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 # Qt Gui (not Widgets) for the report's PDF; never the run's state of the configurator.
 target_link_libraries(sw58302_tool_commands PUBLIC sw58302_core sw58302_report PRIVATE sw58302_warnings)

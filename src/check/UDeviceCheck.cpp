@@ -3,6 +3,7 @@
 #include "check/CheckReport.h"
 #include "check/DeviceCheckRecord.h"
 #include "common/AtomicFile.h"
+#include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "common/ErrorReport.h"
 #include "common/Look.h"
@@ -421,6 +422,16 @@ void TFDevice_Check::Btn_Check_StartClick()
     if (!Read_Settings(settings, true)) {
         return;
     }
+    // Held until the result is kept: the configuration is not renamed or deleted meanwhile, so the
+    // record lands where the check started.
+    if (!m_conf_path.isEmpty()) {
+        m_work_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_conf_path));
+        if (const Result held = Take_Configuration_Work(*m_work_hold, m_conf_path, Work_Check); !held.ok()) {
+            m_work_hold.reset();
+            Message_Box::Error(this, held.error());
+            return;
+        }
+    }
     if (m_check != nullptr) {
         m_check->deleteLater();
     }
@@ -492,6 +503,7 @@ void TFDevice_Check::On_Finished()
     if (!m_conf_path.isEmpty()) {
         Save_To_Configuration(this, record, m_texts);
     }
+    m_work_hold.reset();
     emit Check_Finished();
 }
 

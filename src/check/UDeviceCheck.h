@@ -2,11 +2,13 @@
 
 #include "check/DeviceCheck.h"
 #include "common/Result.h"
+#include "common/WorkLock.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -104,7 +106,8 @@ private:
     std::optional<Device_Check_Record> m_last_record;
     TParGen_Values m_values;
     QPointer<Device_Check> m_check;
-    QList<Check_Row> m_last_rows; // of the last finished run
+    std::unique_ptr<Work_Lock> m_work_hold; // of the configuration, while its check runs
+    QList<Check_Row> m_last_rows;           // of the last finished run
     bool m_last_stopped = false;
     const TText_Table& m_texts;
 };

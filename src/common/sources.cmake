@@ -2,6 +2,7 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoundedFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CommonTexts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigurationWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvField.h
     ${CMAKE_CURRENT_LIST_DIR}/DecimalNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EndSignals.cpp
@@ -14,6 +15,7 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlainText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Result.h
     ${CMAKE_CURRENT_LIST_DIR}/TextAssignment.h
+    ${CMAKE_CURRENT_LIST_DIR}/WorkLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlDocument.cpp)
 list(APPEND SW58302_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BusyWork.cpp

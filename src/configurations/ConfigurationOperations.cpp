@@ -1,6 +1,7 @@
 #include "configurations/ConfigurationOperations.h"
 
 #include "common/BoundedFile.h"
+#include "common/ConfigurationWork.h"
 #include "common/FolderLock.h"
 #include "common/PathNames.h"
 #include "configurations/ConfigurationFolders.h"
@@ -102,6 +103,34 @@ Configuration_Result Wait_For_Writers(const QString& projects_path, const QStrin
     return {};
 }
 
+// Work on the configuration (its update, its device check) keeps it where it is: the move is
+// refused while work runs, and no work starts during the move. Windows does not move a folder
+// with an open file, so there the hold ends just before the move.
+Configuration_Result Hold_Against_Work(const QString& projects_path, const QString& name, Work_Lock& hold,
+                                       int failure_message)
+{
+    const QString folder = QDir(projects_path).filePath(name);
+    const Result taken = Take_Configuration_Work(hold, folder, "move");
+    if (taken.ok()) {
+        return {};
+    }
+    if (taken.kind() == Configuration_Frozen) {
+        const std::optional<Work_Description> holder = Work_Lock::Holder(hold.Path());
+        return Configuration_Failure(Shared_File_Text::Configuration_In_Use, 0,
+                                     Work_In_Words(holder.value_or(Work_Description{}), hold.Path()));
+    }
+    return Configuration_Failure(failure_message, 0, name);
+}
+
+void Release_Before_Move(Work_Lock& hold)
+{
+#ifdef Q_OS_WIN
+    hold.Release();
+#else
+    Q_UNUSED(hold);
+#endif
+}
+
 } // namespace
 
 Configuration_Result Configuration_Failure(int message, int reason, const QString& detail)
@@ -113,6 +142,9 @@ QString Configuration_Result_Text(const TText_Table& texts, const Configuration_
 {
     if (result.ok()) {
         return {};
+    }
+    if (result.message == Shared_File_Text::Configuration_In_Use) {
+        return texts[result.message].arg(result.detail);
     }
     QString text = texts[result.message];
     if (result.reason != 0) {
@@ -242,10 +274,17 @@ Configuration_Result Rename_Configuration(const QString& projects_path, const QS
     if (const int problem = New_Configuration_Name_Problem(projects_path, new_name, name); problem != 0) {
         return Configuration_Failure(problem);
     }
+    Work_Lock hold(Configuration_Work_Lock_Path(QDir(projects_path).filePath(name)));
+    if (const Configuration_Result held =
+            Hold_Against_Work(projects_path, name, hold, Configuration_Texts::Rename_Failed);
+        !held.ok()) {
+        return held;
+    }
     if (const Configuration_Result waited = Wait_For_Writers(projects_path, name, Configuration_Texts::Rename_Failed);
         !waited.ok()) {
         return waited;
     }
+    Release_Before_Move(hold);
     QDir projects(projects_path);
     if (name.compare(new_name, Qt::CaseInsensitive) != 0) {
         if (!projects.rename(name, new_name)) {
@@ -272,10 +311,17 @@ Configuration_Result Delete_Configuration(const QString& projects_path, const QS
     if (!Configuration_Exists(projects_path, name)) {
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
     }
+    Work_Lock hold(Configuration_Work_Lock_Path(QDir(projects_path).filePath(name)));
+    if (const Configuration_Result held =
+            Hold_Against_Work(projects_path, name, hold, Configuration_Texts::Delete_Failed);
+        !held.ok()) {
+        return held;
+    }
     if (const Configuration_Result waited = Wait_For_Writers(projects_path, name, Configuration_Texts::Delete_Failed);
         !waited.ok()) {
         return waited;
     }
+    Release_Before_Move(hold);
     QDir projects(projects_path);
     const QString path = projects.filePath(name);
     if (Move_To_System_Trash(path, move_to_trash)) {

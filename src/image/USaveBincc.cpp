@@ -1,6 +1,7 @@
 #include "image/USaveBincc.h"
 
 #include "common/AtomicFile.h"
+#include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "common/FolderLock.h"
 #include "common/XmlDocument.h"
@@ -417,12 +418,18 @@ Result Save_Banks(const QString& conf_path, const TBank_Images& images)
                                   }});
 }
 
-Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file)
+Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file, Image_Work work)
 {
     // The settings read and the images written as one step: no other writer in between.
     Folder_Lock lock(conf_path);
     if (const Result locked = lock.Acquire(); !locked.ok()) {
         return locked;
+    }
+    // An updater may be reading the images this moment.
+    if (work == Image_Work::Refused_While_Held) {
+        if (const Result frozen = Check_Not_Frozen(conf_path); !frozen.ok()) {
+            return frozen;
+        }
     }
     TBank_Images images;
     const Result built = Create_Banks(pargen_file, images);

@@ -68,9 +68,18 @@ Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
 // is left), and the result names the file that failed.
 Result Save_Banks(const QString& conf_path, const TBank_Images& images);
 
+// Whether the caller holds the configuration's work lock (common/ConfigurationWork.h).
+enum class Image_Work
+{
+    Refused_While_Held, // images are not rebuilt while an update or a device check holds the configuration
+    Held_By_Caller,     // the caller's own update builds them
+};
+
 // Create_Banks then Save_Banks: what the update step of the main window and the command-line
-// tool run. Nothing is written when the build is refused.
-Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file);
+// tool run. Nothing is written when the build is refused, also not while an update of the
+// configuration runs (kind Configuration_Frozen, naming that update).
+Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file,
+                                  Image_Work work = Image_Work::Refused_While_Held);
 
 // The steps of Create_Banks, in their order.
 void Compile_Bank(const TParGen_Texts& pargen, QByteArray& bank);

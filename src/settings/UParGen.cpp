@@ -1,5 +1,6 @@
 #include "settings/UParGen.h"
 
+#include "common/ConfigurationWork.h"
 #include "common/ErrorReport.h"
 #include "common/FolderLock.h"
 #include "common/Look.h"
@@ -281,6 +282,12 @@ void TFParGen::Btn_OKClick()
         Folder_Lock lock(QFileInfo(m_pargen_file).absolutePath());
         if (const Result locked = lock.Acquire(); !locked.ok()) {
             Show_Error_Report(this, locked.error());
+            return;
+        }
+        // An update of this configuration runs: what it sends must not change under it. The
+        // dialog stays open with the values typed.
+        if (const Result frozen = Check_Not_Frozen(QFileInfo(m_pargen_file).absolutePath()); !frozen.ok()) {
+            Message_Box::Error(this, frozen.error());
             return;
         }
         if (Take_File_Stamp(m_pargen_file) != m_loaded) {

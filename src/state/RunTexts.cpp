@@ -33,11 +33,7 @@ void Log_Failure(const Result& read)
 void Share_Common_Texts()
 {
     const TText_Table& texts = Text_Table();
-    Common_Texts common = Common_Text();
-    common.lock_busy = texts[Shared_File_Text::Lock_Busy];
-    common.link_refused = texts[Shared_File_Text::Link_Refused];
-    common.own_link = texts[Shared_File_Text::Own_File_Link];
-    Set_Common_Texts(common);
+    Set_Common_Texts(Common_Texts_From(texts));
 }
 
 } // namespace

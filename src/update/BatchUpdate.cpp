@@ -2,6 +2,7 @@
 
 #include "check/DeviceCheckPlan.h"
 #include "check/DeviceCheckRecord.h"
+#include "common/ConfigurationWork.h"
 #include "history/UpdateOutcome.h"
 #include "image/USaveBincc.h"
 #include "language/texts/BatchTexts.h"
@@ -100,17 +101,6 @@ void Batch_Update::Next()
     Batch_Row& row = m_rows[m_current];
     row.Stage = Batch_Stage::Building;
     emit Row_Changed(m_current);
-    // Exactly what Step 3 builds before the update dialog opens: stale images never reach a device.
-    const Result built = Build_Configuration_Images(row.Converter.Conf_Path, ParGen_File_Of(row.Converter.Conf_Path));
-    if (!built.ok()) {
-        row.Stage = Batch_Stage::Images_Failed;
-        row.Error = built.kind() == Build_Failure::Settings_Damaged
-                        ? m_texts[Settings_Text::Settings_Damaged] + u' ' + built.error()
-                        : built.error();
-        emit Row_Changed(m_current);
-        QTimer::singleShot(0, this, &Batch_Update::Next);
-        return;
-    }
     Update_Order order;
     order.Mode = Update_Mode::Ethernet;
     order.Conf_Path = row.Converter.Conf_Path;
@@ -120,7 +110,10 @@ void Batch_Update::Next()
     order.Read_Back = m_order.Read_Back;
     order.IP_Address = row.Converter.Address;
     order.DevType = row.Converter.DevType;
-    row.Stage = Batch_Stage::Echo_Test;
+    // Exactly what Step 3 builds, once the update holds the configuration: stale images never
+    // reach a device.
+    order.Build_Images = true;
+    order.ParGen_File = ParGen_File_Of(row.Converter.Conf_Path);
     row.Seconds = 0;
     row.Limit_Seconds = 0;
     m_sequence.Start(order);
@@ -141,6 +134,15 @@ void Batch_Update::Step_Progress(Update_Step step, int seconds, int limit_second
 void Batch_Update::Update_Finished(const Update_Record& record, const Result& history)
 {
     Batch_Row& row = m_rows[m_current];
+    if (m_sequence.Stopped_By() == Update_Stop::Images_Failed) {
+        row.Stage = Batch_Stage::Images_Failed;
+        row.Error = m_sequence.Refusal_Kind() == Build_Failure::Settings_Damaged
+                        ? m_texts[Settings_Text::Settings_Damaged] + u' ' + m_sequence.Refusal()
+                        : m_sequence.Refusal();
+        emit Row_Changed(m_current);
+        QTimer::singleShot(0, this, &Batch_Update::Next);
+        return;
+    }
     row.Stage = Batch_Stage::Done;
     row.Record = record;
     row.History_Error = history.ok() ? QString() : history.error();
@@ -175,6 +177,16 @@ void Batch_Update::Start_Check()
     if (m_order.Check_Tcp_Port.has_value()) {
         settings.tcp_port = *m_order.Check_Tcp_Port;
     }
+    // Held until the result is kept, so the record lands where the check started.
+    m_check_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(row.Converter.Conf_Path));
+    if (const Result held = Take_Configuration_Work(*m_check_hold, row.Converter.Conf_Path, Work_Check); !held.ok()) {
+        m_check_hold.reset();
+        row.Check = Batch_Check::Not_Possible;
+        row.Error = held.error();
+        emit Row_Changed(m_current);
+        QTimer::singleShot(0, this, &Batch_Update::Next);
+        return;
+    }
     row.Stage = Batch_Stage::Checking;
     row.Check = Batch_Check::Running;
     m_check = new Device_Check(settings, targets, m_texts, this);
@@ -200,6 +212,7 @@ void Batch_Update::Check_Finished()
     }
     m_check->deleteLater();
     m_check = nullptr;
+    m_check_hold.reset();
     emit Row_Changed(m_current);
     QTimer::singleShot(0, this, &Batch_Update::Next);
 }

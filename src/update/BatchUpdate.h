@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/DeviceCheck.h"
+#include "common/WorkLock.h"
 #include "history/UpdateHistory.h"
 #include "language/ULanguage.h"
 #include "update/BatchSelection.h"
@@ -113,4 +114,5 @@ private:
     bool m_running = false;
     bool m_stop_requested = false;
     Device_Check* m_check = nullptr;
+    std::unique_ptr<Work_Lock> m_check_hold; // of the configuration, while its check runs
 };

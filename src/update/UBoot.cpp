@@ -572,6 +572,7 @@ void TFBoot::Update_Finished(const Update_Record& record, const Result& history)
     switch (m_sequence->Stopped_By()) {
     case Update_Stop::None:
     case Update_Stop::Refused:
+    case Update_Stop::Images_Failed:
         break;
     case Update_Stop::Firmware_Missing:
         Message_Box::Error(this, Record_Reason_Text(record, texts));

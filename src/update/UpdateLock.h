@@ -1,33 +1,32 @@
 #pragma once
 
-#include <QLockFile>
-#include <QString>
+#include "common/Result.h"
+#include "common/WorkLock.h"
 
-#include <memory>
+#include <QString>
 
 // One updater at a time per program folder, also across processes: the configurator and any
 // number of sw58302-tool runs share the updaters, the parameter file and the serial ports of one
-// folder. A lock file beside the program says that an updater runs; a second file beside it
-// names that update, so whoever is refused can say which update holds the folder. A lock left by
-// a process that has ended is taken over.
+// folder. The lock is the system's (common/WorkLock.h): it is taken before anything is written
+// for an update and handed down to the updater, so it stays held for as long as the updater runs,
+// even when the process that started it is killed or stops waiting after its time limit. The lock
+// file names the update that holds it, so whoever is refused can say which.
 class Update_Lock
 {
 public:
     explicit Update_Lock(const QString& prog_path);
-    ~Update_Lock();
 
-    // True when this process holds the folder now; what_runs names the update for the others.
-    bool Take(const QString& what_runs);
-    void Release();
-    bool Held() const { return m_held; }
-    // The update that holds the folder, as its holder named it (empty when unknown).
-    QString Holder() const;
+    // Success when this process holds the folder now. A refusal (kind Busy) names the update
+    // that holds it; any other failure says why no lock could be made.
+    Result Take(const Work_Description& about);
+    void Release() { m_lock.Release(); }
+    bool Held() const { return m_lock.Held(); }
+    Work_Lock& Lock() { return m_lock; }
+
+    static constexpr int Busy = 1;
 
     static QString Lock_File_Name() { return QStringLiteral("sw58302-update.lock"); }
-    static QString About_File_Name() { return QStringLiteral("sw58302-update.running"); }
 
 private:
-    QString m_prog_path;
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_held = false;
+    Work_Lock m_lock;
 };

@@ -1,5 +1,8 @@
 #include "update/UpdateSequence.h"
 
+#include "common/ConfigurationWork.h"
+#include "common/ProductVersion.h"
+#include "image/USaveBincc.h"
 #include "platform/SerialPorts.h"
 #include "update/UpdateParameters.h"
 
@@ -53,13 +56,18 @@ Update_Sequence::Update_Sequence(Updater_Run& updater, Echo_Test& echo, QObject*
 void Update_Sequence::Start(const Update_Order& order)
 {
     m_order = order;
-    m_record = New_Update_Record(order.Conf_Path, order.Mode);
+    m_record = Update_Record{};
+    m_record.When = QDateTime::currentDateTime();
+    m_record.Mode = order.Mode;
+    m_record.Program_Version = SW_Version;
     m_record.Option = order.Option;
     m_record.Read_Back = order.Read_Back;
     m_record.Target = order.Mode == Update_Mode::Serial ? order.Serial_Port : order.IP_Address;
     m_running = true;
     m_stop = Update_Stop::None;
     m_parameter_error.clear();
+    m_refusal.clear();
+    m_refusal_kind = 0;
     // The caller hears of every step through signals, never from inside Start.
     QTimer::singleShot(0, this, &Update_Sequence::Begin);
 }
@@ -69,9 +77,27 @@ void Update_Sequence::Begin()
     if (m_updater.Is_Running()) {
         // A second updater on the same device, or a rewritten parameter file under the first one,
         // could spoil the update that still runs.
-        End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused);
+        Refuse({});
         return;
     }
+    // Both locks come before the first file written for this update, so a refused run changes
+    // nothing; both are handed down to the updater and stay held for as long as it runs.
+    if (!Take_Locks()) {
+        return;
+    }
+    if (m_order.Build_Images) {
+        const Result built =
+            Build_Configuration_Images(m_order.Conf_Path, m_order.ParGen_File, Image_Work::Held_By_Caller);
+        if (!built.ok()) {
+            m_refusal = built.error();
+            m_refusal_kind = built.kind();
+            Release_Locks();
+            End(Recorded_Outcome::Not_Run, Record_Reason::None, {}, Update_Stop::Images_Failed, false);
+            return;
+        }
+    }
+    // The configuration is frozen from here on: the images recorded are the ones the updater reads.
+    m_record.Images = Image_Fingerprints(m_order.Conf_Path);
     // Told before anything starts, rather than by the updater half-way through.
     const QString firmware = Needed_Firmware_File(m_order);
     if (!firmware.isEmpty() && !QFileInfo(firmware).isFile()) {
@@ -90,6 +116,50 @@ void Update_Sequence::Begin()
     emit Step_Progress(m_step, 0, Seconds_Of(Echo_Test_Limit_Ms));
     m_ticker.start();
     m_echo.Start(m_order.IP_Address);
+}
+
+bool Update_Sequence::Take_Locks()
+{
+    const QString target = QStringLiteral("%1 %2").arg(Update_Mode_Word(m_order.Mode), m_record.Target);
+    const Work_Description about =
+        Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), target);
+    m_program_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
+    if (const Result taken = m_program_lock->Take(about); !taken.ok()) {
+        m_program_lock.reset();
+        if (taken.kind() == Update_Lock::Busy) {
+            Refuse(taken.error());
+        } else {
+            m_refusal = taken.error();
+            End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused, false);
+        }
+        return false;
+    }
+    m_work_lock = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_order.Conf_Path));
+    if (const Result taken = Take_Configuration_Work(*m_work_lock, m_order.Conf_Path, Work_Update, target);
+        !taken.ok()) {
+        Release_Locks();
+        m_refusal = taken.error();
+        End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused, false);
+        return false;
+    }
+    return true;
+}
+
+void Update_Sequence::Release_Locks()
+{
+    m_work_lock.reset();
+    m_program_lock.reset();
+}
+
+void Update_Sequence::Refuse(const QString& holder)
+{
+    // The update that holds the folder names itself; our own earlier one needs no name.
+    if (holder.isEmpty()) {
+        End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused, false);
+        return;
+    }
+    End(Recorded_Outcome::Refused, Record_Reason::Other_Update, {{QStringLiteral("holder"), holder}},
+        Update_Stop::Refused, false);
 }
 
 void Update_Sequence::Echo_Finished()
@@ -143,21 +213,9 @@ void Update_Sequence::Run_Updater(const QString& program, const QStringList& arg
             {{QStringLiteral("path"), QDir::toNativeSeparators(program)}});
         return;
     }
-    // Never two updaters on one program folder, also not from two processes.
-    if (m_lock == nullptr || !m_lock->Held()) {
-        m_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
-    }
-    const QString what_runs = QStringLiteral("%1, %2 %3, %4")
-                                  .arg(QDir(m_order.Conf_Path).dirName(), Update_Mode_Word(m_order.Mode),
-                                       m_record.Target, m_record.When.toString(Qt::ISODate));
-    if (!m_lock->Take(what_runs)) {
-        const QString holder = m_lock->Holder();
-        End(Recorded_Outcome::Refused, Record_Reason::Other_Update,
-            {{QStringLiteral("holder"), holder.isEmpty() ? QStringLiteral("?") : holder}}, Update_Stop::Refused);
-        return;
-    }
+    // The updater inherits both locks: they stay held while it runs, whatever becomes of us.
+    m_updater.Hand_Down_Locks({&m_program_lock->Lock(), m_work_lock.get()});
     if (!m_updater.Start(program, arguments, false, m_order.Prog_Path)) {
-        m_lock->Release();
         End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused);
         return;
     }
@@ -185,9 +243,6 @@ void Update_Sequence::Updater_Ended()
     }
     m_ticker.stop();
     const Updater_Outcome& outcome = m_updater.Outcome();
-    if (outcome.Result != Updater_Outcome::Kind::Still_Running) {
-        m_lock->Release();
-    }
     switch (outcome.Result) {
     case Updater_Outcome::Kind::Finished:
         // A crash tells no exit code.
@@ -204,6 +259,8 @@ void Update_Sequence::Updater_Ended()
     case Updater_Outcome::Kind::Still_Running:
         m_left_running = m_record;
         m_left_running_conf = m_order.Conf_Path;
+        // The locks stay with us and the updater until it ends.
+        m_left_running_locks = {std::move(m_program_lock), std::move(m_work_lock)};
         End(Recorded_Outcome::Still_Running);
         break;
     }
@@ -211,9 +268,6 @@ void Update_Sequence::Updater_Ended()
 
 void Update_Sequence::Updater_Ended_Later()
 {
-    if (m_lock != nullptr) {
-        m_lock->Release();
-    }
     const Updater_Outcome& outcome = m_updater.Outcome();
     Update_Record record = m_left_running;
     record.Follows = m_left_running.When;
@@ -224,11 +278,12 @@ void Update_Sequence::Updater_Ended_Later()
     record.Reason_Kind = Record_Reason::None;
     record.Reason_Values.clear();
     const Result history = Append_Update_Record(m_left_running_conf, record);
+    m_left_running_locks = {};
     emit Left_Running_Ended(record, history);
 }
 
 void Update_Sequence::End(Recorded_Outcome outcome, Record_Reason reason, const QMap<QString, QString>& values,
-                          Update_Stop stop)
+                          Update_Stop stop, bool recorded)
 {
     m_ticker.stop();
     m_stop = stop;
@@ -236,7 +291,14 @@ void Update_Sequence::End(Recorded_Outcome outcome, Record_Reason reason, const 
     m_record.Outcome = outcome;
     m_record.Reason_Kind = reason;
     m_record.Reason_Values = values;
-    // Every press leaves one line in the configuration's history.
-    const Result history = Append_Update_Record(m_order.Conf_Path, m_record);
+    if (!m_refusal.isEmpty()) {
+        m_record.Reason = m_refusal;
+    }
+    // Every press that held the locks leaves one line in the configuration's history; a refused
+    // one changes no file.
+    const Result history = recorded ? Append_Update_Record(m_order.Conf_Path, m_record) : Result{};
+    if (outcome != Recorded_Outcome::Still_Running) {
+        Release_Locks();
+    }
     emit Finished(m_record, history);
 }

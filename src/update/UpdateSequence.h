@@ -29,13 +29,19 @@ struct Update_Order
     QString Serial_Port; // as the port list shows it or as typed (a name or a path)
     QString IP_Address;  // as typed
     int DevType = 0;
+    // Build the images from ParGen_File once the locks are held (the tool and the several-converters
+    // window); the update dialog's images were built by Step 3.
+    bool Build_Images = false;
+    QString ParGen_File;
 };
 
 // What ended a press before the updater was started.
 enum class Update_Stop
 {
     None,
-    Refused,          // an updater of an earlier press still runs
+    Refused,          // an updater of an earlier press still runs, another update holds the program folder,
+                      // work holds the configuration or no lock can be made; Refusal() says which
+    Images_Failed,    // the images could not be built; Refusal() says why
     Firmware_Missing, // the record's reason names the file
     Echo_Failed,      // the echo test failed; the record's Echo says how
     Parameter_File,   // Ethernet_Update.xml could not be written; Parameter_File_Error says why
@@ -64,13 +70,18 @@ public:
     Update_Stop Stopped_By() const { return m_stop; }
     // The system's words on the parameter file that could not be written, for the moment only.
     const QString& Parameter_File_Error() const { return m_parameter_error; }
+    // Why a press was refused or its images not built, in words (empty for the other stops).
+    const QString& Refusal() const { return m_refusal; }
+    // The kind() of the failed image build (Build_Failure).
+    int Refusal_Kind() const { return m_refusal_kind; }
 
 signals:
     // Once a second while a step waits: seconds so far of at most limit_seconds.
     void Step_Progress(Update_Step step, int seconds, int limit_seconds);
     // The device answered the echo test; the parameter file and the updater follow.
     void Echo_Test_Passed();
-    // The press is over and recorded; history says whether the line could be written.
+    // The press is over and recorded (unless refused: a refused press changes no file); history
+    // says whether the line could be written.
     void Finished(const Update_Record& record, const Result& history);
     // An updater left running after the time limit has ended: its own record, which follows the
     // record of the press that started it.
@@ -78,13 +89,16 @@ signals:
 
 private:
     void Begin();
+    bool Take_Locks();
+    void Release_Locks();
+    void Refuse(const QString& holder);
     void Echo_Finished();
     void Run_Updater(const QString& program, const QStringList& arguments);
     void Updater_Ended();
     void Updater_Ended_Later();
     void Tick();
     void End(Recorded_Outcome outcome, Record_Reason reason = Record_Reason::None,
-             const QMap<QString, QString>& values = {}, Update_Stop stop = Update_Stop::None);
+             const QMap<QString, QString>& values = {}, Update_Stop stop = Update_Stop::None, bool recorded = true);
 
     Updater_Run& m_updater;
     Echo_Test& m_echo;
@@ -92,13 +106,22 @@ private:
     Update_Record m_record;
     Update_Record m_left_running; // the press whose updater was left running
     QString m_left_running_conf;
-    std::unique_ptr<Update_Lock> m_lock; // of the program folder, while our updater runs
+    std::unique_ptr<Update_Lock> m_program_lock; // from the start of a press to the end of its updater
+    std::unique_ptr<Work_Lock> m_work_lock;      // of the configuration, as long
+    struct Held_Locks
+    {
+        std::unique_ptr<Update_Lock> program;
+        std::unique_ptr<Work_Lock> work;
+    };
+    Held_Locks m_left_running_locks; // of the updater left running
     QTimer m_ticker;
     Update_Step m_step = Update_Step::Updater;
     int m_seconds = 0;
     bool m_running = false;
     Update_Stop m_stop = Update_Stop::None;
     QString m_parameter_error;
+    QString m_refusal;
+    int m_refusal_kind = 0;
 };
 
 // What Ethernet_Update.xml holds for the order.

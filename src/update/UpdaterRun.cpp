@@ -1,9 +1,13 @@
 #include "update/UpdaterRun.h"
 
+#include "common/WorkLock.h"
+
 #include <QProcess>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 Updater_Run::Updater_Run(QObject* parent)
@@ -39,14 +43,22 @@ bool Updater_Run::Start(const QString& program, const QStringList& arguments, bo
     if (!working_folder.isEmpty()) {
         m_process->setWorkingDirectory(working_folder);
     }
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    Route_Output();
 #ifdef Q_OS_WIN
-    if (hidden) {
-        m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+    const bool to_error = Output == Updater_Output::To_Error;
+    m_process->setCreateProcessArgumentsModifier([hidden, to_error](QProcess::CreateProcessArguments* args) {
+        if (hidden) {
             args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
             args->startupInfo->wShowWindow = SW_HIDE;
-        });
-    }
+        }
+        if (to_error) {
+            args->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+            args->startupInfo->hStdOutput = GetStdHandle(STD_ERROR_HANDLE);
+            args->startupInfo->hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        }
+        // The locks handed down are inheritable handles.
+        args->inheritHandles = TRUE;
+    });
 #else
     Q_UNUSED(hidden);
 #endif
@@ -65,8 +77,38 @@ bool Updater_Run::Start(const QString& program, const QStringList& arguments, bo
     m_waiting = true;
     m_clock.start();
     m_limit.start(Wait_Limit_Ms);
+    // Inheritable only for the moment of the start: nothing else we start may hold them.
+    for (Work_Lock* lock : m_hand_down) {
+        lock->Hand_Down(true);
+    }
     m_process->start();
+    for (Work_Lock* lock : m_hand_down) {
+        lock->Hand_Down(false);
+    }
+    m_hand_down.clear();
     return true;
+}
+
+void Updater_Run::Route_Output()
+{
+    switch (Output) {
+    case Updater_Output::Forwarded:
+        m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+        break;
+    case Updater_Output::To_Error:
+        m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+#ifndef Q_OS_WIN
+        // In the child, before the updater runs: its standard output becomes our standard error.
+        // No pipe to us, so the updater writes on unharmed when we are gone.
+        m_process->setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
+#endif
+        break;
+    case Updater_Output::To_File:
+        // A file rather than a pipe: an updater that outlives us must not die writing to a closed pipe.
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        m_process->setStandardOutputFile(Output_File, QIODevice::Truncate);
+        break;
+    }
 }
 
 qint64 Updater_Run::Elapsed_Ms() const

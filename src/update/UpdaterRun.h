@@ -9,6 +9,16 @@
 constexpr int Start_Program_Wait_Limit_Ms = 150000;
 
 class QProcess;
+class Work_Lock;
+
+// Where the updater's own output goes. It never reaches the tool's standard output, which
+// belongs to the tool's own results (its JSON, say).
+enum class Updater_Output
+{
+    Forwarded, // the updater writes to our standard output and error (the configurator)
+    To_Error,  // both to our standard error
+    To_File,   // both into Output_File, read back when the updater has ended
+};
 
 // How one run of an external updater came out.
 struct Updater_Outcome
@@ -43,6 +53,11 @@ public:
     ~Updater_Run() override;
 
     int Wait_Limit_Ms = Start_Program_Wait_Limit_Ms;
+    Updater_Output Output = Updater_Output::Forwarded;
+    QString Output_File;
+
+    // The locks that the next started program inherits, so they stay held for as long as it runs.
+    void Hand_Down_Locks(const QList<Work_Lock*>& locks) { m_hand_down = locks; }
 
     // False, and nothing started, while a program of an earlier start still runs. Ended follows
     // once for every start that returned true, never from inside this call. The program runs in
@@ -62,6 +77,7 @@ signals:
     void Left_Running_Ended();
 
 private:
+    void Route_Output();
     void Process_Finished(int exit_code, bool crashed);
     void Process_Failed();
     void Limit_Passed();
@@ -71,4 +87,5 @@ private:
     QElapsedTimer m_clock;
     bool m_waiting = false;
     Updater_Outcome m_outcome;
+    QList<Work_Lock*> m_hand_down;
 };

@@ -5,6 +5,12 @@
 //                            Ethernet_Update.xml lying beside it (when there is one) to that
 //                            name + ".xml", and the folder it runs in to that name + ".cwd",
 //                            so a test sees what it was given when it started;
+//                            When it ends it writes what lies there then to the same names
+//                            + ".end" (the parameter file, the image named last on its command
+//                            line), so a test sees whether anything changed under it;
+//   SW58302_HELPER_PRINT     prints that many bytes on one line to its standard output (quotes,
+//                            control characters and bytes that are no UTF-8 among them) and a
+//                            line to its standard error;
 //   SW58302_HELPER_LOG       appends one line per start, so a test counts the starts;
 //   SW58302_HELPER_SLEEP_MS  runs that long before it ends (0 when unset);
 //   SW58302_HELPER_EXIT      its exit code (0 when unset);
@@ -12,6 +18,7 @@
 //                            with 0, the second with 3); counted by the lines of the log.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +68,32 @@ std::vector<std::string> Arguments(int argc, char* argv[])
     return result;
 }
 
+std::string Read_Whole(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The parameter file and the last argument's file (the serial updater's image) as they lie now.
+void Record_Files(const std::string& record, int argc, char* argv[])
+{
+    const std::string self = argv[0];
+    const std::string::size_type slash = self.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    std::ofstream(record + ".xml", std::ios::binary | std::ios::trunc) << Read_Whole(folder + "/Ethernet_Update.xml");
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    if (!arguments.empty()) {
+        std::ofstream(record + ".bank", std::ios::binary | std::ios::trunc) << Read_Whole(arguments.back());
+    }
+}
+
 void Record(const char* record, int argc, char* argv[])
 {
     std::ofstream arguments(record, std::ios::binary | std::ios::trunc);
     for (const std::string& argument : Arguments(argc, argv)) {
         arguments << argument << '\n';
     }
+    Record_Files(std::string(record) + ".start", argc, argv);
     const std::string self = argv[0];
     const std::string::size_type slash = self.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
@@ -90,8 +117,19 @@ int main(int argc, char* argv[])
     if (const char* record = Setting("SW58302_HELPER_RECORD")) {
         Record(record, argc, argv);
     }
+    if (const char* bytes = Setting("SW58302_HELPER_PRINT")) {
+        std::string line = "\"quoted\" \x01\x1f\xff\xfe ";
+        line.resize(static_cast<std::size_t>(std::atol(bytes)), 'x');
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputs("\n", stdout);
+        std::fputs("updater: a line on standard error\n", stderr);
+        std::fflush(stdout);
+    }
     if (const char* sleep_ms = Setting("SW58302_HELPER_SLEEP_MS")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep_ms)));
+    }
+    if (const char* record = Setting("SW58302_HELPER_RECORD")) {
+        Record_Files(std::string(record) + ".end", argc, argv);
     }
     if (const char* exits = Setting("SW58302_HELPER_EXITS"); exits != nullptr && Setting("SW58302_HELPER_LOG")) {
         std::ifstream log(Setting("SW58302_HELPER_LOG"), std::ios::binary);

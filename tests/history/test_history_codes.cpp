@@ -15,6 +15,7 @@
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "support/TestFiles.h"
+#include "support/UpdateHolder.h"
 #include "update/UHistory.h"
 #include "update/UpdateLock.h"
 #include "update/UpdateParameters.h"
@@ -334,7 +335,8 @@ void Test_History_Codes::English_Run_Worded_In_German()
         QFile::remove(updater);
         QVERIFY(QFile::copy(QStringLiteral(SW58302_FAKE_UPDATER), updater));
         Update_Lock other(Prog());
-        QVERIFY(other.Take(QStringLiteral("North, ethernet 10.0.0.9, 2026-03-14T09:00:00")));
+        QVERIFY(other.Take(Plant_South_Update()).ok());
+        // Refused before anything was written: told, never recorded.
         QCOMPARE(Press(serial, Echo_Status::Reply).Reason_Kind, Record_Reason::Other_Update);
     }
     Update_Order ethernet = serial;
@@ -380,7 +382,7 @@ void Test_History_Codes::English_Run_Worded_In_German()
 
     const Update_History history = Read_Update_History(Conf());
     QCOMPARE(history.Skipped, 0);
-    QCOMPARE(history.Records.size(), 9);
+    QCOMPARE(history.Records.size(), 8);
     const QByteArray csv = Read_File(Update_History_Path(Conf()));
     QVERIFY2(!csv.contains("execve") && !csv.contains("Exec format") && !csv.contains("devices answered"),
              csv.constData());
@@ -394,7 +396,7 @@ void Test_History_Codes::English_Run_Worded_In_German()
         window.Set_Lang();
         window.Fill(Conf());
         const QTableWidget* table = Control<QTableWidget>(&window, "G_History");
-        QCOMPARE(table->rowCount(), 9);
+        QCOMPARE(table->rowCount(), 8);
         for (int row = 0; row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
                 window_text += table->item(row, column)->text() + u'\n';

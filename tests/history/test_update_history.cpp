@@ -497,11 +497,12 @@ void Test_Update_History::Dialog_Records_Each_Press()
     }
 
     // A second press adds a second record; while the first updater is still running it is
-    // refused, and that is recorded too.
+    // refused, and a refused press changes no file: the record that follows is the one of the
+    // first updater's end.
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(Read_Update_History(Conf()).Records.size(), qsizetype(2), 10000);
     if (outcome == int(Recorded_Outcome::Still_Running)) {
-        QCOMPARE(Read_Update_History(Conf()).Records.back().Outcome, Recorded_Outcome::Refused);
+        QVERIFY(Read_Update_History(Conf()).Records.back().Follows.isValid());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater().Is_Running(), 10000);
     }
 }

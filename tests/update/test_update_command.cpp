@@ -5,6 +5,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "support/ToolRun.h"
+#include "support/UpdateHolder.h"
 #include "update/UpdateLock.h"
 
 #include <QDir>
@@ -205,7 +206,8 @@ private slots:
         QCOMPARE(item["text"].toString(), QString("Update finished successfully"));
         // The key names are what scripts read.
         QCOMPARE(json.keys(), (QStringList{"configurations", "total", "updated"}));
-        QCOMPARE(item.keys(), (QStringList{"exit_code", "folder", "mode", "outcome", "target", "text", "updated"}));
+        QCOMPARE(item.keys(), (QStringList{"exit_code", "folder", "mode", "outcome", "target", "text", "updated",
+                                           "updater_output", "updater_output_truncated"}));
         QFile arguments(folder.Path(QStringLiteral("arguments.txt")));
         QVERIFY(arguments.open(QIODevice::ReadOnly));
 #ifndef Q_OS_WIN
@@ -236,7 +238,8 @@ private slots:
             qPrintable(out[1]));
         QCOMPARE(out[2], QString("0 of 2 converters updated"));
         QCOMPARE(folder.Starts(), 1);
-        QCOMPARE(Read_Update_History(beta).Records.value(0).Outcome, Recorded_Outcome::Refused);
+        // Refused before anything was written: Beta's files stay as they were.
+        QVERIFY(!QFile::exists(Update_History_Path(beta)));
     }
 
     // The configurator or another tool updating from the same program folder holds it.
@@ -245,11 +248,11 @@ private slots:
         Program_Folder folder;
         const QString alpha = folder.Configuration(QStringLiteral("Alpha"), 0);
         Update_Lock other(folder.Path(QString()));
-        QVERIFY(other.Take(QStringLiteral("Plant South, serial COM9, 2026-12-13T10:00:00")));
+        QVERIFY(other.Take(Plant_South_Update()).ok());
         const Update_Run run = folder.Run({alpha, "--serial", "ttyS0"});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.out.contains(QStringLiteral("An update from this program folder is already running (Plant South, "
-                                                 "serial COM9, 2026-12-13T10:00:00).")),
+        QVERIFY2(run.out.contains(QStringLiteral("An update from this program folder is already running (update Plant "
+                                                 "South, serial COM9, 2026-12-13 10:00:00).")),
                  qPrintable(run.out));
         QCOMPARE(folder.Starts(), 0);
         other.Release();

@@ -12,7 +12,8 @@
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "support/RunContext.h"
-#include "support/StaleLock.h"
+#include "support/TestFiles.h"
+#include "support/UpdateHolder.h"
 #include "update/UBoot.h"
 #include "update/UpdateLock.h"
 #include "update/UpdateParameters.h"
@@ -35,12 +36,6 @@ namespace {
 
 // The status line below the options keeps its room: two lines of text.
 constexpr int kStatusHeight = 42;
-
-QByteArray Read_File(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -735,21 +730,19 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
 {
     Install_Updater(Serial_Updater_Name);
     Update_Lock other(App().Prog_Path);
-    QVERIFY(other.Take(QStringLiteral("Plant South, serial COM9, 2026-12-13T10:00:00")));
+    QVERIFY(other.Take(Plant_South_Update()).ok());
     TFBoot* dialog = Make_Dialog();
     dialog->Form_Type = 0;
     Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
-    const QString refused = QStringLiteral("An update from this program folder is already running (Plant South, serial "
-                                           "COM9, 2026-12-13T10:00:00). Wait until it ends before you start another "
-                                           "update.");
+    const QString refused = QStringLiteral("An update from this program folder is already running (update Plant South, "
+                                           "serial COM9, 2026-12-13 10:00:00). Wait until it ends before you start "
+                                           "another update.");
     QCOMPARE(Status(), refused);
     QCOMPARE(Starts(), 0);
-    const Update_History history = Read_Update_History(App().Conf_Path);
-    QCOMPARE(history.Records.size(), 1);
-    QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Refused);
-    QCOMPARE(Update_Outcome_Line(history.Records[0], Text_Table()), refused);
+    // Refused before anything was written: no record either.
+    QVERIFY(!QFile::exists(Update_History_Path(App().Conf_Path)));
 
     // Once it has ended, this one runs, and holds the folder while its updater runs.
     other.Release();
@@ -757,22 +750,31 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QTRY_VERIFY(dialog->Updater().Is_Running());
     Update_Lock second(App().Prog_Path);
-    QVERIFY(!second.Take(QStringLiteral("second")));
-    QVERIFY2(second.Holder().startsWith(QDir(App().Conf_Path).dirName() + QStringLiteral(", serial ")),
-             qPrintable(second.Holder()));
+    const Result refused_second = second.Take(Plant_South_Update());
+    QVERIFY(!refused_second.ok());
+    QVERIFY2(refused_second.error().startsWith(QStringLiteral("update ") + QDir(App().Conf_Path).dirName()
+                                               + QStringLiteral(", serial ")),
+             qPrintable(refused_second.error()));
     QVERIFY(Wait_Idle(dialog));
     qunsetenv("SW58302_HELPER_SLEEP_MS");
     QCOMPARE(Starts(), 1);
-    QVERIFY(second.Take(QStringLiteral("second")));
+    QVERIFY(second.Take(Plant_South_Update()).ok());
 }
 
-// A lock whose process has ended does not block the folder for ever.
+// What a holder that ended left behind never blocks the folder: a lock file left empty by a
+// process killed while it made it, one that names an ended process, one that names another
+// computer. Only a live holder counts.
 void Test_Update_Dialog::Lock_Of_An_Ended_Process_Is_Taken_Over()
 {
-    QVERIFY(Write_Lock_Of_An_Ended_Process(QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name())));
-    Update_Lock lock(App().Prog_Path);
-    QVERIFY(lock.Take(QStringLiteral("now")));
-    QCOMPARE(lock.Holder(), QStringLiteral("now"));
+    const QString path = QDir(App().Prog_Path).filePath(Update_Lock::Lock_File_Name());
+    for (const QByteArray& left :
+         {QByteArray(), Plant_South_Update().To_Bytes(), Plant_South_Update(QStringLiteral("other-host")).To_Bytes(),
+          QByteArray("\x01garbage")}) {
+        QVERIFY(Write_File(path, left));
+        Update_Lock lock(App().Prog_Path);
+        QVERIFY(lock.Take(Plant_South_Update()).ok());
+        QCOMPARE(Work_Lock::Holder(path)->Configuration, QStringLiteral("Plant South"));
+    }
 }
 
 void Test_Update_Dialog::Unwritable_Parameter_File_Is_Reported()
@@ -993,23 +995,23 @@ void Test_Update_Dialog::Updater_Left_Running_Blocks_The_Next()
     // update may start.
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
     const Update_History history = Read_Update_History(App().Conf_Path);
-    QCOMPARE(history.Records.size(), 3);
+    // The refused press in between changed no file.
+    QCOMPARE(history.Records.size(), 2);
     if (late_exit_code == 0) {
         QCOMPARE(Status(), QStringLiteral("Update finished successfully (the updater had been left running after the "
                                           "time limit)"));
     } else {
         // Its own exit code, told as the record says it, and no way on to the device check.
-        QCOMPARE(Status(), Update_Outcome_Line(history.Records[2], Text_Table()));
+        QCOMPARE(Status(), Update_Outcome_Line(history.Records[1], Text_Table()));
         QVERIFY2(Status().contains(QString::number(late_exit_code)), qPrintable(Status()));
     }
     QCOMPARE(Control<QLabel>(dialog, "LL_Device_Check")->isVisible(), late_exit_code == 0);
     QCOMPARE(history.Records[0].Outcome, Recorded_Outcome::Still_Running);
     QVERIFY(!history.Records[0].Exit_Code.has_value());
-    QCOMPARE(history.Records[1].Outcome, Recorded_Outcome::Refused);
-    QCOMPARE(history.Records[2].Outcome, Recorded_Outcome::Finished);
-    QCOMPARE(history.Records[2].Exit_Code, late_exit_code);
-    QCOMPARE(history.Records[2].Follows, history.Records[0].When);
-    QCOMPARE(history.Records[2].Target, history.Records[0].Target);
+    QCOMPARE(history.Records[1].Outcome, Recorded_Outcome::Finished);
+    QCOMPARE(history.Records[1].Exit_Code, late_exit_code);
+    QCOMPARE(history.Records[1].Follows, history.Records[0].When);
+    QCOMPARE(history.Records[1].Target, history.Records[0].Target);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     QCOMPARE(Starts(), 2);

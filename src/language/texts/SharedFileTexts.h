@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/CommonTexts.h"
 #include "common/TextAssignment.h"
+#include "language/ULanguage.h"
 
 // Entries about files that other programs and people share with the configurator: the lock of a
 // configuration folder, links that are not followed, the rule for configuration names, and a
@@ -18,13 +20,32 @@ enum : int
     Hidden_Characters = 1126,
     Configuration_Vanished = 1127, // %1: the name
     Changed_Meanwhile = 1128,
-    Own_File_Link = 1129, // %1: the path
+    Own_File_Link = 1129,        // %1: the path
+    Configuration_In_Use = 1130, // %1: the work that holds it
+    Work_Update_Word = 1131,
+    Work_Check_Word = 1132,
+    Other_Computer = 1133, // %1: the computer, %2: the lock file
 };
 
 inline constexpr Entry_Range Run_Time[] = {
-    {Lock_Busy, Own_File_Link},
+    {Lock_Busy, Other_Computer},
 };
 
 inline constexpr Window_Entries Texts{"FTessalyFirmWare", {}, Run_Time};
 
 } // namespace Shared_File_Text
+
+// The lowest layer's own texts, as the table gives them.
+inline Common_Texts Common_Texts_From(const TText_Table& texts)
+{
+    using namespace Shared_File_Text;
+    Common_Texts common;
+    common.lock_busy = texts[Lock_Busy];
+    common.link_refused = texts[Link_Refused];
+    common.own_link = texts[Own_File_Link];
+    common.frozen = texts[Configuration_In_Use];
+    common.work_update = texts[Work_Update_Word];
+    common.work_check = texts[Work_Check_Word];
+    common.other_computer = texts[Other_Computer];
+    return common;
+}

@@ -1,0 +1,67 @@
+#include "common/ConfigurationWork.h"
+
+#include "common/CommonTexts.h"
+
+#include <QDir>
+#include <QHostInfo>
+
+QString Configuration_Work_Lock_Path(const QString& conf_path)
+{
+    return QDir(conf_path).filePath(QStringLiteral(".sw58302-work.lock"));
+}
+
+QString Work_In_Words(const Work_Description& about, const QString& lock_path)
+{
+    const Common_Texts& texts = Common_Text();
+    const QString kind = about.Kind == QLatin1String(Work_Check)    ? texts.work_check
+                         : about.Kind == QLatin1String(Work_Update) ? texts.work_update
+                                                                    : about.Kind;
+    QStringList parts{about.Configuration.isEmpty() ? kind : kind + u' ' + about.Configuration};
+    if (!about.Target.isEmpty()) {
+        parts << about.Target;
+    }
+    if (about.Since.isValid()) {
+        parts << about.Since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (about.Process > 0) {
+        parts << QStringLiteral("PID %1").arg(about.Process);
+    }
+    QString words = parts.join(QStringLiteral(", "));
+    if (words.trimmed().isEmpty()) {
+        // Taken a moment ago, its holder has not said yet what it does.
+        words = QStringLiteral("?");
+    }
+    if (!about.Host.isEmpty() && about.Host.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) != 0) {
+        words += u' ' + texts.other_computer.arg(about.Host, QDir::toNativeSeparators(lock_path));
+    }
+    return words;
+}
+
+Result Work_Refusal(const Work_Description& holder, const QString& lock_path)
+{
+    return Result::Failure(Common_Text().frozen.arg(Work_In_Words(holder, lock_path)), Configuration_Frozen);
+}
+
+Result Check_Not_Frozen(const QString& conf_path)
+{
+    const QString path = Configuration_Work_Lock_Path(conf_path);
+    if (const std::optional<Work_Description> holder = Work_Lock::Holder(path)) {
+        return Work_Refusal(*holder, path);
+    }
+    return {};
+}
+
+Result Take_Configuration_Work(Work_Lock& lock, const QString& conf_path, const char* kind, const QString& target)
+{
+    const Work_Description about =
+        Work_Description::Of_This_Process(QLatin1String(kind), QDir(conf_path).dirName(), target);
+    switch (lock.Take(about)) {
+    case Work_Lock::Outcome::Taken:
+        return {};
+    case Work_Lock::Outcome::Held_Elsewhere:
+        return Work_Refusal(Work_Lock::Holder(lock.Path()).value_or(Work_Description{}), lock.Path());
+    case Work_Lock::Outcome::Failed:
+        break;
+    }
+    return Result::Failure(lock.Error());
+}
