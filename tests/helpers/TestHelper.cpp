@@ -12,6 +12,8 @@
 //                            control characters and bytes that are no UTF-8 among them) and a
 //                            line to its standard error;
 //   SW58302_HELPER_LOG       appends one line per start, so a test counts the starts;
+//   SW58302_HELPER_SPAN      appends "started" when it starts and "ended" when it ends, so a
+//                            test sees whether two of them ever ran at once;
 //   SW58302_HELPER_SLEEP_MS  runs that long before it ends (0 when unset);
 //   SW58302_HELPER_EXIT      its exit code (0 when unset);
 //   SW58302_HELPER_EXITS     exit codes by start, comma-separated ("0,3": the first start ends
@@ -114,6 +116,9 @@ int main(int argc, char* argv[])
     if (const char* log = Setting("SW58302_HELPER_LOG")) {
         std::ofstream(log, std::ios::binary | std::ios::app) << "started\n";
     }
+    if (const char* span = Setting("SW58302_HELPER_SPAN")) {
+        std::ofstream(span, std::ios::binary | std::ios::app) << "started\n";
+    }
     if (const char* record = Setting("SW58302_HELPER_RECORD")) {
         Record(record, argc, argv);
     }
@@ -122,14 +127,17 @@ int main(int argc, char* argv[])
         line.resize(static_cast<std::size_t>(std::atol(bytes)), 'x');
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputs("\n", stdout);
-        std::fputs("updater: a line on standard error\n", stderr);
         std::fflush(stdout);
+        std::fputs("updater: a line on standard error\n", stderr);
     }
     if (const char* sleep_ms = Setting("SW58302_HELPER_SLEEP_MS")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep_ms)));
     }
     if (const char* record = Setting("SW58302_HELPER_RECORD")) {
         Record_Files(std::string(record) + ".end", argc, argv);
+    }
+    if (const char* span = Setting("SW58302_HELPER_SPAN")) {
+        std::ofstream(span, std::ios::binary | std::ios::app) << "ended\n";
     }
     if (const char* exits = Setting("SW58302_HELPER_EXITS"); exits != nullptr && Setting("SW58302_HELPER_LOG")) {
         std::ifstream log(Setting("SW58302_HELPER_LOG"), std::ios::binary);
