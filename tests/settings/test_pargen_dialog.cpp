@@ -1,5 +1,6 @@
 // The communication settings dialog, driven through its named controls.
 #include "FullDisk.h"
+#include "common/ConfigurationWork.h"
 #include "common/Look.h"
 #include "common/MessageBox.h"
 #include "language/ULanguage.h"
@@ -10,6 +11,7 @@
 #include "support/ModalDriver.h"
 #include "support/RunContext.h"
 #include "support/TestFiles.h"
+#include "support/UpdateHolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -538,6 +540,36 @@ private slots:
         QCOMPARE(Control<QLineEdit>(&dialog, "E_Master_TimeOut")->text(), QStringLiteral("1000."));
         QVERIFY(dialog.isVisible());
         QVERIFY(!QFile::exists(m_file));
+    }
+
+    // An update of this configuration runs (here or in another process): what it sends must not
+    // change under it. OK says which update holds it and keeps the dialog open with the values.
+    void ok_waits_for_the_update_of_the_configuration()
+    {
+        Write_Type(0);
+        const QByteArray before = Read_File(m_file);
+        Work_Lock update(Configuration_Work_Lock_Path(m_dir->path()));
+        QCOMPARE(update.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
+        Run_ParGen_Dialog dialog;
+        bool stayed_open = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            Control<QComboBox>(&dialog, "CB_Slave1_Parity")->setCurrentIndex(1);
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
+            stayed_open = dialog.isVisible();
+            QCOMPARE(Read_File(m_file), before);
+            // Once the update has ended, the same OK saves what was typed.
+            update.Release();
+            Control<QPushButton>(&dialog, "Btn_OK")->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(stayed_open);
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).kind, Message_Box::Kind::Error);
+        QCOMPARE(shown.at(0).text, QStringLiteral("This configuration is in use: update Plant South, serial COM9, "
+                                                  "2026-12-13 10:00:00. Nothing was changed; try again when that "
+                                                  "has ended."));
+        QVERIFY(Read_File(m_file) != before);
     }
 
     void a_failed_rule_keeps_the_dialog_open()
