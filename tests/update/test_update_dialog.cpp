@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -69,6 +70,7 @@ private slots:
     void Missing_Firmware_Is_Named_Before_Anything_Starts_data();
     void Missing_Firmware_Is_Named_Before_Anything_Starts();
     void Update_Of_Another_Process_Blocks_This_One();
+    void Update_Of_This_Window_Holds_Off_Other_Processes();
     void Lock_Of_An_Ended_Process_Is_Taken_Over();
     void Unwritable_Parameter_File_Is_Reported();
     void Modal_Serial_Update_End_To_End();
@@ -759,6 +761,52 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
     qunsetenv("SW58302_HELPER_SLEEP_MS");
     QCOMPARE(Starts(), 1);
     QVERIFY(second.Take(Plant_South_Update()).ok());
+}
+
+// While this window's updater runs, also after the window stopped waiting for it, another
+// process (a tool run from the same program folder) neither starts an updater nor changes the
+// configuration being sent.
+void Test_Update_Dialog::Update_Of_This_Window_Holds_Off_Other_Processes()
+{
+    Install_Updater(Serial_Updater_Name);
+    const QString tool = QDir(App().Prog_Path).filePath(QFileInfo(QStringLiteral(SW58302_TOOL)).fileName());
+    QVERIFY(QFile::copy(QStringLiteral(SW58302_TOOL), tool));
+    const QString other = m_program->filePath(QStringLiteral("PROJECTS/Other"));
+    QVERIFY(QDir().mkpath(other));
+    const auto run_tool = [&tool](const QStringList& arguments) {
+        QProcess process;
+        process.start(tool, arguments);
+        process.waitForFinished(30000);
+        return std::make_pair(process.exitCode(),
+                              QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()));
+    };
+    TFBoot* dialog = Make_Dialog();
+    dialog->Form_Type = 0;
+    // The window stops waiting long before the updater ends.
+    dialog->Updater().Wait_Limit_Ms = 300;
+    qputenv("SW58302_HELPER_SLEEP_MS", "3000");
+    Show_For_Run(dialog);
+    QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(Wait_Idle(dialog));
+    QVERIFY(dialog->Updater_Still_Running());
+    const QString name = QDir(App().Conf_Path).dirName();
+
+    const auto [update_exit, update_words] = run_tool({QStringLiteral("update"), other, QStringLiteral("--serial"),
+                                                       QStringLiteral("ttyS8"), QStringLiteral("--allow-defaults")});
+    QCOMPARE(update_exit, 1);
+    QVERIFY2(update_words.contains(QStringLiteral("already running (update ") + name + QStringLiteral(", serial ")),
+             qPrintable(update_words));
+    QVERIFY(!QFile::exists(QDir(other).filePath(QStringLiteral("bin/bank.bin"))));
+    const auto [build_exit, build_words] = run_tool({QStringLiteral("build-images"), App().Conf_Path});
+    QCOMPARE(build_exit, 1);
+    QVERIFY2(build_words.contains(QStringLiteral("This configuration is in use: update ") + name),
+             qPrintable(build_words));
+    QCOMPARE(Starts(), 1);
+
+    // Its end lets the others go.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
+    qunsetenv("SW58302_HELPER_SLEEP_MS");
+    QCOMPARE(run_tool({QStringLiteral("build-images"), App().Conf_Path}).first, 0);
 }
 
 // What a holder that ended left behind never blocks the folder: a lock file left empty by a
