@@ -2,6 +2,7 @@
 #include "StandInConverter.h"
 
 #include "check/DeviceCheckRecord.h"
+#include "configurations/ConfigurationOperations.h"
 #include "history/UpdateHistory.h"
 #include "history/UpdateOutcome.h"
 #include "language/ULanguage.h"
@@ -16,6 +17,7 @@
 #include <QModbusRtuSerialServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // sw58302-tool check, called in this process against the stand-in converter of this test, which
 // answers on the same event loop while the command waits.
@@ -181,6 +183,41 @@ private slots:
         QCOMPARE(devices[3]["result"].toString(), QString("gateway-exception"));
         QCOMPARE(devices[3]["exception"].toInt(), 10);
         QVERIFY(!devices[3]["answered"].toBool());
+    }
+
+    // A check keeps its configuration where it is: renamed or deleted during the check, its
+    // record would land in another folder (or in a new one of the old name).
+    void the_configuration_stays_put_while_it_is_checked()
+    {
+        Stand_In_Converter converter;
+        QVERIFY(converter.Listen());
+        QTemporaryDir projects;
+        QVERIFY(QDir(projects.path()).mkdir(QStringLiteral("Plant")));
+        const QString conf = QDir(projects.path()).filePath(QStringLiteral("Plant"));
+        TParGen_Values values = ParGen_Defaults_Without_File();
+        values.Device_Type_Type = 2;
+        values.Port_0_Devices = {"3", "4", "5"};
+        QVERIFY(Write_ParGen_File(QDir(conf).filePath(QStringLiteral("ParGen.xml")), values).ok());
+        Configuration_Result renamed;
+        Configuration_Result deleted;
+        // While the silent devices are waited for.
+        QTimer::singleShot(150, [&] {
+            renamed = Rename_Configuration(projects.path(), QStringLiteral("Plant"), QStringLiteral("Renamed"));
+            deleted = Delete_Configuration(projects.path(), QStringLiteral("Plant"));
+        });
+        const Check_Run run =
+            Run_Check({conf, "--tcp", QStringLiteral("127.0.0.1:%1").arg(converter.Port()), "--timeout", "400"});
+        QCOMPARE(run.exit_code, 1);
+        for (const Configuration_Result& refused : {renamed, deleted}) {
+            QVERIFY(!refused.ok());
+            const QString text = Configuration_Result_Text(Tool_English_Texts(), refused);
+            QVERIFY2(text.startsWith(QStringLiteral("This configuration is in use: device check Plant, ")),
+                     qPrintable(text));
+        }
+        QCOMPARE(Read_Update_History(conf).Records.size(), 1);
+        QVERIFY(!QFile::exists(QDir(projects.path()).filePath(QStringLiteral("Renamed"))));
+        // Once it has ended, the configuration moves again.
+        QVERIFY(Rename_Configuration(projects.path(), QStringLiteral("Plant"), QStringLiteral("Renamed")).ok());
     }
 
     // Before the first request: how long it can take; then a line per device on stderr, so that a
