@@ -1,0 +1,103 @@
+// The system lock that an updater inherits: held while any holder lives, handed down to a child
+// program only when asked, and a file that only says who holds it.
+#include "common/CommonTexts.h"
+#include "common/ConfigurationWork.h"
+#include "common/WorkLock.h"
+#include "support/UpdateHolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class Test_Work_Lock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void one_holder_at_a_time()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("work.lock"));
+        QVERIFY(!Work_Lock::Holder(path).has_value());
+        Work_Lock first(path);
+        QCOMPARE(first.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
+        // A second lock object, even in this process, is another holder.
+        Work_Lock second(path);
+        QCOMPARE(second.Take(Plant_South_Update()), Work_Lock::Outcome::Held_Elsewhere);
+        const std::optional<Work_Description> holder = Work_Lock::Holder(path);
+        QVERIFY(holder.has_value());
+        QCOMPARE(holder->Configuration, QStringLiteral("Plant South"));
+        QCOMPARE(holder->Target, QStringLiteral("serial COM9"));
+        QCOMPARE(holder->Since, Plant_South_Update().Since);
+        first.Release();
+        QVERIFY(!Work_Lock::Holder(path).has_value());
+        QCOMPARE(second.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
+    }
+
+    void a_lock_that_cannot_be_made_says_why()
+    {
+        QTemporaryDir dir;
+        Work_Lock lock(dir.filePath(QStringLiteral("missing/work.lock")));
+        QCOMPARE(lock.Take(Plant_South_Update()), Work_Lock::Outcome::Failed);
+        QVERIFY2(lock.Error().contains(QStringLiteral("work.lock")), qPrintable(lock.Error()));
+    }
+
+    // The words of a refusal, also when the holder runs on another computer.
+    void holder_in_words_data()
+    {
+        QTest::addColumn<Work_Description>("holder");
+        QTest::addColumn<QString>("words");
+        Work_Description check = Plant_South_Update();
+        check.Kind = QStringLiteral("check");
+        check.Target.clear();
+        check.Process = 4711;
+        QTest::newRow("update") << Plant_South_Update() << "update Plant South, serial COM9, 2026-12-13 10:00:00";
+        QTest::newRow("check") << check << "device check Plant South, 2026-12-13 10:00:00, PID 4711";
+        QTest::newRow("not yet told") << Work_Description{} << "?";
+        QTest::newRow("another computer")
+            << Plant_South_Update(QStringLiteral("hall-pc"))
+            << "update Plant South, serial COM9, 2026-12-13 10:00:00 on the computer hall-pc; if nothing runs "
+               "there any more, delete "
+                   + QDir::toNativeSeparators(QStringLiteral("/share/sw58302-update.lock"));
+    }
+
+    void holder_in_words()
+    {
+        QFETCH(Work_Description, holder);
+        QFETCH(QString, words);
+        QCOMPARE(Work_In_Words(holder, QStringLiteral("/share/sw58302-update.lock")), words);
+    }
+
+    // Handed down, the lock stays held by the child program after this process let go; not
+    // handed down, nothing else we start holds it.
+    void a_child_keeps_what_was_handed_down()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("work.lock"));
+        for (const bool hand_down : {true, false}) {
+            Work_Lock lock(path);
+            QCOMPARE(lock.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SW58302_HELPER_SLEEP_MS"), QStringLiteral("1500"));
+            child.setProcessEnvironment(env);
+#ifdef Q_OS_WIN
+            child.setCreateProcessArgumentsModifier(
+                [](QProcess::CreateProcessArguments* args) { args->inheritHandles = TRUE; });
+#endif
+            lock.Hand_Down(hand_down);
+            child.start(QStringLiteral(SW58302_HELPER_PROGRAM), {});
+            lock.Hand_Down(false);
+            QVERIFY(child.waitForStarted());
+            lock.Release();
+            QCOMPARE(Work_Lock::Holder(path).has_value(), hand_down);
+            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(!Work_Lock::Holder(path).has_value());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Work_Lock)
+#include "test_work_lock.moc"
