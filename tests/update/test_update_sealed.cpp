@@ -23,6 +23,19 @@ QByteArray Read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The updaters log their starts, record what they read and mark when they run.
+QProcessEnvironment Tool_Environment(const Program_Folder& folder, const QList<QPair<QString, QString>>& environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SW58302_HELPER_LOG"), folder.Path(QStringLiteral("starts.log")));
+    env.insert(QStringLiteral("SW58302_HELPER_RECORD"), folder.Path(QStringLiteral("arguments.txt")));
+    env.insert(QStringLiteral("SW58302_HELPER_SPAN"), folder.Path(QStringLiteral("span.log")));
+    for (const auto& [name, value] : environment) {
+        env.insert(name, value);
+    }
+    return env;
+}
+
 // The tool started as a process of its own that runs on while the test goes on.
 class Tool_Process
 {
@@ -30,14 +43,7 @@ public:
     Tool_Process(const Program_Folder& folder, const QStringList& arguments,
                  const QList<QPair<QString, QString>>& environment)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SW58302_HELPER_LOG"), folder.Path(QStringLiteral("starts.log")));
-        env.insert(QStringLiteral("SW58302_HELPER_RECORD"), folder.Path(QStringLiteral("arguments.txt")));
-        env.insert(QStringLiteral("SW58302_HELPER_SPAN"), folder.Path(QStringLiteral("span.log")));
-        for (const auto& [name, value] : environment) {
-            env.insert(name, value);
-        }
-        m_process.setProcessEnvironment(env);
+        m_process.setProcessEnvironment(Tool_Environment(folder, environment));
         m_process.setWorkingDirectory(QDir::tempPath());
         m_process.start(folder.Path(QStringLiteral("sw58302-tool") + Program_Folder::Exe()), arguments);
     }
@@ -62,18 +68,14 @@ private:
     QProcess m_process;
 };
 
-// The tool run to its end, with the updaters' span log.
+// The tool run to its end. Its updaters record what they read under another name, so the
+// records of a first update still running stay as they were.
 Update_Run Run_Tool(const Program_Folder& folder, const QStringList& arguments,
                     const QList<QPair<QString, QString>>& environment = {})
 {
-    QList<QPair<QString, QString>> with_span = environment;
-    with_span.append({QStringLiteral("SW58302_HELPER_SPAN"), folder.Path(QStringLiteral("span.log"))});
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SW58302_HELPER_LOG"), folder.Path(QStringLiteral("starts.log")));
-    for (const auto& [name, value] : with_span) {
-        env.insert(name, value);
-    }
+    QProcessEnvironment env = Tool_Environment(folder, environment);
+    env.insert(QStringLiteral("SW58302_HELPER_RECORD"), folder.Path(QStringLiteral("second.txt")));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QDir::tempPath());
     process.start(folder.Path(QStringLiteral("sw58302-tool") + Program_Folder::Exe()), arguments);
