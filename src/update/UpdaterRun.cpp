@@ -57,7 +57,7 @@ bool Updater_Run::Start(const QString& program, const QStringList& arguments, bo
             args->startupInfo->hStdError = GetStdHandle(STD_ERROR_HANDLE);
         }
         // The locks handed down are inheritable handles.
-        args->inheritHandles = TRUE;
+        args->inheritHandles = true;
     });
 #else
     Q_UNUSED(hidden);

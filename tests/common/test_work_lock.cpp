@@ -85,7 +85,7 @@ private slots:
             child.setProcessEnvironment(env);
 #ifdef Q_OS_WIN
             child.setCreateProcessArgumentsModifier(
-                [](QProcess::CreateProcessArguments* args) { args->inheritHandles = TRUE; });
+                [](QProcess::CreateProcessArguments* args) { args->inheritHandles = true; });
 #endif
             lock.Hand_Down(hand_down);
             child.start(QStringLiteral(SW58302_HELPER_PROGRAM), {});
