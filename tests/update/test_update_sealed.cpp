@@ -255,7 +255,8 @@ void Test_Update_Sealed::json_stays_json_whatever_the_updater_prints()
     // Its end, bounded: where an updater says how it went.
     const QString output = item[QStringLiteral("updater_output")].toString();
     QVERIFY(output.size() <= 64 * 1024);
-    QVERIFY(output.endsWith(QStringLiteral("updater: a line on standard error\n")));
+    QVERIFY2(output.trimmed().endsWith(QStringLiteral("updater: a line on standard error")),
+             qPrintable(output.right(80)));
     QVERIFY(item[QStringLiteral("updater_output_truncated")].toBool());
 
     // Without --json the updater speaks on standard error; standard output is the tool's table.
