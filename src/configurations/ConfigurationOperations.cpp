@@ -2,6 +2,7 @@
 
 #include "common/BoundedFile.h"
 #include "common/FolderLock.h"
+#include "common/ImageFiles.h"
 #include "common/PathNames.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -177,7 +180,16 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
     }
     content = Configuration_Content{name, {}};
     const QDir folder(QDir(projects_path).filePath(name));
-    for (const QString& relative : only.isEmpty() ? Configuration_Files() : only) {
+    const QStringList& wanted = only.isEmpty() ? Configuration_Files() : only;
+    // The images go out as one set: a save cut off half-way is finished first.
+    const bool images = std::any_of(wanted.cbegin(), wanted.cend(),
+                                    [](const QString& relative) { return relative.startsWith(QLatin1String("bin/")); });
+    if (const Result settled = images ? Settle_Image_Files(folder.path()) : Result(); !settled.ok()) {
+        return settled.kind() == Folder_Lock::Busy
+                   ? Configuration_Failure(Shared_File_Text::Lock_Busy, 0, QDir::toNativeSeparators(folder.path()))
+                   : Configuration_Failure(failure_message, Configuration_Texts::Write_Failed, settled.error());
+    }
+    for (const QString& relative : wanted) {
         const QString path = folder.filePath(relative);
         if (!QFileInfo(path).isFile()) {
             continue;

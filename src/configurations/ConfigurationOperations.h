@@ -51,7 +51,8 @@ int New_Configuration_Name_Problem(const QString& projects_path, const QString& 
 bool Configuration_Exists(const QString& projects_path, const QString& name);
 
 // Reads the files of a configuration (those of Configuration_Files(), or of only when given); a
-// file that cannot be read fails with failure_message.
+// file that cannot be read fails with failure_message. Before the images are read, a save of them
+// that was cut off is finished (common/ImageFiles.h).
 Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
                                                Configuration_Content& content, int failure_message,
                                                const QStringList& only = {});
