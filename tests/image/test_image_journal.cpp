@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <utility>
 
 // The three images are replaced as one set, also when the writing process is killed at any
@@ -130,16 +131,31 @@ QByteArray Decided(const Step_List& done)
     return decided;
 }
 
+// A folder for the tables of cut-off saves, in memory where there is one: they write thousands
+// of files, each flushed to disk, and what they check does not depend on the disk.
+std::unique_ptr<QTemporaryDir> Scratch_Folder()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable()
+               ? std::make_unique<QTemporaryDir>(memory.filePath() + QStringLiteral("/sw58302-XXXXXX"))
+               : std::make_unique<QTemporaryDir>();
+}
+
 // The steps of a whole save from previous, with the move of failing refused.
 Step_List Steps_Of_A_Save(const QStringList& previous, const QString& failing)
 {
-    QTemporaryDir dir;
-    Step_List done;
-    if (!Put_Bin_Files(dir.path(), Image_Set("old", previous))) {
-        qFatal("cannot write the images in %s", qPrintable(dir.path()));
+    static QMap<QString, Step_List> known;
+    const QString key = previous.join(u',') + u'/' + failing;
+    if (!known.contains(key)) {
+        const auto dir = Scratch_Folder();
+        Step_List done;
+        if (!Put_Bin_Files(dir->path(), Image_Set("old", previous))) {
+            qFatal("cannot write the images in %s", qPrintable(dir->path()));
+        }
+        static_cast<void>(Replace_Image_Files(dir->path(), Images_Of("new"), Watch(-1, failing, &done)));
+        known.insert(key, done);
     }
-    static_cast<void>(Replace_Image_Files(dir.path(), Images_Of("new"), Watch(-1, failing, &done)));
-    return done;
+    return known.value(key);
 }
 
 // A configuration whose save was cut off right after its first image took its place: bank.bin
@@ -212,8 +228,8 @@ void Test_Image_Journal::a_save_cut_off_after_any_step_leaves_one_set()
     QFETCH(QStringList, previous);
     QFETCH(QString, failing);
     QFETCH(int, stop_at);
-    QTemporaryDir dir;
-    const QString conf = dir.path();
+    const auto dir = Scratch_Folder();
+    const QString conf = dir->path();
     QVERIFY(Put_Bin_Files(conf, Image_Set("old", previous)));
 
     Step_List done;
@@ -346,17 +362,17 @@ void Test_Image_Journal::leftovers_found_on_disk()
         }
         return files;
     };
-    QTemporaryDir dir;
-    QVERIFY(Put_Bin_Files(dir.path(), files_of(before)));
-    const Result finished = Finish_Interrupted_Image_Save(dir.path());
+    const auto dir = Scratch_Folder();
+    QVERIFY(Put_Bin_Files(dir->path(), files_of(before)));
+    const Result finished = Finish_Interrupted_Image_Save(dir->path());
     if (after == QStringList{"refused"}) {
         QVERIFY(!finished.ok());
         QVERIFY2(finished.error().contains(".images-journal"), qPrintable(finished.error()));
-        QCOMPARE(Bin_Files(dir.path()), files_of(before));
+        QCOMPARE(Bin_Files(dir->path()), files_of(before));
         return;
     }
     QVERIFY2(finished.ok(), qPrintable(finished.error()));
-    QCOMPARE(Bin_Files(dir.path()), files_of(after));
+    QCOMPARE(Bin_Files(dir->path()), files_of(after));
 }
 
 void Test_Image_Journal::every_reader_finishes_a_cut_off_save_first_data()
