@@ -192,6 +192,7 @@ private slots:
     void every_reader_finishes_a_cut_off_save_first();
     void nothing_to_finish_takes_no_lock();
     void a_save_killed_at_any_moment_leaves_one_set();
+    void readers_leave_a_running_save_alone();
 };
 
 void Test_Image_Journal::a_save_cut_off_after_any_step_leaves_one_set_data()
@@ -509,6 +510,31 @@ void Test_Image_Journal::a_save_killed_at_any_moment_leaves_one_set()
     // The workers save all the time: most kills land in the middle of a save.
     QVERIFY(interrupted >= kRounds / 4);
 #endif
+}
+
+// A reader that finds a save in progress in another process (its new files, its journal) waits
+// for that save's lock instead of taking the save for a cut-off one: the saving process finds
+// every save it made in place.
+void Test_Image_Journal::readers_leave_a_running_save_alone()
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath("Line1");
+    QVERIFY(QDir().mkpath(conf + "/bin"));
+    QProcess saver;
+    saver.start(QStringLiteral(SW58302_FILE_WORKER),
+                {"save-and-check", conf, QStringLiteral(SW58302_FIXTURES "/image/full/ParGen.xml"),
+                 dir.filePath("defaults/ParGen.xml"), "60"});
+    QVERIFY(saver.waitForStarted());
+    int settled = 0;
+    while (!saver.waitForFinished(0)) {
+        const Result result = Settle_Image_Files(conf);
+        QVERIFY2(result.ok() || result.kind() == Folder_Lock::Busy, qPrintable(result.error()));
+        static_cast<void>(Image_Fingerprints(conf));
+        ++settled;
+    }
+    qInfo("%d reads while the other process saved", settled);
+    QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(saver.exitCode() == 0, saver.readAllStandardError().constData());
 }
 
 QTEST_GUILESS_MAIN(Test_Image_Journal)
