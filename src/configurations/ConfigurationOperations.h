@@ -59,8 +59,9 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
 
 // Creates the configuration name from content: the files are written into a hidden staging folder
 // under projects_path, which is renamed to name only when everything is in place, so a failure
-// leaves nothing behind. The "bin" folder is always created. The name rules give their own
-// messages; any other failure gives failure_message.
+// leaves nothing behind. The "bin" folder is always created. Staging folders that earlier
+// installs left when they were killed are removed first (configurations/StagingFolder.h). The name
+// rules give their own messages; any other failure gives failure_message.
 Configuration_Result Install_Configuration(const QString& projects_path, const QString& name,
                                            const Configuration_Content& content, int failure_message);
 

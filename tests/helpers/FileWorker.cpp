@@ -3,15 +3,19 @@
 //   save-images CONF PARGEN_A PARGEN_B   builds and saves CONF's images again and again, from
 //                                        PARGEN_A and PARGEN_B in turn, as the configurator does;
 //                                        prints "saving" once it has started
+//   hold-staging PROJECTS                makes a staging folder for an import under PROJECTS with
+//                                        a file in it, prints its path and keeps it until killed
 //   save-and-check CONF PARGEN_A PARGEN_B COUNT
 //                                        the same COUNT times, and after each save checks that
 //                                        the three images are the ones it built; exit status 3
 //                                        when they are not (another process undid the save)
+#include "configurations/StagingFolder.h"
 #include "image/USaveBincc.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -53,8 +57,22 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
+    if (command == QLatin1String("hold-staging") && arguments.size() == 3) {
+        const Staging_Folder staging(arguments[2]);
+        QFile file(QDir(staging.Path()).filePath(QStringLiteral("ParGen.xml")));
+        if (!staging.Is_Valid() || !file.open(QIODevice::WriteOnly) || file.write("<Par_Gen/>") != 10) {
+            return 1;
+        }
+        file.close();
+        std::puts(qPrintable(staging.Path()));
+        std::fflush(stdout);
+        for (;;) {
+            QThread::sleep(60);
+        }
+    }
     std::fputs(
-        "usage: sw58302-file-worker save-images CONF PARGEN_A PARGEN_B | save-and-check CONF PARGEN_A PARGEN_B COUNT\n",
+        "usage: sw58302-file-worker save-images CONF PARGEN_A PARGEN_B | save-and-check CONF PARGEN_A PARGEN_B COUNT\n"
+        "       sw58302-file-worker hold-staging PROJECTS\n",
         stderr);
     return 2;
 }
