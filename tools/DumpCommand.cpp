@@ -1,6 +1,7 @@
 #include "ToolCommand.h"
 
 #include "common/BoundedFile.h"
+#include "common/ImageFiles.h"
 #include "image/BankLayout.h"
 #include "image/USaveBincc.h"
 
@@ -284,6 +285,15 @@ int Run(const Command_Line& line, Tool_Streams& streams)
     int status = Exit_Ok;
     bool first = true;
     for (const QString& path : line.Positional()) {
+        // An image in a configuration's bin folder is read once a save of the set that was cut
+        // off is finished.
+        if (const QString conf = Configuration_Of_Image(path); !conf.isEmpty()) {
+            if (const Result settled = Settle_Image_Files(conf); !settled.ok()) {
+                Report_Error(streams, kName, settled.error());
+                status = Exit_Failure;
+                continue;
+            }
+        }
         // The largest image is 2048 bytes; anything far beyond is no image and is not read.
         const Bounded_Read read = Read_File_Bounded(path, File_Limit::Image_File);
         if (!read.ok()) {
@@ -336,7 +346,10 @@ Command_Declaration Dump_Command()
                        "  bank.bin     offsets, the three serial ports as values and both device-ID lists\n"
                        "  bankK1.bin   every field, the ports per serial slot, the stored and the recomputed\n"
                        "               checksum with OK or MISMATCH\n"
-                       "  bankK2.bin   both device-ID lists\n",
+                       "  bankK2.bin   both device-ID lists\n"
+                       "\n"
+                       "An image in a configuration's bin folder whose save was cut off (a killed process) is\n"
+                       "read after that save is finished or undone, so the three images are always one set.\n",
         .exit_status = "0 every image is sound, 1 a file is missing, cannot be read or has a\n"
                        "wrong size or checksum, 2 wrong usage.\n",
         .run = &Run,

@@ -9,6 +9,7 @@ list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HiddenCharacters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImageFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Ipv4Address.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LinkSafety.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNames.cpp

@@ -3,15 +3,18 @@
 #include "common/BoundedFile.h"
 #include "common/ConfigurationWork.h"
 #include "common/FolderLock.h"
+#include "common/ImageFiles.h"
 #include "common/PathNames.h"
 #include "configurations/ConfigurationFolders.h"
+#include "configurations/StagingFolder.h"
 #include "language/ULanguage.h"
 #include "language/texts/SharedFileTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,40 +46,6 @@ bool Move_To_System_Trash(const QString& path, const Move_To_Trash_Function& mov
 #endif
     return true;
 }
-
-// A hidden folder under PROJECTS that is removed again unless it was renamed into place. A
-// leading dot keeps it out of the configuration list while it exists.
-class Staging_Folder
-{
-public:
-    explicit Staging_Folder(const QString& projects_path)
-    {
-        const QDir projects(projects_path);
-        for (int attempt = 0; attempt < 16 && m_path.isEmpty(); ++attempt) {
-            const QString name =
-                QStringLiteral(".staging-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            if (!QFileInfo::exists(projects.filePath(name)) && projects.mkdir(name)) {
-                m_path = projects.filePath(name);
-            }
-        }
-    }
-    ~Staging_Folder()
-    {
-        if (!m_path.isEmpty() && !m_kept) {
-            QDir(m_path).removeRecursively();
-        }
-    }
-    Staging_Folder(const Staging_Folder&) = delete;
-    Staging_Folder& operator=(const Staging_Folder&) = delete;
-
-    bool Is_Valid() const { return !m_path.isEmpty(); }
-    QString Path() const { return m_path; }
-    void Keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
 
 // Empty when the whole file was written, else the system's reason.
 QString Write_Whole_File(const QString& path, const QByteArray& bytes)
@@ -209,7 +178,16 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
     }
     content = Configuration_Content{name, {}};
     const QDir folder(QDir(projects_path).filePath(name));
-    for (const QString& relative : only.isEmpty() ? Configuration_Files() : only) {
+    const QStringList& wanted = only.isEmpty() ? Configuration_Files() : only;
+    // The images go out as one set: a save cut off half-way is finished first.
+    const bool images = std::any_of(wanted.cbegin(), wanted.cend(),
+                                    [](const QString& relative) { return relative.startsWith(QLatin1String("bin/")); });
+    if (const Result settled = images ? Settle_Image_Files(folder.path()) : Result(); !settled.ok()) {
+        return settled.kind() == Folder_Lock::Busy
+                   ? Configuration_Failure(Shared_File_Text::Lock_Busy, 0, QDir::toNativeSeparators(folder.path()))
+                   : Configuration_Failure(failure_message, Configuration_Texts::Write_Failed, settled.error());
+    }
+    for (const QString& relative : wanted) {
         const QString path = folder.filePath(relative);
         if (!QFileInfo(path).isFile()) {
             continue;
@@ -227,6 +205,8 @@ Configuration_Result Read_Configuration_Folder(const QString& projects_path, con
 Configuration_Result Install_Configuration(const QString& projects_path, const QString& name,
                                            const Configuration_Content& content, int failure_message)
 {
+    // What earlier imports that were cut off left behind goes first.
+    Remove_Abandoned_Staging_Folders(projects_path);
     if (const int problem = New_Configuration_Name_Problem(projects_path, name); problem != 0) {
         return Configuration_Failure(problem);
     }

@@ -51,15 +51,17 @@ int New_Configuration_Name_Problem(const QString& projects_path, const QString& 
 bool Configuration_Exists(const QString& projects_path, const QString& name);
 
 // Reads the files of a configuration (those of Configuration_Files(), or of only when given); a
-// file that cannot be read fails with failure_message.
+// file that cannot be read fails with failure_message. Before the images are read, a save of them
+// that was cut off is finished (common/ImageFiles.h).
 Configuration_Result Read_Configuration_Folder(const QString& projects_path, const QString& name,
                                                Configuration_Content& content, int failure_message,
                                                const QStringList& only = {});
 
 // Creates the configuration name from content: the files are written into a hidden staging folder
 // under projects_path, which is renamed to name only when everything is in place, so a failure
-// leaves nothing behind. The "bin" folder is always created. The name rules give their own
-// messages; any other failure gives failure_message.
+// leaves nothing behind. The "bin" folder is always created. Staging folders that earlier
+// installs left when they were killed are removed first (configurations/StagingFolder.h). The name
+// rules give their own messages; any other failure gives failure_message.
 Configuration_Result Install_Configuration(const QString& projects_path, const QString& name,
                                            const Configuration_Content& content, int failure_message);
 

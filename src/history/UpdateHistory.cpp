@@ -4,6 +4,7 @@
 #include "common/CommonTexts.h"
 #include "common/CsvField.h"
 #include "common/FolderLock.h"
+#include "common/ImageFiles.h"
 #include "common/LinkSafety.h"
 #include "common/ProductVersion.h"
 
@@ -16,8 +17,6 @@
 namespace {
 
 const QString kHistoryFile = QStringLiteral("history.csv");
-
-constexpr std::array<const char*, 3> kImageNames = {"bank.bin", "bankK1.bin", "bankK2.bin"};
 
 template <typename Enum, std::size_t N>
 bool Word_To_Enum(const QString& word, const std::array<std::pair<Enum, const char*>, N>& table, Enum& value)
@@ -249,7 +248,7 @@ bool Parse_Record(const QStringList& fields, Update_Record& record)
     record.Reason = fields[8];
     for (int i = 0; i < 3; ++i) {
         Image_Fingerprint& image = record.Images[static_cast<std::size_t>(i)];
-        image.File_Name = QLatin1String(kImageNames[static_cast<std::size_t>(i)]);
+        image.File_Name = Image_File_Names()[i];
         const QString& size = fields[9 + 2 * i];
         const QString& hash = fields[10 + 2 * i];
         image.Present = !size.isEmpty();
@@ -310,11 +309,14 @@ const QStringList& Update_History_Columns()
 
 std::array<Image_Fingerprint, 3> Image_Fingerprints(const QString& conf_path)
 {
+    // A save cut off half-way is finished first. When that cannot be done now (another program
+    // holds the folder), the images are taken as they lie: a record is kept either way.
+    static_cast<void>(Settle_Image_Files(conf_path));
     std::array<Image_Fingerprint, 3> images;
-    const QDir bin(QDir(conf_path).filePath(QStringLiteral("bin")));
+    const QDir bin(Image_Folder(conf_path));
     for (std::size_t i = 0; i < images.size(); ++i) {
         Image_Fingerprint& image = images[i];
-        image.File_Name = QLatin1String(kImageNames[i]);
+        image.File_Name = Image_File_Names()[static_cast<qsizetype>(i)];
         // An image the builder made is a small regular file; anything else counts as absent.
         const Bounded_Read read = Read_File_Bounded(bin.filePath(image.File_Name), File_Limit::Image_File);
         if (!read.ok()) {

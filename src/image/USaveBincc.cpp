@@ -1,16 +1,14 @@
 #include "image/USaveBincc.h"
 
-#include "common/AtomicFile.h"
 #include "common/ConfigurationWork.h"
 #include "common/DecimalNumber.h"
 #include "common/FolderLock.h"
+#include "common/ImageFiles.h"
 #include "common/XmlDocument.h"
 #include "image/BankLayout.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 #include <array>
 
@@ -311,92 +309,6 @@ Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images)
     return {};
 }
 
-namespace {
-
-using Image_File = std::pair<QString, const QByteArray*>;
-
-// The three images replace the previous three together or not at all: a device must never get a
-// set of new and old images. All three are written beside their targets first; then each target
-// is moved aside and the new file put in its place, and a failure there moves every target back.
-Result Replace_Image_Set(const QDir& bin, const std::array<Image_File, 3>& files)
-{
-    const auto temporary = [&bin](const QString& name) {
-        return bin.filePath(name + QStringLiteral(".new"));
-    };
-    const auto backup = [&bin](const QString& name) {
-        return bin.filePath(name + QStringLiteral(".old"));
-    };
-    const auto remove_temporaries = [&] {
-        for (const auto& [name, bytes] : files) {
-            QFile::remove(temporary(name));
-        }
-    };
-
-    for (const auto& [name, bytes] : files) {
-        QFile::remove(temporary(name));
-        const Result written = Write_File_Atomically(temporary(name), *bytes);
-        if (!written.ok()) {
-            remove_temporaries();
-            return Result::Failure(QStringLiteral("Cannot write %1: %2")
-                                       .arg(QDir::toNativeSeparators(bin.filePath(name)), written.error()));
-        }
-    }
-
-    struct Replaced
-    {
-        QString target;
-        QString backup;
-        bool had_previous = false;
-    };
-    QList<Replaced> done;
-    const auto roll_back = [&done] {
-        for (auto it = done.crbegin(); it != done.crend(); ++it) {
-            QFile::remove(it->target);
-            if (it->had_previous) {
-                QFile::rename(it->backup, it->target);
-            }
-        }
-    };
-
-    for (const auto& [name, bytes] : files) {
-        Replaced step{bin.filePath(name), backup(name), false};
-        const QFileInfo target(step.target);
-        QString failure;
-        if (target.exists() && !target.isFile()) {
-            failure = QStringLiteral("it is not a file");
-        } else {
-            if (target.exists()) {
-                QFile::remove(step.backup);
-                step.had_previous = QFile::rename(step.target, step.backup);
-                if (!step.had_previous) {
-                    failure = QStringLiteral("the previous file cannot be moved aside");
-                }
-            }
-            if (failure.isEmpty() && !QFile::rename(temporary(name), step.target)) {
-                failure = QStringLiteral("the new file cannot take its place");
-                if (step.had_previous) {
-                    QFile::rename(step.backup, step.target);
-                }
-            }
-        }
-        if (!failure.isEmpty()) {
-            roll_back();
-            remove_temporaries();
-            return Result::Failure(
-                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(step.target), failure));
-        }
-        done.append(step);
-    }
-    for (const Replaced& step : done) {
-        if (step.had_previous) {
-            QFile::remove(step.backup);
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 Result Save_Banks(const QString& conf_path, const TBank_Images& images)
 {
     if (images.BankK1.size() != K1_Size || images.BankK2.size() != K2_Size || images.Bank.size() < Bank_Header_Size) {
@@ -406,16 +318,12 @@ Result Save_Banks(const QString& conf_path, const TBank_Images& images)
     if (conf_path.isEmpty() || !conf.exists()) {
         return Result::Failure(QStringLiteral("The configuration folder %1 does not exist").arg(conf_path));
     }
-    const QString bin_name = QStringLiteral("bin");
-    if (!conf.exists(bin_name) && !conf.mkdir(bin_name)) {
-        return Result::Failure(QStringLiteral("Cannot create the folder %1").arg(conf.filePath(bin_name)));
+    const QString bin = Image_Folder(conf_path);
+    if (!QFileInfo(bin).isDir() && !QDir().mkdir(bin)) {
+        return Result::Failure(QStringLiteral("Cannot create the folder %1").arg(bin));
     }
-    const QDir bin(conf.filePath(bin_name));
-    return Replace_Image_Set(bin, {{
-                                      {QStringLiteral("bank.bin"), &images.Bank},
-                                      {QStringLiteral("bankK1.bin"), &images.BankK1},
-                                      {QStringLiteral("bankK2.bin"), &images.BankK2},
-                                  }});
+    // Together or not at all, also when this process is killed half-way (common/ImageFiles.h).
+    return Replace_Image_Files(conf_path, {images.Bank, images.BankK1, images.BankK2});
 }
 
 Result Build_Configuration_Images(const QString& conf_path, const QString& pargen_file, Image_Work work)

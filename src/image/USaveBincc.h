@@ -65,7 +65,9 @@ Result Create_Banks(const TParGen_Texts& pargen, TBank_Images& images);
 // Writes bank.bin, bankK1.bin and bankK2.bin into conf_path's "bin" folder, creating that
 // folder when it is missing. The three replace the previous three together or not at all: after
 // any failure the previous files are all still there unchanged (or, where there were none, none
-// is left), and the result names the file that failed.
+// is left), and the result names the file that failed. A kill half-way leaves a journal from
+// which the next reader or writer finishes the save or undoes it (common/ImageFiles.h); a save
+// cut off earlier is finished first. The caller holds the configuration's Folder_Lock.
 Result Save_Banks(const QString& conf_path, const TBank_Images& images);
 
 // Whether the caller holds the configuration's work lock (common/ConfigurationWork.h).

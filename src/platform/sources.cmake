@@ -1,5 +1,6 @@
 list(APPEND SW58302_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IcmpEchoClient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessFileLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialPorts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Terminal.cpp)
 if(WIN32)

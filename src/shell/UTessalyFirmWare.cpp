@@ -3,6 +3,8 @@
 #include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
 #include "common/ErrorReport.h"
+#include "common/FolderLock.h"
+#include "common/ImageFiles.h"
 #include "common/Look.h"
 #include "common/MakerSite.h"
 #include "common/MessageBox.h"
@@ -12,6 +14,7 @@
 #include "common/TextApplier.h"
 #include "configurations/ConfigurationFolders.h"
 #include "configurations/ProgramSettings.h"
+#include "configurations/StagingFolder.h"
 #include "image/USaveBincc.h"
 #include "language/ULanguage.h"
 #include "language/texts/MainWindowTexts.h"
@@ -199,6 +202,8 @@ void TFTessalyFirmWare::FormCreate()
     Text_Table().Clear();
     Create_Controls();
     Prepare_Folders();
+    // Imports that were cut off left their staging folders; one that another program is filling stays.
+    Remove_Abandoned_Staging_Folders(App().Projects_Path);
 
     TApplication_State& app = App();
     app.Conf_Name.clear();
@@ -476,11 +481,25 @@ void TFTessalyFirmWare::Set_Lang()
 void TFTessalyFirmWare::Set_Files()
 {
     Set_Conf_Files(App());
+    Settle_Open_Configuration();
     Show_Configuration_Box();
     // The windows that work on the open configuration are told which it is now.
     m_device_check->Configuration_Changed(App().Conf_Path);
     if (m_open_conf != nullptr) {
         m_open_conf->Set_Open_Name(Open_Configuration_Name(App()));
+    }
+}
+
+// A save of the images that was cut off (a killed program) is finished or undone before anything
+// of this program reads them. Another program that holds the folder is saving them itself.
+void TFTessalyFirmWare::Settle_Open_Configuration()
+{
+    if (App().Conf_Path.isEmpty()) {
+        return;
+    }
+    if (const Result settled = Settle_Image_Files(App().Conf_Path);
+        !settled.ok() && settled.kind() != Folder_Lock::Busy) {
+        Show_Error_Report(this, settled.error());
     }
 }
 

@@ -125,6 +125,8 @@ private:
     // name; the name the file holds now is kept when it names a configuration (the tool's rename
     // writes the new name there), else none is open.
     void Forget_Vanished_Configuration();
+    // Finishes an interrupted save of the open configuration's images.
+    void Settle_Open_Configuration();
 
     TFNew_Project* m_new_project = nullptr;
     TFOpenConf* m_open_conf = nullptr;

@@ -1,6 +1,8 @@
 #include "ProgramFolder.h"
+#include "common/ImageFiles.h"
 #include "language/ULanguage.h"
 #include "language/texts/SharedFileTexts.h"
+#include "platform/ProcessFileLock.h"
 #include "settings/ParGenModel.h"
 #include "settings/UParGen.h"
 #include "shell/UTessalyFirmWare.h"
@@ -44,6 +46,28 @@ TParGen_Values Values_With_Time_Out(const QString& time_out)
     // Values that draw no question of their own before saving.
     values.Port_0_Devices = {"5"};
     return values;
+}
+
+// The images of configuration name as a save that was killed right after its first image took
+// its place leaves them: bank.bin new, the others old, the journal saying commit.
+void Cut_Off_Image_Save(const Program_Folder& folder, const QString& name)
+{
+    const QString conf = folder.Path("PROJECTS/" + name);
+    for (const QString& image : Image_File_Names()) {
+        folder.Write("PROJECTS/" + name + "/bin/" + image, "old");
+    }
+    int moves = 0;
+    const Result saved = Replace_Image_Files(conf, {"new", "new", "new"}, [&](Image_Save_Step step, const QString&) {
+        return step == Image_Save_Step::Move_New && moves++ == 1 ? Image_Save_Turn::Stop : Image_Save_Turn::Go_On;
+    });
+    QVERIFY(!saved.ok());
+    QCOMPARE(folder.Read("PROJECTS/" + name + "/bin/bankK2.bin"), QByteArray("old"));
+}
+
+QStringList Bin_Entries(const Program_Folder& folder, const QString& name)
+{
+    return QDir(folder.Path("PROJECTS/" + name + "/bin"))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -168,6 +192,36 @@ private slots:
         QCOMPARE(Program_Folder::Recorded_Texts(), QStringList{Vanished("Line1")});
         QVERIFY(!QFileInfo::exists(App().Projects_Path + "/Line1"));
         QCOMPARE(folder.Read("PROJECTS/Line2/ParGen.xml"), ParGen_Xml_Bytes(Values_With_Time_Out("1500")));
+    }
+    // What a killed program left is dealt with before anything of this one reads it: at start, a
+    // save of the reopened configuration's images is finished and staging folders of imports are
+    // removed (not one that another program is filling); a configuration opened later is settled
+    // as it opens.
+    void what_a_killed_program_left_is_settled_at_start_and_on_open()
+    {
+        Program_Folder folder;
+        folder.Write("Tessaly.xml",
+                     "<Conf_Settings><lastproj><projectname>Line1</projectname></lastproj></Conf_Settings>");
+        Cut_Off_Image_Save(folder, "Line1");
+        Cut_Off_Image_Save(folder, "Line2");
+        folder.Write("PROJECTS/.staging-0000abcd/ParGen.xml", "<Par_Gen/>");
+        Process_File_Lock filling;
+        QVERIFY(filling.Create(folder.Path("PROJECTS/.staging-0000abce.lock")));
+        folder.Write("PROJECTS/.staging-0000abce/ParGen.xml", "<Par_Gen/>");
+
+        folder.Start();
+        QCOMPARE(App().Conf_Name, QStringLiteral("Line1"));
+        const QStringList images{"bank.bin", "bankK1.bin", "bankK2.bin"};
+        QCOMPARE(Bin_Entries(folder, "Line1"), images);
+        QCOMPARE(folder.Read("PROJECTS/Line1/bin/bankK2.bin"), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/.staging-0000abcd")));
+        QCOMPARE(folder.Read("PROJECTS/.staging-0000abce/ParGen.xml"), QByteArray("<Par_Gen/>"));
+        QVERIFY(Bin_Entries(folder, "Line2") != images);
+
+        Open_Configuration("Line2");
+        QCOMPARE(Bin_Entries(folder, "Line2"), images);
+        QCOMPARE(folder.Read("PROJECTS/Line2/bin/bankK2.bin"), QByteArray("new"));
+        QVERIFY(Program_Folder::Recorded_Texts().isEmpty());
     }
 };
 
