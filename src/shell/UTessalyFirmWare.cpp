@@ -2,6 +2,7 @@
 
 #include "check/DeviceCheckEntry.h"
 #include "common/BusyWork.h"
+#include "common/ConfigurationWork.h"
 #include "common/ErrorReport.h"
 #include "common/FolderLock.h"
 #include "common/ImageFiles.h"
@@ -722,6 +723,11 @@ void TFTessalyFirmWare::Update_Device()
     }
     // Stale images must never reach a device: a build or write that failed ends Step 3 here.
     const Result built = Build_Configuration_Images(App().Conf_Path, App().ParGen_File);
+    if (built.kind() == Configuration_Frozen) {
+        // Its update or device check runs, here or in another program: told, not an error report.
+        Message_Box::Error(this, built.error());
+        return;
+    }
     if (!built.ok()) {
         // A damaged settings file is told in the user's language, as Step 2 tells it.
         Show_Error_Report(this,

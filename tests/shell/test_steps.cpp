@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "common/ConfigurationWork.h"
 #include "common/Look.h"
 #include "configurations/ConfigurationFolders.h"
 #include "language/ULanguage.h"
@@ -10,6 +11,7 @@
 #include "support/Controls.h"
 #include "support/FakeEcho.h"
 #include "support/ModalDriver.h"
+#include "support/UpdateHolder.h"
 #include "update/UBatchUpdate.h"
 #include "update/UBoot.h"
 #include "update/UpdateParameters.h"
@@ -325,6 +327,26 @@ private slots:
         QCOMPARE(shown[0].kind, Message_Box::Kind::Report);
         // A damaged settings file is named as such in the user's language, with the parser's detail.
         QCOMPARE(shown[0].text.startsWith(Text_Table()[525] + "\n\n"), malformed);
+        QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
+    }
+
+    // An update of the configuration runs in another program: Step 3 leaves the images it sends alone.
+    void step_3_waits_for_the_update_of_the_configuration()
+    {
+        Program_Folder folder;
+        folder.Start();
+        Open_Configuration(folder, "Line1");
+        folder.Write("PROJECTS/Line1/ParGen.xml", "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+        Work_Lock update(Configuration_Work_Lock_Path(folder.Path("PROJECTS/Line1")));
+        QCOMPARE(update.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
+        FTessalyFirmWare->show();
+        QTest::mouseClick(Control<QPushButton>(FTessalyFirmWare, "Btn_CreateBin"), Qt::LeftButton);
+        QVERIFY(!FBoot->isVisible());
+        const QList<Message_Box::Shown> shown = Message_Box::Recorded();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Message_Box::Kind::Error);
+        QVERIFY2(shown[0].text.startsWith("This configuration is in use: update Plant South, serial COM9, "),
+                 qPrintable(shown[0].text));
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
     }
 
