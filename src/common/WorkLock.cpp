@@ -147,6 +147,15 @@ Work_Lock::Outcome Work_Lock::Take(const Work_Description& about)
         }
         QThread::msleep(kPauseMs);
     }
+    Describe(about);
+    return Outcome::Taken;
+}
+
+void Work_Lock::Describe(const Work_Description& about)
+{
+    if (m_handle == nullptr) {
+        return;
+    }
     const QByteArray bytes = about.To_Bytes();
     DWORD written = 0;
     SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN);
@@ -154,7 +163,6 @@ Work_Lock::Outcome Work_Lock::Take(const Work_Description& about)
     // Told to the others only; a description that cannot be written leaves the lock as it is.
     WriteFile(m_handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     FlushFileBuffers(m_handle);
-    return Outcome::Taken;
 }
 
 void Work_Lock::Release()
@@ -254,14 +262,21 @@ Work_Lock::Outcome Work_Lock::Take(const Work_Description& about)
         QThread::msleep(kPauseMs);
     }
     m_fd = fd;
-    if (writable) {
-        // Told to the others only; a description that cannot be written leaves the lock as it is.
-        const QByteArray bytes = about.To_Bytes();
-        if (::ftruncate(fd, 0) == 0) {
-            (void)!::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
-        }
-    }
+    m_writable = writable;
+    Describe(about);
     return Outcome::Taken;
+}
+
+void Work_Lock::Describe(const Work_Description& about)
+{
+    if (m_fd < 0 || !m_writable) {
+        return;
+    }
+    // Told to the others only; a description that cannot be written leaves the lock as it is.
+    const QByteArray bytes = about.To_Bytes();
+    if (::ftruncate(m_fd, 0) == 0) {
+        (void)!::pwrite(m_fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
+    }
 }
 
 void Work_Lock::Release()

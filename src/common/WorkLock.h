@@ -47,6 +47,8 @@ public:
     // Does not wait (beyond a moment for a process that only looks); about is written into the
     // file for the others.
     Outcome Take(const Work_Description& about);
+    // Tells the others anew who holds it (the updater that took the hold over, say).
+    void Describe(const Work_Description& about);
     // Lets go of this process's hold; a child that the lock was handed down to keeps holding it.
     void Release();
     bool Held() const;
@@ -66,5 +68,6 @@ private:
     void* m_handle = nullptr;
 #else
     int m_fd = -1;
+    bool m_writable = false;
 #endif
 };

@@ -121,10 +121,9 @@ void Update_Sequence::Begin()
 bool Update_Sequence::Take_Locks()
 {
     const QString target = QStringLiteral("%1 %2").arg(Update_Mode_Word(m_order.Mode), m_record.Target);
-    const Work_Description about =
-        Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), target);
+    m_about = Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), target);
     m_program_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
-    if (const Result taken = m_program_lock->Take(about); !taken.ok()) {
+    if (const Result taken = m_program_lock->Take(m_about); !taken.ok()) {
         m_program_lock.reset();
         if (taken.kind() == Update_Lock::Busy) {
             Refuse(taken.error());
@@ -218,6 +217,12 @@ void Update_Sequence::Run_Updater(const QString& program, const QStringList& arg
     if (!m_updater.Start(program, arguments, false, m_order.Prog_Path)) {
         End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused);
         return;
+    }
+    // From now on the updater holds the locks: it is the process the others are told of.
+    if (const qint64 updater = m_updater.Process_Id(); updater > 0) {
+        m_about.Process = updater;
+        m_program_lock->Lock().Describe(m_about);
+        m_work_lock->Describe(m_about);
     }
     m_step = Update_Step::Updater;
     emit Step_Progress(m_step, 0, Seconds_Of(m_updater.Wait_Limit_Ms));

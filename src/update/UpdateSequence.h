@@ -114,6 +114,7 @@ private:
         std::unique_ptr<Work_Lock> work;
     };
     Held_Locks m_left_running_locks; // of the updater left running
+    Work_Description m_about;        // what both locks tell the others
     QTimer m_ticker;
     Update_Step m_step = Update_Step::Updater;
     int m_seconds = 0;

@@ -89,6 +89,11 @@ bool Updater_Run::Start(const QString& program, const QStringList& arguments, bo
     return true;
 }
 
+qint64 Updater_Run::Process_Id() const
+{
+    return m_process != nullptr ? m_process->processId() : 0;
+}
+
 void Updater_Run::Route_Output()
 {
     switch (Output) {

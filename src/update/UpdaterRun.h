@@ -69,6 +69,8 @@ public:
     // A program of ours still runs, waited for or left running after the limit.
     bool Is_Running() const { return m_process != nullptr; }
     qint64 Elapsed_Ms() const;
+    // The system's id of the program started last (0 when none runs).
+    qint64 Process_Id() const;
     const Updater_Outcome& Outcome() const { return m_outcome; }
 
 signals:

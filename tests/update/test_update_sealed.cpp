@@ -62,7 +62,7 @@ public:
         m_process.waitForFinished();
     }
     int Wait_For_End() { return m_process.waitForFinished(60000) ? m_process.exitCode() : -1; }
-    QString Out() { return QString::fromUtf8(m_process.readAllStandardOutput()); }
+    qint64 Pid() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
@@ -173,12 +173,16 @@ void Test_Update_Sealed::the_lock_stays_with_the_updater_when_its_tool_is_killed
     const QByteArray pargen = Read(QDir(alpha).filePath(QStringLiteral("ParGen.xml")));
     const QByteArray images = Images_Of(alpha);
     QVERIFY(QFile::exists(QDir(alpha).filePath(QStringLiteral("bin/bankK2.bin"))));
+    const qint64 killed = first.Pid();
     first.Kill();
 
     // Its updater still runs: no second one starts beside it.
     const Update_Run second = Run_Tool(folder, {"update", beta, "--serial", "ttyS8"});
     QCOMPARE(second.exit_code, 1);
     QVERIFY2(second.out.contains(QStringLiteral("(update Alpha, serial ttyS7, ")), qPrintable(second.out));
+    // It names the updater that holds the folder now, not the tool that is gone.
+    QVERIFY2(second.out.contains(QStringLiteral(", PID ")), qPrintable(second.out));
+    QVERIFY2(!second.out.contains(QStringLiteral("PID %1)").arg(killed)), qPrintable(second.out));
     QCOMPARE(folder.Starts(), 1);
 
     // The configuration cannot change under its own update, nor move away from its record.
