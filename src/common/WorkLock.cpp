@@ -108,7 +108,7 @@ Work_Lock::~Work_Lock()
 
 namespace {
 
-HANDLE Open_Exclusive(const QString& path, DWORD& error)
+HANDLE Open_Exclusive(const QString& path, DWORD disposition, DWORD& error)
 {
     // Others may read who holds it, and may delete the folder around it; nobody else may write.
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
@@ -134,7 +134,7 @@ Work_Lock::Outcome Work_Lock::Take(const Work_Description& about)
     QDeadlineTimer look(kLookMs);
     for (;;) {
         DWORD error = ERROR_SUCCESS;
-        const HANDLE handle = Open_Exclusive(m_path, error);
+        const HANDLE handle = Open_Exclusive(m_path, OPEN_ALWAYS, error);
         if (handle != INVALID_HANDLE_VALUE) {
             m_handle = handle;
             break;
@@ -188,8 +188,9 @@ void Work_Lock::Hand_Down(bool on)
 
 std::optional<Work_Description> Work_Lock::Holder(const QString& path)
 {
+    // Looking never makes the file.
     DWORD error = ERROR_SUCCESS;
-    const HANDLE probe = Open_Exclusive(path, error);
+    const HANDLE probe = Open_Exclusive(path, OPEN_EXISTING, error);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
         return std::nullopt;

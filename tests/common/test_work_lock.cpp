@@ -21,6 +21,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("work.lock"));
         QVERIFY(!Work_Lock::Holder(path).has_value());
+        // Looking never makes the file.
+        QVERIFY(!QFile::exists(path));
         Work_Lock first(path);
         QCOMPARE(first.Take(Plant_South_Update()), Work_Lock::Outcome::Taken);
         // A second lock object, even in this process, is another holder.
