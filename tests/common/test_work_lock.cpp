@@ -96,7 +96,8 @@ private slots:
             lock.Release();
             QCOMPARE(Work_Lock::Holder(path).has_value(), hand_down);
             QVERIFY(child.waitForFinished(10000));
-            QVERIFY(!Work_Lock::Holder(path).has_value());
+            // Wine closes an ended program's handles a moment after it reports the end.
+            QTRY_VERIFY_WITH_TIMEOUT(!Work_Lock::Holder(path).has_value(), 5000);
         }
     }
 };
