@@ -26,8 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
