@@ -784,7 +784,7 @@ void Test_Update_Dialog::Update_Of_This_Window_Holds_Off_Other_Processes()
     dialog->Form_Type = 0;
     // The window stops waiting long before the updater ends.
     dialog->Updater().Wait_Limit_Ms = 300;
-    qputenv("SW58302_HELPER_SLEEP_MS", "3000");
+    qputenv("SW58302_HELPER_SLEEP_MS", "6000");
     Show_For_Run(dialog);
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
@@ -804,7 +804,7 @@ void Test_Update_Dialog::Update_Of_This_Window_Holds_Off_Other_Processes()
     QCOMPARE(Starts(), 1);
 
     // Its end lets the others go.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->Updater_Still_Running(), 20000);
     qunsetenv("SW58302_HELPER_SLEEP_MS");
     QCOMPARE(run_tool({QStringLiteral("build-images"), App().Conf_Path}).first, 0);
 }

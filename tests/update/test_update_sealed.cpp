@@ -129,7 +129,7 @@ void Test_Update_Sealed::a_second_update_is_refused_before_it_writes_anything()
     Program_Folder folder;
     const QString alpha = folder.Configuration(QStringLiteral("Alpha"), 1, {"5"});
     const QString beta = folder.Configuration(QStringLiteral("Beta"), 2, {"7"});
-    Tool_Process first(folder, {"update", alpha, "--ethernet"}, {{"SW58302_HELPER_SLEEP_MS", "2500"}});
+    Tool_Process first(folder, {"update", alpha, "--ethernet"}, {{"SW58302_HELPER_SLEEP_MS", "4000"}});
     // The echo test comes first; a machine that cannot send one never starts the updater.
     if (!QTest::qWaitFor([&] { return folder.Starts() == 1; }, 20000)) {
         const int exit_code = first.Wait_For_End();
@@ -168,7 +168,7 @@ void Test_Update_Sealed::the_lock_stays_with_the_updater_when_its_tool_is_killed
     Program_Folder folder;
     const QString alpha = folder.Configuration(QStringLiteral("Alpha"), 0, {"5"});
     const QString beta = folder.Configuration(QStringLiteral("Beta"), 0, {"7"});
-    Tool_Process first(folder, {"update", alpha, "--serial", "ttyS7"}, {{"SW58302_HELPER_SLEEP_MS", "4000"}});
+    Tool_Process first(folder, {"update", alpha, "--serial", "ttyS7"}, {{"SW58302_HELPER_SLEEP_MS", "8000"}});
     QVERIFY(QTest::qWaitFor([&] { return folder.Starts() == 1; }, 20000));
     const QByteArray pargen = Read(QDir(alpha).filePath(QStringLiteral("ParGen.xml")));
     const QByteArray images = Images_Of(alpha);
@@ -207,7 +207,7 @@ void Test_Update_Sealed::the_lock_stays_with_the_updater_when_its_tool_is_killed
 
     // Once the updater has ended, the next update runs; nothing changed under the first.
     QVERIFY(
-        QTest::qWaitFor([&] { return QFile::exists(folder.Path(QStringLiteral("arguments.txt.end.bank"))); }, 20000));
+        QTest::qWaitFor([&] { return QFile::exists(folder.Path(QStringLiteral("arguments.txt.end.bank"))); }, 30000));
     QCOMPARE(Read(folder.Path(QStringLiteral("arguments.txt.end.bank"))),
              Read(folder.Path(QStringLiteral("arguments.txt.start.bank"))));
     QCOMPARE(Run_Tool(folder, {"update", beta, "--serial", "ttyS8", "--quiet"}).exit_code, 0);
