@@ -14,6 +14,7 @@ Common_Texts& Texts()
         QStringLiteral("update"),
         QStringLiteral("device check"),
         QStringLiteral("on the computer %1; if nothing runs there any more, delete %2"),
+        QStringLiteral("renaming or deletion"),
     };
     return texts;
 }

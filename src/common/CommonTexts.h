@@ -14,6 +14,7 @@ struct Common_Texts
     QString work_update;    // the word for an update that holds a configuration or the program folder
     QString work_check;     // the word for a device check that holds a configuration
     QString other_computer; // %1: the computer, %2: the lock file; work that runs elsewhere
+    QString work_move;      // the word for a rename or delete that holds a configuration a moment
 };
 
 const Common_Texts& Common_Text();

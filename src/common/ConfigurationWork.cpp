@@ -15,6 +15,7 @@ QString Work_In_Words(const Work_Description& about, const QString& lock_path)
     const Common_Texts& texts = Common_Text();
     const QString kind = about.Kind == QLatin1String(Work_Check)    ? texts.work_check
                          : about.Kind == QLatin1String(Work_Update) ? texts.work_update
+                         : about.Kind == QLatin1String(Work_Move)   ? texts.work_move
                                                                     : about.Kind;
     QStringList parts{about.Configuration.isEmpty() ? kind : kind + u' ' + about.Configuration};
     if (!about.Target.isEmpty()) {

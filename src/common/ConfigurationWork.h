@@ -16,6 +16,7 @@ QString Configuration_Work_Lock_Path(const QString& conf_path);
 // The kinds of work, as the lock file names them.
 inline constexpr const char* Work_Update = "update";
 inline constexpr const char* Work_Check = "check";
+inline constexpr const char* Work_Move = "move"; // a rename or delete, for a moment
 
 // The kind() of a refusal because work runs.
 inline constexpr int Configuration_Frozen = 2;

@@ -79,7 +79,7 @@ Configuration_Result Hold_Against_Work(const QString& projects_path, const QStri
                                        int failure_message)
 {
     const QString folder = QDir(projects_path).filePath(name);
-    const Result taken = Take_Configuration_Work(hold, folder, "move");
+    const Result taken = Take_Configuration_Work(hold, folder, Work_Move);
     if (taken.ok()) {
         return {};
     }

@@ -578,6 +578,7 @@ constexpr Default_Text kDefaultTexts[] = {
     {1131, "update"},
     {1132, "device check"},
     {1133, "on the computer %1; if nothing runs there any more, delete %2"},
+    {1134, "renaming or deletion"},
     {1140, "Check Devices"},
     {1141, "Check whether the devices of the open configuration answer (Ctrl+D)"},
     {1142, "Show the commissioning report of the open configuration (Ctrl+R)"},

@@ -57,6 +57,10 @@ private slots:
         check.Process = 4711;
         QTest::newRow("update") << Plant_South_Update() << "update Plant South, serial COM9, 2026-12-13 10:00:00";
         QTest::newRow("check") << check << "device check Plant South, 2026-12-13 10:00:00, PID 4711";
+        Work_Description move = Plant_South_Update();
+        move.Kind = QStringLiteral("move");
+        move.Target.clear();
+        QTest::newRow("rename or delete") << move << "renaming or deletion Plant South, 2026-12-13 10:00:00";
         QTest::newRow("not yet told") << Work_Description{} << "?";
         QTest::newRow("another computer")
             << Plant_South_Update(QStringLiteral("hall-pc"))

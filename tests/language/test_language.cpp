@@ -70,11 +70,11 @@ private slots:
         // history and the report (696-697, 758, 1082-1083), 28 of updating several converters
         // from the open dialog (231-258), 18 of Step 4, the About box, the settings dialog's list words,
         // the device check's file name and the export notice (1140-1157), 5 that word the history's
-        // reason codes (1084-1088), 2 reasons an import was refused (1089-1090), 14 of the shared
-        // configuration folders and the work that holds one (1120-1133) and 14 of the report's details, pages and
+        // reason codes (1084-1088), 2 reasons an import was refused (1089-1090), 15 of the shared
+        // configuration folders and the work that holds one (1120-1134) and 14 of the report's details, pages and
         // handover block (1106-1119).
         QCOMPARE(with_text,
-                 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 21 + 12 + 1 + 5 + 28 + 18 + 5 + 2 + 14 + 14);
+                 270 + 2 + 2 + 3 + 15 + 20 + 15 + 66 + 58 + 13 + 21 + 12 + 1 + 5 + 28 + 18 + 5 + 2 + 15 + 14);
         // Blocks between the windows hold a single blank.
         for (const int blank : {64,  99,  111, 199,  230,  299,  322,  399,  541,  599,  615, 629,
                                 698, 772, 999, 1038, 1043, 1053, 1067, 1069, 1091, 1099, 1198}) {

@@ -25,10 +25,11 @@ enum : int
     Work_Update_Word = 1131,
     Work_Check_Word = 1132,
     Other_Computer = 1133, // %1: the computer, %2: the lock file
+    Work_Move_Word = 1134,
 };
 
 inline constexpr Entry_Range Run_Time[] = {
-    {Lock_Busy, Other_Computer},
+    {Lock_Busy, Work_Move_Word},
 };
 
 inline constexpr Window_Entries Texts{"FTessalyFirmWare", {}, Run_Time};
@@ -47,5 +48,6 @@ inline Common_Texts Common_Texts_From(const TText_Table& texts)
     common.work_update = texts[Work_Update_Word];
     common.work_check = texts[Work_Check_Word];
     common.other_computer = texts[Other_Computer];
+    common.work_move = texts[Work_Move_Word];
     return common;
 }
