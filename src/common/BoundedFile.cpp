@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -79,8 +80,15 @@ Bounded_Read Open_Regular(const QString& path, qint64 limit, QFile& file)
 Bounded_Read Open_Regular(const QString& path, qint64 limit, QFile& file)
 {
     file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Failure(Bounded_Read::Status::Unreadable, path, file.errorString());
+    // Windows refuses the open for the moment that another program replaces the file (a sharing
+    // violation while its new copy is moved in place): tried again for a second.
+    constexpr int kAttempts = 20;
+    constexpr unsigned long kPauseMs = 50;
+    for (int attempt = 1; !file.open(QIODevice::ReadOnly); ++attempt) {
+        if (attempt >= kAttempts || !QFileInfo::exists(path)) {
+            return Failure(Bounded_Read::Status::Unreadable, path, file.errorString());
+        }
+        QThread::msleep(kPauseMs);
     }
     if (file.isSequential()) {
         return Not_Regular(path);
