@@ -146,8 +146,11 @@ private:
         case ParGen_Words_Style::Device_Type:
             return m_texts ? Device_Type_Words(*slot.index, *m_texts)
                            : QString::number(*slot.index) + u' ' + Item(info.items(), *slot.index);
-        case ParGen_Words_Style::Interface:
-            return m_texts ? Port_Interface(values, row.group) : Item(info.items(), *slot.index);
+        case ParGen_Words_Style::Interface: {
+            // The port as the device type wires it; a stored choice outside the list says so.
+            const bool listed = *slot.index >= 0 && *slot.index < info.items().size();
+            return m_texts || listed ? Port_Interface(values, row.group) : Item(info.items(), *slot.index);
+        }
         case ParGen_Words_Style::Baud_Rate:
             if (!m_texts) {
                 return Item(info.items(), *slot.index) + QStringLiteral(" baud");

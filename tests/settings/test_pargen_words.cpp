@@ -111,7 +111,7 @@ private slots:
         QTest::newRow("English, type 2") << Type_2_Values() << true
                                          << QStringList{
                                                 "0|Device type|2 With Ethernet Port (3xRS485)",
-                                                "1|Master port|RS485, 19200 baud, parity NONE, 2 Stop Bits",
+                                                "1|Master port|RS485 0, 19200 baud, parity NONE, 2 Stop Bits",
                                                 "1|Master time-out|0500 ms",
                                                 "2|Slave port 0|115200 baud, parity ODD, 2 Stop Bits",
                                                 "2|Slave port 0 IDs|(none)",
@@ -125,7 +125,7 @@ private slots:
             << Type_1_Odd_Values() << true
             << QStringList{
                    "0|Device type|1 With Ethernet Port (1xRS232, 2xRS485)",
-                   "1|Master port|RS485, (index 8, not in the list) baud, parity NONE, 2 Stop Bits",
+                   "1|Master port|RS485 0, (index 8, not in the list) baud, parity NONE, 2 Stop Bits",
                    "1|Master time-out|0500 ms",
                    "2|Slave port 0|115200 baud, parity (index 3, not in the list), 2 Stop Bits",
                    "2|Slave port 0 IDs|(none)",

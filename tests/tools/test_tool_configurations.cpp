@@ -2,6 +2,7 @@
 #include "language/ULanguage.h"
 #include "settings/ParGenModel.h"
 #include "settings/ParGenRules.h"
+#include "settings/ParGenWords.h"
 #include "state/RunTexts.h"
 #include "support/ToolRun.h"
 
@@ -175,6 +176,36 @@ private slots:
         const Text_Run again = program.Run({"delete", program.Path(), "Line1"});
         QCOMPARE(again.exit_code, 1);
         QCOMPARE(again.err, "sw58302-tool delete: " + Message(227) + "Line1\n");
+    }
+
+    void show_names_the_master_interface_data()
+    {
+        QTest::addColumn<int>("device_type");
+        QTest::addColumn<int>("master_choice");
+        QTest::addColumn<QString>("interface");
+        QTest::newRow("no Ethernet, RS232 master") << 0 << 0 << "RS232";
+        QTest::newRow("no Ethernet, RS485 master") << 0 << 1 << "RS485 0";
+        QTest::newRow("1xRS232 2xRS485, RS485 master") << 1 << 1 << "RS485 0";
+        // Three RS485 ports: the master is RS485 0 whatever the stored choice says.
+        QTest::newRow("3xRS485, choice RS232") << 2 << 0 << "RS485 0";
+        QTest::newRow("3xRS485, choice RS485") << 2 << 1 << "RS485 0";
+    }
+
+    // The same words as the report's, from the device type and the master choice.
+    void show_names_the_master_interface()
+    {
+        QFETCH(int, device_type);
+        QFETCH(int, master_choice);
+        QFETCH(QString, interface);
+        Program_Dir program;
+        TParGen_Values values = Stored_Values();
+        values.Device_Type_Type = device_type;
+        values.Port_Master_Serial = master_choice;
+        program.Write("PROJECTS/Line1/ParGen.xml", ParGen_Xml_Bytes(values));
+        const Text_Run run = program.Run({"show", program.Path("PROJECTS/Line1")});
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY2(run.out.contains("Master port:       " + interface + ", 115200 baud"), qPrintable(run.out));
+        QCOMPARE(Port_Interface(values, ParGen_Group::Master_Port), interface);
     }
 
     void show_in_words_and_json()
