@@ -181,8 +181,8 @@ int Run(const Command_Line& line, Tool_Streams& streams)
     }
     // Held until the result is kept: the configuration is not renamed or deleted meanwhile, so the
     // record lands where the check started.
-    Work_Lock hold(Configuration_Work_Lock_Path(folder));
-    if (const Result held = Take_Configuration_Work(hold, folder, Work_Check); !held.ok()) {
+    std::unique_ptr<Work_Lock> hold;
+    if (const Result held = Hold_Configuration(hold, folder, Work_Check); !held.ok()) {
         Report_Error(streams, kName, held.error());
         return Exit_Failure;
     }

@@ -268,9 +268,7 @@ private:
             settings.tcp_port = m_options.check_port;
         }
         const QList<Check_Target> targets = Check_Targets(m_values);
-        m_check_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_order.Conf_Path));
-        if (const Result held = Take_Configuration_Work(*m_check_hold, m_order.Conf_Path, Work_Check); !held.ok()) {
-            m_check_hold.reset();
+        if (const Result held = Hold_Configuration(m_check_hold, m_order.Conf_Path, Work_Check); !held.ok()) {
             m_results.last().check_summary = held.error();
             Say(QStringLiteral("  device check: ") + held.error());
             QTimer::singleShot(0, this, &Update_Run::Next);

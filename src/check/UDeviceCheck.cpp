@@ -425,9 +425,7 @@ void TFDevice_Check::Btn_Check_StartClick()
     // Held until the result is kept: the configuration is not renamed or deleted meanwhile, so the
     // record lands where the check started.
     if (!m_conf_path.isEmpty()) {
-        m_work_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_conf_path));
-        if (const Result held = Take_Configuration_Work(*m_work_hold, m_conf_path, Work_Check); !held.ok()) {
-            m_work_hold.reset();
+        if (const Result held = Hold_Configuration(m_work_hold, m_conf_path, Work_Check); !held.ok()) {
             Message_Box::Error(this, held.error());
             return;
         }

@@ -38,31 +38,48 @@ QString Work_In_Words(const Work_Description& about, const QString& lock_path)
     return words;
 }
 
-Result Work_Refusal(const Work_Description& holder, const QString& lock_path)
+namespace {
+
+// The whole sentence for a configuration that work holds.
+Result Frozen(const QString& holder_in_words)
 {
-    return Result::Failure(Common_Text().frozen.arg(Work_In_Words(holder, lock_path)), Configuration_Frozen);
+    return Result::Failure(Common_Text().frozen.arg(holder_in_words), Configuration_Frozen);
 }
+
+} // namespace
 
 Result Check_Not_Frozen(const QString& conf_path)
 {
     const QString path = Configuration_Work_Lock_Path(conf_path);
     if (const std::optional<Work_Description> holder = Work_Lock::Holder(path)) {
-        return Work_Refusal(*holder, path);
+        return Frozen(Work_In_Words(*holder, path));
     }
     return {};
 }
 
-Result Take_Configuration_Work(Work_Lock& lock, const QString& conf_path, const char* kind, const QString& target)
+Result Take_Work(Work_Lock& lock, const Work_Description& about)
 {
-    const Work_Description about =
-        Work_Description::Of_This_Process(QLatin1String(kind), QDir(conf_path).dirName(), target);
     switch (lock.Take(about)) {
     case Work_Lock::Outcome::Taken:
         return {};
     case Work_Lock::Outcome::Held_Elsewhere:
-        return Work_Refusal(Work_Lock::Holder(lock.Path()).value_or(Work_Description{}), lock.Path());
+        return Result::Failure(Work_In_Words(Work_Lock::Holder(lock.Path()).value_or(Work_Description{}), lock.Path()),
+                               Work_Held);
     case Work_Lock::Outcome::Failed:
         break;
     }
     return Result::Failure(lock.Error());
+}
+
+Result Hold_Configuration(std::unique_ptr<Work_Lock>& hold, const QString& conf_path, const char* kind,
+                          const QString& target)
+{
+    hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(conf_path));
+    const Result taken =
+        Take_Work(*hold, Work_Description::Of_This_Process(QLatin1String(kind), QDir(conf_path).dirName(), target));
+    if (taken.ok()) {
+        return {};
+    }
+    hold.reset();
+    return taken.kind() == Work_Held ? Frozen(taken.error()) : taken;
 }

@@ -75,18 +75,14 @@ Configuration_Result Wait_For_Writers(const QString& projects_path, const QStrin
 // Work on the configuration (its update, its device check) keeps it where it is: the move is
 // refused while work runs, and no work starts during the move. Windows does not move a folder
 // with an open file, so there the hold ends just before the move.
-Configuration_Result Hold_Against_Work(const QString& projects_path, const QString& name, Work_Lock& hold,
-                                       int failure_message)
+Configuration_Result Hold_Against_Work(const QString& name, Work_Lock& hold, int failure_message)
 {
-    const QString folder = QDir(projects_path).filePath(name);
-    const Result taken = Take_Configuration_Work(hold, folder, Work_Move);
+    const Result taken = Take_Work(hold, Work_Description::Of_This_Process(QLatin1String(Work_Move), name));
     if (taken.ok()) {
         return {};
     }
-    if (taken.kind() == Configuration_Frozen) {
-        const std::optional<Work_Description> holder = Work_Lock::Holder(hold.Path());
-        return Configuration_Failure(Shared_File_Text::Configuration_In_Use, 0,
-                                     Work_In_Words(holder.value_or(Work_Description{}), hold.Path()));
+    if (taken.kind() == Work_Held) {
+        return Configuration_Failure(Shared_File_Text::Configuration_In_Use, 0, taken.error());
     }
     return Configuration_Failure(failure_message, 0, name);
 }
@@ -255,8 +251,7 @@ Configuration_Result Rename_Configuration(const QString& projects_path, const QS
         return Configuration_Failure(problem);
     }
     Work_Lock hold(Configuration_Work_Lock_Path(QDir(projects_path).filePath(name)));
-    if (const Configuration_Result held =
-            Hold_Against_Work(projects_path, name, hold, Configuration_Texts::Rename_Failed);
+    if (const Configuration_Result held = Hold_Against_Work(name, hold, Configuration_Texts::Rename_Failed);
         !held.ok()) {
         return held;
     }
@@ -292,8 +287,7 @@ Configuration_Result Delete_Configuration(const QString& projects_path, const QS
         return Configuration_Failure(Configuration_Texts::No_Such_Configuration, 0, name);
     }
     Work_Lock hold(Configuration_Work_Lock_Path(QDir(projects_path).filePath(name)));
-    if (const Configuration_Result held =
-            Hold_Against_Work(projects_path, name, hold, Configuration_Texts::Delete_Failed);
+    if (const Configuration_Result held = Hold_Against_Work(name, hold, Configuration_Texts::Delete_Failed);
         !held.ok()) {
         return held;
     }

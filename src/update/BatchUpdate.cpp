@@ -178,9 +178,7 @@ void Batch_Update::Start_Check()
         settings.tcp_port = *m_order.Check_Tcp_Port;
     }
     // Held until the result is kept, so the record lands where the check started.
-    m_check_hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(row.Converter.Conf_Path));
-    if (const Result held = Take_Configuration_Work(*m_check_hold, row.Converter.Conf_Path, Work_Check); !held.ok()) {
-        m_check_hold.reset();
+    if (const Result held = Hold_Configuration(m_check_hold, row.Converter.Conf_Path, Work_Check); !held.ok()) {
         row.Check = Batch_Check::Not_Possible;
         row.Error = held.error();
         emit Row_Changed(m_current);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ConfigurationWork.h"
 #include "common/Result.h"
 #include "common/WorkLock.h"
 
@@ -23,7 +24,7 @@ public:
     bool Held() const { return m_lock.Held(); }
     Work_Lock& Lock() { return m_lock; }
 
-    static constexpr int Busy = 1;
+    static constexpr int Busy = Work_Held;
 
     static QString Lock_File_Name() { return QStringLiteral("sw58302-update.lock"); }
 

@@ -91,7 +91,6 @@ void Update_Sequence::Begin()
         if (!built.ok()) {
             m_refusal = built.error();
             m_refusal_kind = built.kind();
-            Release_Locks();
             End(Recorded_Outcome::Not_Run, Record_Reason::None, {}, Update_Stop::Images_Failed, false);
             return;
         }
@@ -124,7 +123,6 @@ bool Update_Sequence::Take_Locks()
     m_about = Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), target);
     m_program_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
     if (const Result taken = m_program_lock->Take(m_about); !taken.ok()) {
-        m_program_lock.reset();
         if (taken.kind() == Update_Lock::Busy) {
             Refuse(taken.error());
         } else {
@@ -133,10 +131,7 @@ bool Update_Sequence::Take_Locks()
         }
         return false;
     }
-    m_work_lock = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(m_order.Conf_Path));
-    if (const Result taken = Take_Configuration_Work(*m_work_lock, m_order.Conf_Path, Work_Update, target);
-        !taken.ok()) {
-        Release_Locks();
+    if (const Result taken = Hold_Configuration(m_work_lock, m_order.Conf_Path, Work_Update, target); !taken.ok()) {
         m_refusal = taken.error();
         End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused, false);
         return false;
