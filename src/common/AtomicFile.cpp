@@ -1,9 +1,9 @@
 #include "common/AtomicFile.h"
 
 #include "common/LinkSafety.h"
+#include "common/WindowsRetry.h"
 
 #include <QSaveFile>
-#include <QThread>
 
 namespace {
 
@@ -42,20 +42,13 @@ Result Write_File_Atomically(const QString& path, const QByteArray& data, Output
         !links.ok()) {
         return links;
     }
-#ifdef Q_OS_WIN
-    // Windows refuses to replace a file that another program holds open for a moment, as the
-    // companion tool does while it shows the settings: the replace is tried again for a second.
-    constexpr int kAttempts = 20;
-#else
-    constexpr int kAttempts = 1;
-#endif
-    constexpr unsigned long kPauseMs = 50;
-    for (int attempt = 1;; ++attempt) {
+    // Only the final replace is worth another try: the companion tool may hold the file open for
+    // a moment while it shows the settings.
+    Result written;
+    Retry_While_Windows_Refuses([&] {
         bool replace_failed = false;
-        const Result written = Write_Once(path, data, replace_failed);
-        if (written.ok() || !replace_failed || attempt >= kAttempts) {
-            return written;
-        }
-        QThread::msleep(kPauseMs);
-    }
+        written = Write_Once(path, data, replace_failed);
+        return written.ok() || !replace_failed;
+    });
+    return written;
 }

@@ -1,9 +1,10 @@
 #include "common/BoundedFile.h"
 
+#include "common/WindowsRetry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -80,15 +81,11 @@ Bounded_Read Open_Regular(const QString& path, qint64 limit, QFile& file)
 Bounded_Read Open_Regular(const QString& path, qint64 limit, QFile& file)
 {
     file.setFileName(path);
-    // Windows refuses the open for the moment that another program replaces the file (a sharing
-    // violation while its new copy is moved in place): tried again for a second.
-    constexpr int kAttempts = 20;
-    constexpr unsigned long kPauseMs = 50;
-    for (int attempt = 1; !file.open(QIODevice::ReadOnly); ++attempt) {
-        if (attempt >= kAttempts || !QFileInfo::exists(path)) {
-            return Failure(Bounded_Read::Status::Unreadable, path, file.errorString());
-        }
-        QThread::msleep(kPauseMs);
+    // Refused while another program moves its new copy of the file in place; a file that is gone
+    // stays gone.
+    if (!Retry_While_Windows_Refuses([&] { return file.open(QIODevice::ReadOnly) || !QFileInfo::exists(path); })
+        || !file.isOpen()) {
+        return Failure(Bounded_Read::Status::Unreadable, path, file.errorString());
     }
     if (file.isSequential()) {
         return Not_Regular(path);

@@ -4,11 +4,11 @@
 #include "common/BoundedFile.h"
 #include "common/FolderLock.h"
 #include "common/LinkSafety.h"
+#include "common/WindowsRetry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <filesystem>
 #include <system_error>
@@ -38,23 +38,13 @@ bool Present(const QString& path)
 // Moves from over to in one step, replacing a file at to: a reader sees the one or the other.
 Result Move_Over(const QString& from, const QString& to)
 {
-#ifdef Q_OS_WIN
-    // Windows refuses to replace a file that another program holds open for a moment (a reader of
-    // the images): the move is tried again for a second.
-    constexpr int kAttempts = 20;
-#else
-    constexpr int kAttempts = 1;
-#endif
-    constexpr unsigned long kPauseMs = 50;
+    // A reader of the images may hold the target open for a moment.
     std::error_code error;
-    for (int attempt = 1;; ++attempt) {
+    Retry_While_Windows_Refuses([&] {
         // QFile::rename does not replace; std::filesystem::rename does, on every system.
         std::filesystem::rename(QFileInfo(from).filesystemFilePath(), QFileInfo(to).filesystemFilePath(), error);
-        if (!error || attempt >= kAttempts) {
-            break;
-        }
-        QThread::msleep(kPauseMs);
-    }
+        return !error;
+    });
     if (error) {
         return Result::Failure(QString::fromLocal8Bit(error.message()));
     }
