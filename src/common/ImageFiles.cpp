@@ -97,10 +97,10 @@ bool Parse_Journal(const QByteArray& bytes, Journal& journal)
 
 // One save or recovery in a bin folder. Every change of a file goes through Step, which asks the
 // watch first; once a watch has stopped the work, no later step changes anything.
-class Image_Work
+class Image_Save
 {
 public:
-    Image_Work(const QString& conf_path, const Image_Save_Watch& watch)
+    Image_Save(const QString& conf_path, const Image_Save_Watch& watch)
         : m_bin(Image_Folder(conf_path))
         , m_watch(watch)
     {
@@ -148,7 +148,7 @@ private:
     bool m_stopped = false;
 };
 
-Result Image_Work::Save(const std::array<QByteArray, 3>& images)
+Result Image_Save::Save(const std::array<QByteArray, 3>& images)
 {
     if (const Result finished = Finish(); !finished.ok()) {
         return finished;
@@ -206,7 +206,7 @@ Result Image_Work::Save(const std::array<QByteArray, 3>& images)
     return Commit(journal);
 }
 
-Result Image_Work::Finish()
+Result Image_Save::Finish()
 {
     if (!QFileInfo(m_bin.path()).isDir()) {
         return {};
@@ -232,7 +232,7 @@ Result Image_Work::Finish()
 
 // The journal says commit: every new file that has not yet taken its place does so now. A move
 // that fails turns the save round: the journal says undo, and the previous set goes back.
-Result Image_Work::Commit(const Journal& journal)
+Result Image_Save::Commit(const Journal& journal)
 {
     for (const QString& name : Image_File_Names()) {
         if (!Present(New_File(name))) {
@@ -260,7 +260,7 @@ Result Image_Work::Commit(const Journal& journal)
 
 // The journal says undo: every previous image that is not back in its place goes back, and an
 // image that had no previous file goes.
-Result Image_Work::Undo(const Journal& journal)
+Result Image_Save::Undo(const Journal& journal)
 {
     for (const QString& name : Image_File_Names()) {
         const QString target = Target(name);
@@ -278,7 +278,7 @@ Result Image_Work::Undo(const Journal& journal)
 }
 
 // The images are one set again: the journal goes, then what is left of the save.
-Result Image_Work::Settle()
+Result Image_Save::Settle()
 {
     if (const Result removed = Step(Image_Save_Step::Remove_Journal, {}, [&] { return Remove(Journal_Path()); });
         !removed.ok()) {
@@ -292,7 +292,7 @@ Result Image_Work::Settle()
 // rest is removed. The earlier way of saving moved each image aside (name.old) and its new file
 // (name.new) into its place, one image after the other; cut off in the middle of those moves it
 // left the first images new and the others old, and then every image moved aside goes back.
-Result Image_Work::Tidy_Without_Journal()
+Result Image_Save::Tidy_Without_Journal()
 {
     const QStringList& names = Image_File_Names();
     int aside = 0; // bit i: image i has a file moved aside
@@ -324,7 +324,7 @@ Result Image_Work::Tidy_Without_Journal()
 }
 
 // What could not be removed now does no harm: without a journal the next one removes it.
-void Image_Work::Remove_Leftovers(const QStringList& suffixes)
+void Image_Save::Remove_Leftovers(const QStringList& suffixes)
 {
     for (const QString& name : Image_File_Names()) {
         for (const QString& suffix : suffixes) {
@@ -383,12 +383,12 @@ QString Configuration_Of_Image(const QString& path)
 Result Replace_Image_Files(const QString& conf_path, const std::array<QByteArray, 3>& images,
                            const Image_Save_Watch& watch)
 {
-    return Image_Work(conf_path, watch).Save(images);
+    return Image_Save(conf_path, watch).Save(images);
 }
 
 Result Finish_Interrupted_Image_Save(const QString& conf_path, const Image_Save_Watch& watch)
 {
-    return Image_Work(conf_path, watch).Finish();
+    return Image_Save(conf_path, watch).Finish();
 }
 
 Result Settle_Image_Files(const QString& conf_path)
