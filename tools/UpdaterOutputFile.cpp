@@ -26,7 +26,6 @@ Captured_Output Updater_Output_File::Take()
     if (m_path.isEmpty() || !file.open(QIODevice::ReadWrite)) {
         return captured;
     }
-    captured.ran = true;
     const qint64 size = file.size();
     captured.truncated = size > Output_Limit;
     if (captured.truncated) {

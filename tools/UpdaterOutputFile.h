@@ -6,7 +6,7 @@
 // What an updater printed, as --json carries it.
 struct Captured_Output
 {
-    bool ran = false;       // an updater was started for this configuration
+    bool ran = false;       // an updater was started for this configuration (its caller knows)
     QString text;           // its last Output_Limit bytes at most, as UTF-8 (bad bytes replaced)
     bool truncated = false; // it printed more than that
 };
