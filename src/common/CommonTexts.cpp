@@ -15,6 +15,8 @@ Common_Texts& Texts()
         QStringLiteral("device check"),
         QStringLiteral("on the computer %1; if nothing runs there any more, delete %2"),
         QStringLiteral("renaming or deletion"),
+        QStringLiteral("Serial"),
+        QStringLiteral("Ethernet"),
     };
     return texts;
 }

@@ -15,6 +15,8 @@ struct Common_Texts
     QString work_check;     // the word for a device check that holds a configuration
     QString other_computer; // %1: the computer, %2: the lock file; work that runs elsewhere
     QString work_move;      // the word for a rename or delete that holds a configuration a moment
+    QString way_serial;     // an update's way to its converter
+    QString way_ethernet;
 };
 
 const Common_Texts& Common_Text();

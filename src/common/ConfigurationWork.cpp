@@ -18,8 +18,12 @@ QString Work_In_Words(const Work_Description& about, const QString& lock_path)
                          : about.Kind == QLatin1String(Work_Move)   ? texts.work_move
                                                                     : about.Kind;
     QStringList parts{about.Configuration.isEmpty() ? kind : kind + u' ' + about.Configuration};
-    if (!about.Target.isEmpty()) {
-        parts << about.Target;
+    // The way in the reader's words: the holder may have run in another language.
+    const QString way = about.Way == QLatin1String("serial")     ? texts.way_serial
+                        : about.Way == QLatin1String("ethernet") ? texts.way_ethernet
+                                                                 : about.Way;
+    if (const QString target = QStringList{way, about.Target}.join(u' ').trimmed(); !target.isEmpty()) {
+        parts << target;
     }
     if (about.Since.isValid()) {
         parts << about.Since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -72,11 +76,11 @@ Result Take_Work(Work_Lock& lock, const Work_Description& about)
 }
 
 Result Hold_Configuration(std::unique_ptr<Work_Lock>& hold, const QString& conf_path, const char* kind,
-                          const QString& target)
+                          const QString& way, const QString& target)
 {
     hold = std::make_unique<Work_Lock>(Configuration_Work_Lock_Path(conf_path));
-    const Result taken =
-        Take_Work(*hold, Work_Description::Of_This_Process(QLatin1String(kind), QDir(conf_path).dirName(), target));
+    const Result taken = Take_Work(
+        *hold, Work_Description::Of_This_Process(QLatin1String(kind), QDir(conf_path).dirName(), way, target));
     if (taken.ok()) {
         return {};
     }

@@ -29,7 +29,7 @@ inline constexpr int Configuration_Frozen = 2;
 // names the work. Whoever changes the configuration asks this while holding its Folder_Lock.
 Result Check_Not_Frozen(const QString& conf_path);
 
-// The work and its holder in words: "update Plant, ethernet 10.0.0.5, 2026-12-13 10:00:00, PID 12",
+// The work and its holder in words: "update Plant, Ethernet 10.0.0.5, 2026-12-13 10:00:00, PID 12",
 // and, when it runs on another computer, which one and how to clear a lock left there; lock_path
 // is the lock file named for that.
 QString Work_In_Words(const Work_Description& about, const QString& lock_path);
@@ -42,4 +42,4 @@ Result Take_Work(Work_Lock& lock, const Work_Description& about);
 // failure). The failure names the work that holds it (kind Configuration_Frozen) or says why no
 // lock could be made.
 Result Hold_Configuration(std::unique_ptr<Work_Lock>& hold, const QString& conf_path, const char* kind,
-                          const QString& target = {});
+                          const QString& way = {}, const QString& target = {});

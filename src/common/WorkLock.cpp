@@ -47,6 +47,7 @@ QByteArray Work_Description::To_Bytes() const
     };
     line("kind", Kind);
     line("configuration", Configuration);
+    line("way", Way);
     line("target", Target);
     line("since", Since.isValid() ? Since.toOffsetFromUtc(Since.offsetFromUtc()).toString(Qt::ISODate) : QString());
     line("host", Host);
@@ -68,6 +69,8 @@ Work_Description Work_Description::From_Bytes(const QByteArray& bytes)
             about.Kind = value;
         } else if (key == "configuration") {
             about.Configuration = value;
+        } else if (key == "way") {
+            about.Way = value;
         } else if (key == "target") {
             about.Target = value;
         } else if (key == "since") {
@@ -82,11 +85,12 @@ Work_Description Work_Description::From_Bytes(const QByteArray& bytes)
 }
 
 Work_Description Work_Description::Of_This_Process(const QString& kind, const QString& configuration,
-                                                   const QString& target)
+                                                   const QString& way, const QString& target)
 {
     Work_Description about;
     about.Kind = kind;
     about.Configuration = configuration;
+    about.Way = way;
     about.Target = target;
     about.Since = QDateTime::currentDateTime();
     about.Host = QHostInfo::localHostName();

@@ -10,7 +10,8 @@ struct Work_Description
 {
     QString Kind;          // "update" or "check"
     QString Configuration; // the configuration's folder name
-    QString Target;        // the address or serial port, where the work has one
+    QString Way;           // "serial" or "ethernet", where the work goes to a converter
+    QString Target;        // the serial port or address, where the work has one
     QDateTime Since;
     QString Host;       // the computer the holder runs on
     qint64 Process = 0; // the holder's process id
@@ -18,7 +19,7 @@ struct Work_Description
     QByteArray To_Bytes() const;
     static Work_Description From_Bytes(const QByteArray& bytes);
     // A description as this process gives it: its host, its process, now.
-    static Work_Description Of_This_Process(const QString& kind, const QString& configuration,
+    static Work_Description Of_This_Process(const QString& kind, const QString& configuration, const QString& way = {},
                                             const QString& target = {});
 };
 

@@ -119,8 +119,9 @@ void Update_Sequence::Begin()
 
 bool Update_Sequence::Take_Locks()
 {
-    const QString target = QStringLiteral("%1 %2").arg(Update_Mode_Word(m_order.Mode), m_record.Target);
-    m_about = Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), target);
+    const QString way = Update_Mode_Word(m_order.Mode);
+    m_about = Work_Description::Of_This_Process(QLatin1String(Work_Update), QDir(m_order.Conf_Path).dirName(), way,
+                                                m_record.Target);
     m_program_lock = std::make_unique<Update_Lock>(m_order.Prog_Path);
     if (const Result taken = m_program_lock->Take(m_about); !taken.ok()) {
         if (taken.kind() == Update_Lock::Busy) {
@@ -131,7 +132,8 @@ bool Update_Sequence::Take_Locks()
         }
         return false;
     }
-    if (const Result taken = Hold_Configuration(m_work_lock, m_order.Conf_Path, Work_Update, target); !taken.ok()) {
+    if (const Result taken = Hold_Configuration(m_work_lock, m_order.Conf_Path, Work_Update, way, m_record.Target);
+        !taken.ok()) {
         m_refusal = taken.error();
         End(Recorded_Outcome::Refused, Record_Reason::None, {}, Update_Stop::Refused, false);
         return false;

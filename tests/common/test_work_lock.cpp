@@ -3,6 +3,8 @@
 #include "common/CommonTexts.h"
 #include "common/ConfigurationWork.h"
 #include "common/WorkLock.h"
+#include "language/ULanguage.h"
+#include "language/texts/SharedFileTexts.h"
 #include "support/UpdateHolder.h"
 
 #include <QDir>
@@ -31,7 +33,8 @@ private slots:
         const std::optional<Work_Description> holder = Work_Lock::Holder(path);
         QVERIFY(holder.has_value());
         QCOMPARE(holder->Configuration, QStringLiteral("Plant South"));
-        QCOMPARE(holder->Target, QStringLiteral("serial COM9"));
+        QCOMPARE(holder->Way, QStringLiteral("serial"));
+        QCOMPARE(holder->Target, QStringLiteral("COM9"));
         QCOMPARE(holder->Since, Plant_South_Update().Since);
         first.Release();
         QVERIFY(!Work_Lock::Holder(path).has_value());
@@ -53,18 +56,20 @@ private slots:
         QTest::addColumn<QString>("words");
         Work_Description check = Plant_South_Update();
         check.Kind = QStringLiteral("check");
+        check.Way.clear();
         check.Target.clear();
         check.Process = 4711;
-        QTest::newRow("update") << Plant_South_Update() << "update Plant South, serial COM9, 2026-12-13 10:00:00";
+        QTest::newRow("update") << Plant_South_Update() << "update Plant South, Serial COM9, 2026-12-13 10:00:00";
         QTest::newRow("check") << check << "device check Plant South, 2026-12-13 10:00:00, PID 4711";
         Work_Description move = Plant_South_Update();
         move.Kind = QStringLiteral("move");
+        move.Way.clear();
         move.Target.clear();
         QTest::newRow("rename or delete") << move << "renaming or deletion Plant South, 2026-12-13 10:00:00";
         QTest::newRow("not yet told") << Work_Description{} << "?";
         QTest::newRow("another computer")
             << Plant_South_Update(QStringLiteral("hall-pc"))
-            << "update Plant South, serial COM9, 2026-12-13 10:00:00 on the computer hall-pc; if nothing runs "
+            << "update Plant South, Serial COM9, 2026-12-13 10:00:00 on the computer hall-pc; if nothing runs "
                "there any more, delete "
                    + QDir::toNativeSeparators(QStringLiteral("/share/sw58302-update.lock"));
     }
@@ -74,6 +79,32 @@ private slots:
         QFETCH(Work_Description, holder);
         QFETCH(QString, words);
         QCOMPARE(Work_In_Words(holder, QStringLiteral("/share/sw58302-update.lock")), words);
+    }
+
+    // The holder may have run in another language: the reader's words, also for its way.
+    void holder_in_the_readers_language_data()
+    {
+        QTest::addColumn<Work_Description>("holder");
+        QTest::addColumn<QString>("words");
+        Work_Description ethernet = Plant_South_Update();
+        ethernet.Way = QStringLiteral("ethernet");
+        ethernet.Target = QStringLiteral("10.0.0.5");
+        QTest::newRow("serial") << Plant_South_Update() << "Update Plant South, Seriell COM9, 2026-12-13 10:00:00";
+        QTest::newRow("Ethernet") << ethernet << "Update Plant South, Ethernet 10.0.0.5, 2026-12-13 10:00:00";
+    }
+
+    void holder_in_the_readers_language()
+    {
+        QFETCH(Work_Description, holder);
+        QFETCH(QString, words);
+        TText_Table german;
+        Load_Default_Texts(german);
+        QVERIFY(Load_Language_File(QStringLiteral(SW58302_LANGUAGES_DIR "/Deutsch.lng"), german).ok());
+        const Common_Texts english = Common_Text();
+        Set_Common_Texts(Common_Texts_From(german));
+        const QString worded = Work_In_Words(holder, QString());
+        Set_Common_Texts(english);
+        QCOMPARE(worded, words);
     }
 
     // Handed down, the lock stays held by the child program after this process let go; not

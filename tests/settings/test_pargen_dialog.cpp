@@ -566,7 +566,7 @@ private slots:
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).kind, Message_Box::Kind::Error);
-        QCOMPARE(shown.at(0).text, QStringLiteral("This configuration is in use: update Plant South, serial COM9, "
+        QCOMPARE(shown.at(0).text, QStringLiteral("This configuration is in use: update Plant South, Serial COM9, "
                                                   "2026-12-13 10:00:00. Nothing was changed; try again when that "
                                                   "has ended."));
         QVERIFY(Read_File(m_file) != before);

@@ -345,7 +345,7 @@ private slots:
         const QList<Message_Box::Shown> shown = Message_Box::Recorded();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Message_Box::Kind::Error);
-        QVERIFY2(shown[0].text.startsWith("This configuration is in use: update Plant South, serial COM9, "),
+        QVERIFY2(shown[0].text.startsWith("This configuration is in use: update Plant South, Serial COM9, "),
                  qPrintable(shown[0].text));
         QVERIFY(!QFileInfo::exists(folder.Path("PROJECTS/Line1/bin/bank.bin")));
     }

@@ -130,7 +130,7 @@ private slots:
         const Update_Run run = folder.Run({alpha, "--serial", "ttyS0"});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.out.contains(QStringLiteral("An update from this program folder is already running (update Plant "
-                                                 "South, serial COM9, 2026-12-13 10:00:00).")),
+                                                 "South, Serial COM9, 2026-12-13 10:00:00).")),
                  qPrintable(run.out));
         QCOMPARE(folder.Starts(), 0);
         other.Release();

@@ -739,7 +739,7 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
     QTest::mouseClick(Control<QPushButton>(dialog, "Btn_Update"), Qt::LeftButton);
     QVERIFY(Wait_Idle(dialog));
     const QString refused = QStringLiteral("An update from this program folder is already running (update Plant South, "
-                                           "serial COM9, 2026-12-13 10:00:00). Wait until it ends before you start "
+                                           "Serial COM9, 2026-12-13 10:00:00). Wait until it ends before you start "
                                            "another update.");
     QCOMPARE(Status(), refused);
     QCOMPARE(Starts(), 0);
@@ -755,7 +755,7 @@ void Test_Update_Dialog::Update_Of_Another_Process_Blocks_This_One()
     const Result refused_second = second.Take(Plant_South_Update());
     QVERIFY(!refused_second.ok());
     QVERIFY2(refused_second.error().startsWith(QStringLiteral("update ") + QDir(App().Conf_Path).dirName()
-                                               + QStringLiteral(", serial ")),
+                                               + QStringLiteral(", Serial ")),
              qPrintable(refused_second.error()));
     QVERIFY(Wait_Idle(dialog));
     qunsetenv("SW58302_HELPER_SLEEP_MS");
@@ -794,7 +794,7 @@ void Test_Update_Dialog::Update_Of_This_Window_Holds_Off_Other_Processes()
     const auto [update_exit, update_words] = run_tool({QStringLiteral("update"), other, QStringLiteral("--serial"),
                                                        QStringLiteral("ttyS8"), QStringLiteral("--allow-defaults")});
     QCOMPARE(update_exit, 1);
-    QVERIFY2(update_words.contains(QStringLiteral("already running (update ") + name + QStringLiteral(", serial ")),
+    QVERIFY2(update_words.contains(QStringLiteral("already running (update ") + name + QStringLiteral(", Serial ")),
              qPrintable(update_words));
     QVERIFY(!QFile::exists(QDir(other).filePath(QStringLiteral("bin/bank.bin"))));
     const auto [build_exit, build_words] = run_tool({QStringLiteral("build-images"), App().Conf_Path});

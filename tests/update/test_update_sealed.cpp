@@ -142,7 +142,7 @@ void Test_Update_Sealed::a_second_update_is_refused_before_it_writes_anything()
     const Update_Run second = Run_Tool(folder, {"update", beta, "--ethernet"});
     QCOMPARE(second.exit_code, 1);
     QVERIFY2(second.out.contains(QStringLiteral("An update from this program folder is already running (update "
-                                                "Alpha, ethernet 127.0.0.1, ")),
+                                                "Alpha, Ethernet 127.0.0.1, ")),
              qPrintable(second.out));
     // Refused before anything was written: the parameter file, Beta's images and history.
     QCOMPARE(Read(folder.Path(QStringLiteral("Ethernet_Update.xml"))), parameters);
@@ -179,14 +179,14 @@ void Test_Update_Sealed::the_lock_stays_with_the_updater_when_its_tool_is_killed
     // Its updater still runs: no second one starts beside it.
     const Update_Run second = Run_Tool(folder, {"update", beta, "--serial", "ttyS8"});
     QCOMPARE(second.exit_code, 1);
-    QVERIFY2(second.out.contains(QStringLiteral("(update Alpha, serial ttyS7, ")), qPrintable(second.out));
+    QVERIFY2(second.out.contains(QStringLiteral("(update Alpha, Serial ttyS7, ")), qPrintable(second.out));
     // It names the updater that holds the folder now, not the tool that is gone.
     QVERIFY2(second.out.contains(QStringLiteral(", PID ")), qPrintable(second.out));
     QVERIFY2(!second.out.contains(QStringLiteral("PID %1)").arg(killed)), qPrintable(second.out));
     QCOMPARE(folder.Starts(), 1);
 
     // The configuration cannot change under its own update, nor move away from its record.
-    const QString in_use = QStringLiteral("This configuration is in use: update Alpha, serial ttyS7, ");
+    const QString in_use = QStringLiteral("This configuration is in use: update Alpha, Serial ttyS7, ");
     const struct
     {
         QStringList arguments;

@@ -3,6 +3,7 @@
 #include "common/CommonTexts.h"
 #include "common/TextAssignment.h"
 #include "language/ULanguage.h"
+#include "language/texts/ReportTexts.h"
 
 // Entries about files that other programs and people share with the configurator: the lock of a
 // configuration folder, links that are not followed, the rule for configuration names, and a
@@ -49,5 +50,7 @@ inline Common_Texts Common_Texts_From(const TText_Table& texts)
     common.work_check = texts[Work_Check_Word];
     common.other_computer = texts[Other_Computer];
     common.work_move = texts[Work_Move_Word];
+    common.way_serial = texts[Report_Text::Mode_Serial];
+    common.way_ethernet = texts[Report_Text::Mode_Ethernet];
     return common;
 }
