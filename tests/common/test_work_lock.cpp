@@ -49,6 +49,27 @@ private slots:
         QVERIFY2(lock.Error().contains(QStringLiteral("work.lock")), qPrintable(lock.Error()));
     }
 
+    // A link planted at the lock's name is never written through: the lock is not taken, and it
+    // freezes nothing either.
+    void a_planted_link_is_not_followed()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("links of this kind are a Unix test");
+#endif
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("precious.txt"));
+        QFile precious(target);
+        QVERIFY(precious.open(QIODevice::WriteOnly) && precious.write("precious") == 8);
+        precious.close();
+        const QString path = dir.filePath(QStringLiteral("work.lock"));
+        QVERIFY(QFile::link(target, path));
+        Work_Lock lock(path);
+        QCOMPARE(lock.Take(Plant_South_Update()), Work_Lock::Outcome::Failed);
+        QVERIFY(!Work_Lock::Holder(path).has_value());
+        QVERIFY(precious.open(QIODevice::ReadOnly));
+        QCOMPARE(precious.readAll(), QByteArray("precious"));
+    }
+
     // The words of a refusal, also when the holder runs on another computer.
     void holder_in_words_data()
     {
